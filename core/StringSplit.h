@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlemark {
+
+// Splits at every occurrence of the separator, keeping empty pieces; the
+// empty text gives no piece at all and a text ending with the separator
+// gives a final empty piece. The stored formats are read with exactly
+// these rules.
+std::vector<std::string> splitAll(std::string_view text, std::string_view separator);
+
+// The numeric value of a text's leading decimal digits (after blanks and an
+// optional sign); a text without digits is 0. Values past the int range
+// are clamped, which is enough for the 16-bit checks that follow.
+long long leadingNumber(std::string_view text);
+
+}  // namespace brindlemark

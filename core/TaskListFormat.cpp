@@ -1,0 +1,39 @@
+#include "core/TaskListFormat.h"
+
+#include "core/StringSplit.h"
+
+namespace brindlemark {
+
+void appendTaskRecord(std::string& value, const TaskRecord& record)
+{
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        value += record[i];
+        value += i + 1 < record.size() ? FieldSeparator : RecordSeparator;
+    }
+}
+
+std::string joinTaskList(const std::vector<TaskRecord>& records)
+{
+    std::string value;
+    for (const TaskRecord& record : records)
+        appendTaskRecord(value, record);
+    return value;
+}
+
+std::vector<std::string> splitTaskRecords(std::string_view value)
+{
+    return splitAll(value, RecordSeparator);
+}
+
+std::vector<std::string> splitTaskFields(std::string_view record)
+{
+    return splitAll(record, FieldSeparator);
+}
+
+bool containsTaskSeparator(std::string_view text)
+{
+    return text.find(FieldSeparator) != std::string_view::npos
+        || text.find(RecordSeparator) != std::string_view::npos;
+}
+
+}  // namespace brindlemark

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindlemark {
+
+inline constexpr std::string_view FieldSeparator = "My_Separatora12";
+inline constexpr std::string_view RecordSeparator = "My_Separatora08";
+
+// One task: Task, Priority, Type, Due Date, Notes, Done.
+using TaskRecord = std::array<std::string, 6>;
+
+enum TaskField { FieldTask = 0, FieldPriority, FieldType, FieldDueDate, FieldNotes, FieldDone };
+
+// The most tasks one category can hold; rows are counted in 16 bits.
+inline constexpr int MaxTasksPerCategory = 32767;
+
+// Appends one record, ended by the record separator.
+void appendTaskRecord(std::string& value, const TaskRecord& record);
+
+// The TaskListValue of the records, in order.
+std::string joinTaskList(const std::vector<TaskRecord>& records);
+
+// The record strings of a TaskListValue, empty ones included (they are
+// skipped by the reader, which also tolerates a missing final separator).
+std::vector<std::string> splitTaskRecords(std::string_view value);
+
+// The fields of one record string; fewer than six when the record is short.
+std::vector<std::string> splitTaskFields(std::string_view record);
+
+// True when the text contains a separator and so could not be stored.
+bool containsTaskSeparator(std::string_view text);
+
+}  // namespace brindlemark

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Brindlemark into build/ (or $BUILD_DIR).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+type=${BUILD_TYPE:-Release}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DBRINDLEMARK_WERROR=ON "$@" >/dev/null
+cmake --build "$build" -j2

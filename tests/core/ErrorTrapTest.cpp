@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "core/ErrorTrap.h"
+#include "core/Int16.h"
+
+using namespace brindlemark;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> reports;
+    ErrorReporter reporter()
+    {
+        return [this](const std::string& text) { reports.push_back(text); };
+    }
+};
+
+}  // namespace
+
+TEST(ErrorReport, TextLayout)
+{
+    EXPECT_EQ(errorReportText("Subscript out of range", trapSource("Form1", "updateRegistry"), 108),
+        "Subscript out of range\r\n"
+        "in Pelloran11/7/2013.Form1.updateRegistry at line 108\r\r"
+        "Please email screenshot of this message to support@tallowick.com");
+}
+
+TEST(ErrorTrap, AFailingStatementIsReportedAndTheNextOneRuns)
+{
+    Recorder recorder;
+    ErrorTrap trap(trapSource("Form1", "listTask"), recorder.reporter());
+    std::vector<int> ran;
+    trap.step(100, [&] { ran.push_back(100); });
+    trap.step(102, [&] {
+        ran.push_back(102);
+        throw errors::indexOutOfRange();
+        ran.push_back(-1);
+    });
+    trap.step(104, [&] { throw errors::noSelection(); });
+    trap.step(106, [&] { ran.push_back(106); });
+
+    EXPECT_EQ(ran, (std::vector<int>{100, 102, 106}));
+    ASSERT_EQ(recorder.reports.size(), 2u);
+    EXPECT_NE(recorder.reports[0].find("in Pelloran11/7/2013.Form1.listTask at line 102\r\r"), std::string::npos);
+    EXPECT_NE(recorder.reports[1].find("at line 104\r\r"), std::string::npos);
+    EXPECT_EQ(trap.failures(), 2);
+}
+
+TEST(ErrorTrap, AFailingConditionEntersTheThenBranch)
+{
+    Recorder recorder;
+    ErrorTrap trap("src ", recorder.reporter());
+    EXPECT_TRUE(trap.test(120, [] () -> bool { throw errors::typeMismatch("x"); }));
+    EXPECT_FALSE(trap.test(122, [] { return false; }));
+    EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
+TEST(ErrorTrap, AFailingLoopCloseEndsTheLoop)
+{
+    Recorder recorder;
+    ErrorTrap trap("src ", recorder.reporter());
+    Int16 i(32765);
+    int bodies = 0;
+    do {
+        ++bodies;
+    } while (trap.loopClose(108, [&] { i.increment(); }));
+    EXPECT_EQ(bodies, 3);  // 32765, 32766, 32767; the close past 32767 fails
+    EXPECT_EQ(i.value(), 32767);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].rfind("Overflow", 0), 0u);
+    EXPECT_NE(recorder.reports[0].find("at line 108"), std::string::npos);
+}
+
+TEST(Int16, RaisesOverflowPastTheRange)
+{
+    Int16 n(32766);
+    n.increment();
+    EXPECT_EQ(n.value(), 32767);
+    EXPECT_THROW(n.increment(), AppError);
+    EXPECT_EQ(n.value(), 32767);
+    EXPECT_THROW(Int16(40000), AppError);
+    EXPECT_THROW(Int16(-32769), AppError);
+}

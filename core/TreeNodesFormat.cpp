@@ -36,14 +36,16 @@ bool containsTreeSeparator(std::string_view text)
     return text.find_first_of(";^") != std::string_view::npos;
 }
 
+void appendNodeRecord(std::string& value, const NodeRecord& node)
+{
+    value += node.text + ";" + node.key + ";" + node.parentKey + "^";
+}
+
 std::string writeTreeNodes(const std::vector<NodeRecord>& nodes)
 {
     std::string value;
-    for (const NodeRecord& node : nodes) {
-        value += node.text + ";" + node.key + ";";
-        value += node.parentKey;
-        value += "^";
-    }
+    for (const NodeRecord& node : nodes)
+        appendNodeRecord(value, node);
     return value;
 }
 

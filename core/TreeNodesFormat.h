@@ -33,6 +33,9 @@ std::optional<long long> keyId(std::string_view key);
 // A category name must not hold the stored tree's separators.
 bool containsTreeSeparator(std::string_view text);
 
+// Appends one record followed by "^".
+void appendNodeRecord(std::string& value, const NodeRecord& node);
+
 // The TreeNodesValue of the nodes, in collection order.
 std::string writeTreeNodes(const std::vector<NodeRecord>& nodes);
 

@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "core/SqliteSettingsStore.h"
+#include "ui/main/Form1.h"
+#include "ui/seams/AppContext.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindlemark"));
+    QApplication::setOrganizationName(QStringLiteral("Tallowick"));
+
+    brindlemark::SqliteSettingsStore store(brindlemark::SqliteSettingsStore::defaultPath());
+    QtPrompts prompts;
+    SystemClock clock;
+    AppContext context{store, prompts, clock, QCoreApplication::applicationDirPath()};
+
+    Form1 form(context);
+    form.Form_Load();
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts Brindlemark. Without a display
+# it starts the program on a virtual one, saves a picture of the main window
+# and says where.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/build.sh"
+program="${BUILD_DIR:-$root/build}/app/brindlemark"
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$program"
+fi
+
+shot=${SCREENSHOT:-$root/build/brindlemark-screenshot.png}
+display=":$(( (RANDOM % 400) + 100 ))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm=$!
+cleanup() { kill "$app" "$wm" "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+sleep 1
+DISPLAY=$display "$program" &
+app=$!
+for _ in $(seq 1 100); do
+  DISPLAY=$display xdotool search --name '^Brindlemark$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+DISPLAY=$display import -window root "$shot"
+echo "No display here: Brindlemark ran on the virtual display $display."
+echo "A screenshot of its main window is in: $shot"

@@ -1,0 +1,87 @@
+# Shared steps of the end-to-end tests: a private X display with a window
+# manager, the real program with its own data folder, and clean-up of
+# exactly the processes a test started.
+# Usage: source lib.sh; e2e_start_display; e2e_start_app; ...; e2e_close_app
+set -u
+
+E2E_PIDS=()
+E2E_TMP=$(mktemp -d /tmp/brindlemark-e2e.XXXXXX)
+export XDG_DATA_HOME="$E2E_TMP/data"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+E2E_DB="$XDG_DATA_HOME/Tallowick/settings.sqlite3"
+
+e2e_cleanup() {
+  local pid
+  for ((i=${#E2E_PIDS[@]}-1; i>=0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+e2e_wait_for() {
+  local tries=${2:-100}
+  for ((t=0; t<tries; t++)); do
+    eval "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A display of our own, with openbox so windows get frames and a close box.
+e2e_start_display() {
+  local n
+  for n in $(shuf -i 200-900 -n 20); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n"
+    if e2e_wait_for "xdpyinfo -display :$n" 50; then break; fi
+  done
+  openbox >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for "wmctrl -m" 50 || e2e_fail "no window manager came up"
+}
+
+# Starts the program; E2E_APP_PID and E2E_WINDOW name it afterwards.
+e2e_start_app() {
+  local program=${BRINDLEMARK:?set BRINDLEMARK to the program}
+  "$program" >"$E2E_TMP/app.log" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=($E2E_APP_PID)
+  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark\$'" 150 || e2e_fail "the main window did not appear"
+  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brindlemark$' | head -n 1)
+}
+
+# Closes the main window as a user does, with the window manager's close,
+# and waits for the program to end by itself.
+e2e_close_app() {
+  wmctrl -c Brindlemark
+  for ((t=0; t<100; t++)); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || { wait "$E2E_APP_PID"; return $?; }
+    sleep 0.1
+  done
+  e2e_fail "the program did not end after its window was closed"
+}
+
+# A stored value as the sqlite3 shell reads it; "<absent>" when there is no row.
+e2e_stored() {
+  local v
+  v=$(sqlite3 -batch "$E2E_DB" "SELECT CASE WHEN COUNT(*) = 0 THEN '<absent>' ELSE MAX(value) END FROM settings WHERE section = 'Brindlemark' AND key = '$1';")
+  printf '%s' "$v"
+}
+
+e2e_store() {
+  mkdir -p "$(dirname "$E2E_DB")"
+  sqlite3 -batch "$E2E_DB" "CREATE TABLE IF NOT EXISTS settings(section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY(section, key)); INSERT OR REPLACE INTO settings VALUES('Brindlemark', '$1', '$2');"
+}
+
+e2e_expect_eq() {
+  [[ "$1" == "$2" ]] || e2e_fail "$3: expected [$2], got [$1]"
+}

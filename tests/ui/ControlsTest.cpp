@@ -1,0 +1,130 @@
+#include <QLocale>
+
+#include "core/AppError.h"
+#include "tests/ui/TestSupport.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/TreeView.h"
+#include "ui/seams/RegionalDate.h"
+
+using brindlemark::AppError;
+
+namespace {
+
+QStringList collection(const TreeView& tree)
+{
+    QStringList out;
+    for (int i = 1; i <= tree.count(); ++i) {
+        const auto* node = tree.item(i);
+        out << TreeView::text(node) + "|" + TreeView::key(node) + "|"
+                + (node->parent() ? TreeView::key(node->parent()) : QString());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TreeView, KeepsNodesInTheOrderTheyWereAdded)
+{
+    TreeView tree;
+    tree.add("1_Root_1", "Work");
+    tree.add("1_Root_2", "Home");
+    tree.add("1_Root_3", "Other");
+    tree.addChild("1_Root_1", "2_Sublist_4", "Calls");
+
+    EXPECT_EQ(collection(tree),
+        (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Calls|2_Sublist_4|1_Root_1"}));
+    // On screen the child sits under Work, before Home.
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), "Calls");
+    EXPECT_EQ(tree.indexOf(tree.find("2_Sublist_4")), 4);
+}
+
+TEST(TreeView, RemovingANodeTakesItsWholeSubtree)
+{
+    TreeView tree;
+    tree.add("1_Root_1", "Work");
+    tree.addChild("1_Root_1", "2_Sublist_2", "A");
+    tree.add("1_Root_3", "Home");
+    tree.addChild("2_Sublist_2", "3_Sublist_4", "B");
+    tree.addChild("1_Root_3", "2_Sublist_5", "C");
+
+    tree.remove(1);
+    EXPECT_EQ(collection(tree), (QStringList{"Home|1_Root_3|", "C|2_Sublist_5|1_Root_3"}));
+    EXPECT_EQ(tree.find("3_Sublist_4"), nullptr);
+    // The removed keys can be used again.
+    EXPECT_NO_THROW(tree.add("1_Root_1", "Work again"));
+}
+
+TEST(TreeView, RejectsRepeatedKeysMissingParentsAndBadPositions)
+{
+    TreeView tree;
+    tree.add("1_Root_1", "Work");
+    EXPECT_THROW(tree.add("1_Root_1", "Again"), AppError);
+    EXPECT_THROW(tree.addChild("1_Root_9", "2_Sublist_2", "Orphan"), AppError);
+    EXPECT_THROW(tree.addChild("1_Root_1", "1_Root_1", "Self"), AppError);
+    EXPECT_THROW(tree.item(0), AppError);
+    EXPECT_THROW(tree.item(2), AppError);
+    EXPECT_THROW(tree.remove(2), AppError);
+    EXPECT_EQ(tree.count(), 1);
+    EXPECT_THROW(TreeView::key(tree.selectedItem()), AppError);
+}
+
+TEST(ListView, RowsCountFromOneAndFailOutsideTheList)
+{
+    ListView list;
+    for (const char* h : {"Task", "Priority", "Type", "Due Date", "Notes", "Done"})
+        list.addColumn(h);
+    EXPECT_EQ(list.add("a"), 1);
+    EXPECT_EQ(list.add("c"), 2);
+    list.insert(2, "b");
+    list.insert(4, "d");  // count + 1 appends
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.rows().text(2), "b");
+    EXPECT_EQ(list.rows().text(4), "d");
+    EXPECT_THROW(list.insert(6, "x"), AppError);
+    EXPECT_THROW(list.remove(0), AppError);
+    EXPECT_THROW(list.rows().subItem(5, 1), AppError);
+    EXPECT_THROW(list.rows().subItem(1, 6), AppError);
+
+    EXPECT_EQ(list.selectedIndex(), 0);
+    list.select(3);
+    EXPECT_EQ(list.selectedIndex(), 3);
+    list.remove(1);
+    EXPECT_EQ(list.rows().text(1), "b");
+}
+
+TEST(ListView, DueDateCellCanBeColouredOnlyOnceWritten)
+{
+    ListView list;
+    for (const char* h : {"Task", "Priority", "Type", "Due Date", "Notes", "Done"})
+        list.addColumn(h);
+    const int row = list.add("task");
+    EXPECT_THROW(list.rows().setDueDateColor(row, Qt::red), AppError);
+    list.rows().setSubItem(row, 3, "1/2/2027");
+    list.rows().setDueDateColor(row, Qt::red);
+    EXPECT_EQ(list.rows().dueDateColor(row), QColor(Qt::red));
+    EXPECT_EQ(list.rows().data(list.rows().index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+TEST(RegionalDate, ADateWrittenReadsBackAsTheSameDayInAnyYear)
+{
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale::c()};
+    const QDate days[] = {QDate(2026, 12, 10), QDate(2027, 1, 5), QDate(2099, 2, 28), QDate(1999, 12, 31),
+        QDate(2031, 7, 4)};
+    for (const QLocale& locale : locales)
+        for (const QDate& day : days) {
+            const QString text = RegionalDate::toText(day, locale);
+            EXPECT_TRUE(text.contains(QString::number(day.year()))) << text.toStdString();
+            EXPECT_EQ(RegionalDate::fromText(text, locale), day) << text.toStdString();
+        }
+}
+
+TEST(RegionalDate, ReadsOldTwoDigitYearsAndRejectsWhatIsNotADate)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(RegionalDate::toText(QDate(2027, 1, 5), us), "1/5/2027");
+    EXPECT_EQ(RegionalDate::fromText("1/5/27", us), QDate(2027, 1, 5));
+    EXPECT_EQ(RegionalDate::fromText("1/5/95", us), QDate(1995, 1, 5));
+    for (const char* text : {"", "   ", "tomorrow", "13/45/2026", "2/30/2026"})
+        EXPECT_EQ(RegionalDate::fromText(text, us), std::nullopt) << text;
+}

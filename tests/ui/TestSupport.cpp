@@ -1,0 +1,55 @@
+#include "tests/ui/TestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+
+QString FakePrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    inputs.push_back({prompt, title, defaultText});
+    if (inputAnswers.empty()) {
+        ADD_FAILURE() << "an input box was shown that the test did not expect: " << prompt.toStdString();
+        return {};
+    }
+    QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+int FakePrompts::runModal(QDialog& dialog)
+{
+    ++modalCount;
+    if (modalScripts.empty()) {
+        dialog.reject();
+        return dialog.result();
+    }
+    auto script = std::move(modalScripts.front());
+    modalScripts.pop_front();
+    script(dialog);
+    return dialog.result();
+}
+
+void whenModal(std::function<void(QWidget*)> fn, int timeoutMs)
+{
+    auto* poll = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, fn, elapsed, timeoutMs] {
+        *elapsed += 10;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            fn(modal);
+            if (QApplication::activeModalWidget() == modal)
+                QTimer::singleShot(timeoutMs, modal, [modal] {
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        dialog->reject();
+                    else
+                        modal->close();
+                });
+        } else if (*elapsed > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal dialog appeared";
+        }
+    });
+    poll->start(10);
+}

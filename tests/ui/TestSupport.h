@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+#include "core/MemorySettingsStore.h"
+#include "ui/seams/AppContext.h"
+#include "ui/seams/Clock.h"
+#include "ui/seams/Prompts.h"
+
+// Failures print QStrings as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+// Answers boxes from a script and records what was shown.
+class FakePrompts : public Prompts {
+public:
+    struct Message {
+        QString title;
+        QString text;
+    };
+    struct Input {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    void errorReport(const QString& text) override { reports.push_back(text); }
+    void message(const QString& title, const QString& text) override { messages.push_back({title, text}); }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int runModal(QDialog& dialog) override;
+
+    // The next input box returns this ("" is the Cancel answer).
+    void answerInput(const QString& answer) { inputAnswers.push_back(answer); }
+    // The next modal dialog is handed to this instead of blocking; the
+    // script clicks the dialog's buttons. With no script queued the dialog
+    // is rejected at once, as a close box would.
+    void onModal(std::function<void(QDialog&)> script) { modalScripts.push_back(std::move(script)); }
+
+    std::vector<QString> reports;
+    std::vector<Message> messages;
+    std::vector<Input> inputs;
+    std::deque<QString> inputAnswers;
+    std::deque<std::function<void(QDialog&)>> modalScripts;
+    int modalCount = 0;
+};
+
+class FakeClock : public Clock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current{QDate(2026, 12, 10), QTime(9, 30)};
+};
+
+// The store, boxes and clock of one test; the program folder is empty
+// unless a test points it somewhere.
+struct FakeWorld {
+    brindlemark::MemorySettingsStore store;
+    FakePrompts prompts;
+    FakeClock clock;
+    AppContext context{store, prompts, clock, QString()};
+
+    std::string stored(const std::string& key) const { return store.GetSetting(key, "<absent>"); }
+};
+
+// For tests that drive a real modal dialog: polls for the active modal
+// widget and runs fn on it; a watchdog rejects a dialog fn left open so a
+// test never hangs.
+void whenModal(std::function<void(QWidget*)> fn, int timeoutMs = 3000);

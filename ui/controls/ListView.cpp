@@ -1,0 +1,56 @@
+#include "ui/controls/ListView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "ui/controls/Twips.h"
+
+ListView::ListView(QWidget* parent) : QTreeView(parent)
+{
+    setModel(&model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    // Every row is one line high; the view then never measures rows one by
+    // one, which keeps a list of tens of thousands of tasks quick.
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setMinimumSectionSize(1);
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) { emit itemClick(index.row() + 1); });
+}
+
+void ListView::setColumnWidthTwips(int column, int widthTwips)
+{
+    // A column of one twip is there, holding its texts, but takes a pixel
+    // so the user can still grab and widen it.
+    setColumnWidth(column, std::max(1, twips(widthTwips)));
+}
+
+int ListView::selectedIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+void ListView::select(int index)
+{
+    model_.text(index);  // fails for a row that does not exist
+    const QModelIndex at = model_.index(index - 1, 0);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListView::ensureVisible(int index)
+{
+    model_.text(index);
+    scrollTo(model_.index(index - 1, 0));
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), event->modifiers());
+    QTreeView::keyPressEvent(event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QTreeView>
+
+#include "ui/controls/TaskListModel.h"
+
+// The task list in report mode: one row per task, rows counted from 1.
+// Row operations fail with an error when the position does not exist.
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    TaskListModel& rows() { return model_; }
+    const TaskListModel& rows() const { return model_; }
+
+    void addColumn(const QString& header) { model_.addColumn(header); }
+    void setColumnWidthTwips(int column, int widthTwips);
+
+    int count() const { return model_.count(); }
+    int add(const QString& text) { return model_.append(text); }
+    void insert(int index, const QString& text) { model_.insert(index, text); }
+    void remove(int index) { model_.remove(index); }
+    void clear() { model_.clear(); }
+
+    // The selected row's position, or 0 when none is selected.
+    int selectedIndex() const;
+    void select(int index);
+    void ensureVisible(int index);
+
+    // Fills many rows while the view waits; one refresh at the end.
+    class Bulk {
+    public:
+        explicit Bulk(ListView& list) : model_(list.model_) { model_.beginBulk(); }
+        ~Bulk() { model_.endBulk(); }
+        Bulk(const Bulk&) = delete;
+        Bulk& operator=(const Bulk&) = delete;
+
+    private:
+        TaskListModel& model_;
+    };
+
+signals:
+    void itemClick(int index);
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TaskListModel model_;
+};

@@ -1,0 +1,141 @@
+#include "ui/controls/TaskListModel.h"
+
+#include "core/AppError.h"
+
+using namespace brindlemark;
+
+int TaskListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int TaskListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+}
+
+QVariant TaskListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= Cells)
+        return {};
+    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return r.cells[static_cast<std::size_t>(index.column())];
+    if (role == Qt::ForegroundRole && index.column() == DueDateCell && r.dueDateColor.isValid())
+        return r.dueDateColor;
+    return {};
+}
+
+QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headers_.size())
+        return headers_[section];
+    return {};
+}
+
+void TaskListModel::addColumn(const QString& header)
+{
+    const int at = static_cast<int>(headers_.size());
+    beginInsertColumns({}, at, at);
+    headers_.append(header);
+    endInsertColumns();
+}
+
+TaskListModel::Row& TaskListModel::row(int index)
+{
+    if (index < 1 || index > count())
+        throw errors::indexOutOfRange();
+    return rows_[static_cast<std::size_t>(index - 1)];
+}
+
+const TaskListModel::Row& TaskListModel::row(int index) const
+{
+    return const_cast<TaskListModel*>(this)->row(index);
+}
+
+QString TaskListModel::cell(int index, int cell) const
+{
+    if (cell < 0 || cell >= Cells)
+        throw errors::indexOutOfRange();
+    return row(index).cells[static_cast<std::size_t>(cell)];
+}
+
+void TaskListModel::setCell(int index, int cell, const QString& text)
+{
+    if (cell < 0 || cell >= Cells)
+        throw errors::indexOutOfRange();
+    Row& r = row(index);
+    r.cells[static_cast<std::size_t>(cell)] = text;
+    r.subItems = std::max(r.subItems, cell);
+    if (!bulkDepth_) {
+        const QModelIndex changed = createIndex(index - 1, cell);
+        emit dataChanged(changed, changed);
+    }
+}
+
+int TaskListModel::append(const QString& text)
+{
+    insert(count() + 1, text);
+    return count();
+}
+
+void TaskListModel::insert(int index, const QString& text)
+{
+    if (index < 1 || index > count() + 1)
+        throw errors::indexOutOfRange();
+    if (!bulkDepth_)
+        beginInsertRows({}, index - 1, index - 1);
+    Row r;
+    r.cells[0] = text;
+    rows_.insert(rows_.begin() + (index - 1), std::move(r));
+    if (!bulkDepth_)
+        endInsertRows();
+}
+
+void TaskListModel::remove(int index)
+{
+    row(index);
+    if (!bulkDepth_)
+        beginRemoveRows({}, index - 1, index - 1);
+    rows_.erase(rows_.begin() + (index - 1));
+    if (!bulkDepth_)
+        endRemoveRows();
+}
+
+void TaskListModel::clear()
+{
+    if (!bulkDepth_)
+        beginResetModel();
+    rows_.clear();
+    if (!bulkDepth_)
+        endResetModel();
+}
+
+QColor TaskListModel::dueDateColor(int index) const
+{
+    return row(index).dueDateColor;
+}
+
+void TaskListModel::setDueDateColor(int index, const QColor& color)
+{
+    Row& r = row(index);
+    if (r.subItems < DueDateCell)
+        throw errors::indexOutOfRange();
+    r.dueDateColor = color;
+    if (!bulkDepth_) {
+        const QModelIndex changed = createIndex(index - 1, DueDateCell);
+        emit dataChanged(changed, changed, {Qt::ForegroundRole});
+    }
+}
+
+void TaskListModel::beginBulk()
+{
+    if (bulkDepth_++ == 0)
+        beginResetModel();
+}
+
+void TaskListModel::endBulk()
+{
+    if (--bulkDepth_ == 0)
+        endResetModel();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// The rows of the task list: a row text and five sub-items each, plus the
+// colour of the due-date cell. Rows count from 1 as the list's users see
+// them. A sub-item exists once it has been written, as on the platform
+// list the design was made for; colouring a due-date cell that was never
+// written fails.
+class TaskListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int Cells = 6;
+    static constexpr int DueDateCell = 3;
+
+    explicit TaskListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void addColumn(const QString& header);
+
+    int count() const { return static_cast<int>(rows_.size()); }
+    int append(const QString& text);
+    void insert(int index, const QString& text);
+    void remove(int index);
+    void clear();
+
+    QString text(int index) const { return cell(index, 0); }
+    void setText(int index, const QString& text) { setCell(index, 0, text); }
+    QString subItem(int index, int sub) const { return cell(index, sub); }
+    void setSubItem(int index, int sub, const QString& text) { setCell(index, sub, text); }
+
+    // An invalid colour is the list's own text colour.
+    QColor dueDateColor(int index) const;
+    void setDueDateColor(int index, const QColor& color);
+
+    // Many rows at once: views are told once, at the end.
+    void beginBulk();
+    void endBulk();
+
+private:
+    struct Row {
+        std::array<QString, Cells> cells;
+        int subItems = 0;  // how many sub-items have been written
+        QColor dueDateColor;
+    };
+
+    Row& row(int index);
+    const Row& row(int index) const;
+    QString cell(int index, int cell) const;
+    void setCell(int index, int cell, const QString& text);
+
+    std::vector<Row> rows_;
+    QStringList headers_;
+    int bulkDepth_ = 0;
+};

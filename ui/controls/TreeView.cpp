@@ -1,0 +1,108 @@
+#include "ui/controls/TreeView.h"
+
+#include <algorithm>
+
+#include "core/AppError.h"
+
+using namespace brindlemark;
+
+namespace {
+constexpr int KeyRole = Qt::UserRole;
+}
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit nodeClick(node); });
+}
+
+TreeView::Node* TreeView::item(int index) const
+{
+    if (index < 1 || index > count())
+        throw errors::indexOutOfRange();
+    return nodes_[static_cast<std::size_t>(index - 1)];
+}
+
+int TreeView::indexOf(const Node* node) const
+{
+    const auto it = std::find(nodes_.begin(), nodes_.end(), node);
+    if (it == nodes_.end())
+        throw errors::indexOutOfRange();
+    return static_cast<int>(it - nodes_.begin()) + 1;
+}
+
+QString TreeView::key(const Node* node)
+{
+    if (!node)
+        throw errors::noSelection();
+    return node->data(0, KeyRole).toString();
+}
+
+TreeView::Node* TreeView::append(Node* node, const QString& key, const QString& text)
+{
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    nodes_.push_back(node);
+    byKey_.insert(key, node);
+    return node;
+}
+
+TreeView::Node* TreeView::add(const QString& key, const QString& text)
+{
+    if (byKey_.contains(key))
+        throw errors::keyNotUnique(key.toStdString());
+    auto* node = new QTreeWidgetItem();
+    addTopLevelItem(node);
+    return append(node, key, text);
+}
+
+TreeView::Node* TreeView::addChild(const QString& relativeKey, const QString& key, const QString& text)
+{
+    Node* parent = find(relativeKey);
+    if (!parent)
+        throw errors::keyNotFound(relativeKey.toStdString());
+    if (byKey_.contains(key))
+        throw errors::keyNotUnique(key.toStdString());
+    return append(new QTreeWidgetItem(parent), key, text);
+}
+
+void TreeView::remove(int index)
+{
+    Node* doomed = item(index);
+    const auto inSubtree = [doomed](const Node* node) {
+        for (const Node* n = node; n; n = n->parent())
+            if (n == doomed)
+                return true;
+        return false;
+    };
+    for (Node* node : nodes_)
+        if (inSubtree(node))
+            byKey_.remove(key(node));
+    nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), inSubtree), nodes_.end());
+    delete doomed;
+}
+
+TreeView::Node* TreeView::selectedItem() const
+{
+    const auto selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void TreeView::select(Node* node)
+{
+    if (!node)
+        throw errors::noSelection();
+    setCurrentItem(node);
+    node->setSelected(true);
+}
+
+void TreeView::ensureVisible(Node* node)
+{
+    if (!node)
+        throw errors::noSelection();
+    for (Node* p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    scrollToItem(node);
+}

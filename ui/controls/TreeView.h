@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QTreeWidget>
+#include <vector>
+
+// The category tree. Besides what is on screen it keeps the node
+// collection in the order nodes were added, which is the order the tree is
+// stored in; positions in it count from 1.
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    using Node = QTreeWidgetItem;
+
+    explicit TreeView(QWidget* parent = nullptr);
+
+    int count() const { return static_cast<int>(nodes_.size()); }
+    Node* item(int index) const;
+    int indexOf(const Node* node) const;
+    Node* find(const QString& key) const { return byKey_.value(key); }
+
+    // A new top-level node after all others; a repeated key fails.
+    Node* add(const QString& key, const QString& text);
+    // A new last child of the node with relativeKey; a missing parent or a
+    // repeated key fails.
+    Node* addChild(const QString& relativeKey, const QString& key, const QString& text);
+    // Removes the node at that position with its whole subtree.
+    void remove(int index);
+
+    static QString key(const Node* node);
+    static QString text(const Node* node) { return node->text(0); }
+
+    Node* selectedItem() const;
+    void select(Node* node);
+    void ensureVisible(Node* node);
+
+signals:
+    void nodeClick(QTreeWidgetItem* node);
+
+private:
+    Node* append(Node* node, const QString& key, const QString& text);
+
+    std::vector<Node*> nodes_;
+    QHash<QString, Node*> byKey_;
+};

@@ -1,0 +1,309 @@
+#include "ui/main/Form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyle>
+
+#include "core/AppError.h"
+#include "core/TaskListFormat.h"
+#include "core/TreeNodesFormat.h"
+#include "shell/Main.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/MousePointer.h"
+#include "ui/controls/PushButton.h"
+#include "ui/controls/TreeView.h"
+#include "ui/controls/Twips.h"
+#include "ui/seams/RegionalDate.h"
+
+using namespace brindlemark;
+
+namespace {
+
+const QString ProductName = QStringLiteral("Brindlemark");
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+const std::string& field(const std::vector<std::string>& fields, std::size_t index)
+{
+    if (index >= fields.size())
+        throw errors::indexOutOfRange();
+    return fields[index];
+}
+
+template <class Widget>
+Widget* place(Widget* widget, const char* name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+}  // namespace
+
+Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(context)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // A fixed single border with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips(12120), twips(5790));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    Label3 = place(new QLabel(QStringLiteral("Categories:"), this), "Label3", twipsRect(135, 135, 975, 225));
+    Label1 = place(new QLabel(QStringLiteral("Task(s) for [X]:"), this), "Label1", twipsRect(4230, 135, 1260, 225));
+    tvFolders = place(new TreeView(this), "tvFolders", twipsRect(120, 450, 3960, 3750));
+    ListView1 = place(new ListView(this), "ListView1", twipsRect(4200, 450, 6840, 2535));
+    PushButton5 = place(new PushButton(QStringLiteral("Move Up"), this), "PushButton5", twipsRect(11145, 450, 855, 1200));
+    PushButton6 = place(new PushButton(QStringLiteral("Move Down"), this), "PushButton6", twipsRect(11145, 1770, 855, 1200));
+    PushButton8 = place(new PushButton(QStringLiteral("Add Task"), this), "PushButton8", twipsRect(4200, 3080, 3840, 405));
+    PushButton1 = place(new PushButton(QStringLiteral("Edit Task"), this), "PushButton1", twipsRect(8160, 3080, 3840, 405));
+    PushButton9 = place(new PushButton(QStringLiteral("Delete  Task"), this), "PushButton9", twipsRect(4200, 3590, 3840, 405));
+    PushButton7 = place(new PushButton(QStringLiteral("Clear All Tasks"), this), "PushButton7", twipsRect(8160, 3590, 3840, 405));
+    Label2 = place(new QLabel(QStringLiteral("Temporary Scratch Pad:"), this), "Label2", twipsRect(4200, 4035, 2070, 225));
+    Text1 = place(new QPlainTextEdit(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
+    PushButton2 = place(new PushButton(QStringLiteral("Add To Do Category"), this), "PushButton2", twipsRect(120, 4320, 3960, 400));
+    PushButton3 = place(new PushButton(QStringLiteral("Add To Do Subcategory"), this), "PushButton3", twipsRect(120, 4800, 3960, 400));
+    PushButton4 = place(new PushButton(QStringLiteral("Delete Selected Category (or Sub)"), this), "PushButton4",
+        twipsRect(120, 5280, 3960, 400));
+
+    PushButton5->setPicture(style()->standardIcon(QStyle::SP_ArrowUp));
+    PushButton6->setPicture(style()->standardIcon(QStyle::SP_ArrowDown));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The design's tab order; the labels take no focus.
+    QWidget* const tabOrder[] = {ListView1, tvFolders, Text1, PushButton8, PushButton1, PushButton9, PushButton2,
+        PushButton3, PushButton4, PushButton5, PushButton6, PushButton7};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    pointer = new MousePointer(*this);
+    pointer->watchBackground(ListView1->viewport());
+    for (PushButton* button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7,
+             PushButton8, PushButton9})
+        pointer->watchButton(button);
+
+    connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
+    connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
+}
+
+Form1::~Form1() = default;
+
+ErrorTrap Form1::trap(const char* procedure)
+{
+    return ErrorTrap(trapSource("Form1", procedure),
+        [this](const std::string& text) { ctx_.prompts.errorReport(qs(text)); });
+}
+
+void Form1::Form_Load()
+{
+    Main::CenterForm(*this);
+    setWindowTitle(ProductName);
+
+    const QString headers[] = {QStringLiteral("Task"), QStringLiteral("Priority"), QStringLiteral("Type"),
+        QStringLiteral("Due Date"), QStringLiteral("Notes"), QStringLiteral("Done")};
+    for (const QString& header : headers)
+        ListView1->addColumn(header);
+    const int widths[] = {2200, 1200, 1200, 1200, 1, 1};
+    for (int column = 0; column < 6; ++column)
+        ListView1->setColumnWidthTwips(column, widths[column]);
+
+    NextNodeId = Int16(1);
+    loadTree();
+    if (!tvFolders->selectedItem())
+        showCategory(QStringLiteral("Work"));
+}
+
+void Form1::showCategory(const QString& text)
+{
+    Label1->setText(QStringLiteral("Task(s) for [") + text + QStringLiteral("]"));
+    Label1->adjustSize();
+}
+
+void Form1::loadTree()
+{
+    std::string value;
+    try {
+        value = ctx_.store.GetSetting(TreeNodesKey, std::string(DefaultTreeNodes));
+    } catch (const AppError& e) {
+        treeUnreadable_ = true;
+        ctx_.prompts.message(ProductName,
+            QStringLiteral("The categories could not be read, so none are shown and none will be stored when "
+                           "Brindlemark closes.\n\n")
+                + qs(e.what()));
+        return;
+    }
+
+    if (value == DefaultTreeNodes) {
+        for (const char* text : {"Work", "Home", "Other"}) {
+            TreeView::Node* node = tvFolders->add(qs(rootKey(NextNodeId)), QLatin1String(text));
+            if (tvFolders->count() == 1)
+                tvFolders->select(node);
+            NextNodeId.increment();
+        }
+        // Tasks stored for the first category by a run that ended before it
+        // could store the tree are listed rather than hidden, so the next
+        // task command does not overwrite them.
+        tvFolders_NodeClick(tvFolders->item(1));
+        return;
+    }
+    if (value.empty())
+        return;
+    buildStoredTree(value);
+}
+
+void Form1::buildStoredTree(const std::string& value)
+{
+    const TreeLoad load = readTreeNodes(value);
+    for (const NodeRecord& record : load.nodes) {
+        if (record.parentKey.empty()) {
+            tvFolders->add(qs(record.key), qs(record.text));
+        } else {
+            TreeView::Node* node = tvFolders->addChild(qs(record.parentKey), qs(record.key), qs(record.text));
+            tvFolders->ensureVisible(node);
+        }
+    }
+    NextNodeId = Int16(load.nextNodeId);
+
+    if (!load.problems.empty()) {
+        const std::string copyKey = keepUnreadableTree(value);
+        QString text = QStringLiteral("Some stored categories could not be read as they were stored:\n");
+        for (const std::string& problem : load.problems)
+            text += QStringLiteral("\n- ") + qs(problem);
+        text += QStringLiteral("\n\nEvery category that could be read is shown. The stored value is kept, unchanged, "
+                               "in the settings under \"")
+            + qs(copyKey) + QStringLiteral("\".");
+        ctx_.prompts.message(ProductName, text);
+    }
+
+    if (tvFolders->count() > 0) {
+        tvFolders->select(tvFolders->item(1));
+        tvFolders_NodeClick(tvFolders->item(1));
+    }
+}
+
+std::string Form1::keepUnreadableTree(const std::string& value)
+{
+    // A copy that is already kept is not made twice; a different one never
+    // replaces an earlier copy.
+    const std::string base = std::string(TreeNodesKey) + " Backup";
+    for (int n = 1;; ++n) {
+        const std::string key = n == 1 ? base : base + " " + std::to_string(n);
+        try {
+            const auto kept = ctx_.store.read(key);
+            if (kept == value)
+                return key;
+            if (!kept) {
+                ctx_.store.SaveSetting(key, value);
+                return key;
+            }
+        } catch (const AppError&) {
+            // Without a copy the unreadable records must not be written over.
+            treeUnreadable_ = true;
+            return key;
+        }
+    }
+}
+
+void Form1::tvFolders_NodeClick(QTreeWidgetItem* node)
+{
+    showCategory(TreeView::text(node));
+    listTask();
+}
+
+std::string Form1::selectedKey() const
+{
+    return TreeView::key(tvFolders->selectedItem()).toStdString();
+}
+
+void Form1::listTask()
+{
+    ErrorTrap t = trap("listTask");
+    std::string value;
+    std::vector<std::string> records;
+    t.step(100, [&] { value = ctx_.store.GetSetting(selectedKey(), ""); });
+    t.step(102, [&] { records = splitTaskRecords(value); });
+    t.step(104, [&] { ListView1->clear(); });
+
+    const QDate today = ctx_.clock.today();
+    ListView::Bulk bulk(*ListView1);
+    TaskListModel& rows = ListView1->rows();
+    for (std::size_t r = 0; r < records.size(); ++r) {  // 106 to 132
+        if (t.test(108, [&] { return records[r].empty(); }))
+            continue;
+        std::vector<std::string> fields;
+        int row = 0;
+        t.step(110, [&] { fields = splitTaskFields(records[r]); });
+        t.step(112, [&] { row = rows.append(qs(field(fields, FieldTask))); });
+        t.step(114, [&] { rows.setSubItem(row, 1, qs(field(fields, FieldPriority))); });
+        t.step(116, [&] { rows.setSubItem(row, 2, qs(field(fields, FieldType))); });
+        t.step(118, [&] { rows.setSubItem(row, 3, qs(field(fields, FieldDueDate))); });
+        std::optional<QDate> due;
+        if (t.test(120, [&] { return (due = RegionalDate::fromText(qs(field(fields, FieldDueDate)))).has_value(); })) {
+            if (t.test(122, [&] { return due.value() < today; }))
+                t.step(124, [&] { rows.setDueDateColor(row, Qt::red); });
+            else
+                t.step(126, [&] { rows.setDueDateColor(row, Qt::black); });
+        }
+        t.step(128, [&] { rows.setSubItem(row, 4, qs(field(fields, FieldNotes))); });
+        t.step(130, [&] { rows.setSubItem(row, 5, qs(field(fields, FieldDone))); });
+    }
+}
+
+void Form1::updateRegistry()
+{
+    ErrorTrap t = trap("updateRegistry");
+    std::string value;
+    t.step(100, [&] { value.clear(); });
+    const TaskListModel& rows = ListView1->rows();
+    for (int i = 1; i <= rows.count(); ++i) {  // 102 to 106
+        t.step(104, [&] {
+            TaskRecord record;
+            for (int cell = 0; cell < TaskListModel::Cells; ++cell)
+                record[static_cast<std::size_t>(cell)] = rows.subItem(i, cell).toStdString();
+            appendTaskRecord(value, record);
+        });
+    }
+    t.step(108, [&] { ctx_.store.SaveSetting(selectedKey(), value); });
+}
+
+void Form1::ListView1_ItemClick(int index)
+{
+    Text1->setPlainText(ListView1->rows().subItem(index, FieldNotes));
+}
+
+void Form1::Form_QueryUnload()
+{
+    ErrorTrap t = trap("Form_QueryUnload");
+    std::string value;
+    for (int i = 1; i <= tvFolders->count(); ++i) {  // 100 to 108
+        const TreeView::Node* node = tvFolders->item(i);
+        const NodeRecord record{
+            TreeView::text(node).toStdString(), TreeView::key(node).toStdString(), std::string()};
+        if (t.test(102, [&] { return node->parent() != nullptr; }))
+            t.step(104, [&] {
+                appendNodeRecord(value, {record.text, record.key, TreeView::key(node->parent()).toStdString()});
+            });
+        else
+            t.step(106, [&] { appendNodeRecord(value, record); });
+    }
+    if (!treeUnreadable_)
+        t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
+    t.step(114, [] { QCoreApplication::processEvents(); });
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    Form_QueryUnload();
+    event->accept();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "core/ErrorTrap.h"
+#include "core/Int16.h"
+#include "ui/seams/AppContext.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTreeWidgetItem;
+class ListView;
+class MousePointer;
+class PushButton;
+class TreeView;
+
+// The main window: the category tree, the selected category's task list,
+// the scratch pad and the command buttons. The tree and the list are the
+// working copy of the data; every change the store should keep is written
+// through updateRegistry (tasks) or the closing step (the tree).
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(AppContext& context, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The load step, run once before the window is first shown.
+    void Form_Load();
+
+    void loadTree();
+    void tvFolders_NodeClick(QTreeWidgetItem* node);
+    void listTask();
+    void updateRegistry();
+    void ListView1_ItemClick(int index);
+    void Form_QueryUnload();
+
+    brindlemark::Int16 NextNodeId{1};
+
+    TreeView* tvFolders;
+    ListView* ListView1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPlainTextEdit* Text1;
+    PushButton* PushButton1;  // Edit Task
+    PushButton* PushButton2;  // Add To Do Category
+    PushButton* PushButton3;  // Add To Do Subcategory
+    PushButton* PushButton4;  // Delete Selected Category (or Sub)
+    PushButton* PushButton5;  // Move Up
+    PushButton* PushButton6;  // Move Down
+    PushButton* PushButton7;  // Clear All Tasks
+    PushButton* PushButton8;  // Add Task
+    PushButton* PushButton9;  // Delete  Task
+    MousePointer* pointer;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    brindlemark::ErrorTrap trap(const char* procedure);
+    std::string selectedKey() const;
+    void showCategory(const QString& text);
+    void buildStoredTree(const std::string& value);
+    std::string keepUnreadableTree(const std::string& value);
+
+    AppContext& ctx_;
+    // A tree that could not be read must not be overwritten by the empty
+    // one on screen.
+    bool treeUnreadable_ = false;
+};

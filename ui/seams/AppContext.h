@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "core/SettingsStore.h"
+#include "ui/seams/Clock.h"
+#include "ui/seams/Prompts.h"
+
+// The outside world as the windows see it. The program wires the real
+// store, boxes and clock; tests wire fakes.
+struct AppContext {
+    brindlemark::SettingsStore& store;
+    Prompts& prompts;
+    Clock& clock;
+    QString programFolder;  // the folder that holds the executable
+};

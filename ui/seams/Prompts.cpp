@@ -1,0 +1,44 @@
+#include "ui/seams/Prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// The report's text keeps the platform's carriage returns; a Qt label
+// breaks lines only at line feeds.
+QString displayText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void QtPrompts::errorReport(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Application Error"), displayText(text), QMessageBox::Ok,
+        QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorReport"));
+    box.exec();
+}
+
+void QtPrompts::message(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? answer : QString();
+}
+
+int QtPrompts::runModal(QDialog& dialog)
+{
+    return dialog.exec();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+
+// Every modal box the program shows goes through here, so tests answer them
+// without a window ever blocking.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // The "Application Error" box: warning icon, one OK button.
+    virtual void errorReport(const QString& text) = 0;
+    // A plain message box with an OK button.
+    virtual void message(const QString& title, const QString& text) = 0;
+    // An input box; the typed text on OK, "" on Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
+    // Shows the dialog modally and returns when it has closed.
+    virtual int runModal(QDialog& dialog) = 0;
+};
+
+// The real boxes.
+class QtPrompts : public Prompts {
+public:
+    void errorReport(const QString& text) override;
+    void message(const QString& title, const QString& text) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int runModal(QDialog& dialog) override;
+};

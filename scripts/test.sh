@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit
-# and widget tests, the end-to-end tests on a virtual display, and a short
-# run of the benchmarks so they keep building and running.
+# and widget tests, the end-to-end tests on a virtual display, and one pass
+# of each benchmark so they keep building and running.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-test}

@@ -5,5 +5,5 @@
 using namespace brindlemark;
 
 INSTANTIATE_TEST_SUITE_P(Memory, SettingsStoreContract,
-    testing::Values(StoreBackend{"Memory", [] { return std::make_unique<MemorySettingsStore>(); }, false}),
+    testing::Values(StoreBackend{"Memory", [] { return std::make_unique<MemorySettingsStore>(); }}),
     backendName);

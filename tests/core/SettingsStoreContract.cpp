@@ -48,10 +48,10 @@ TEST_P(SettingsStoreContract, KeysAreDistinct)
     EXPECT_EQ(store->GetSetting("1_Root_", "none"), "none");
 }
 
-TEST_P(SettingsStoreContract, WritesOutliveTheStoreObject)
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PersistentSettingsStoreContract);
+
+TEST_P(PersistentSettingsStoreContract, WritesOutliveTheStoreObject)
 {
-    if (!GetParam().persistent)
-        GTEST_SKIP() << "lives only in memory";
     store->SaveSetting("Tree Nodes", "Work;1_Root_1;^");
     store->SaveSetting("1_Root_1", "");
     store.reset();

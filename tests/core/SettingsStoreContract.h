@@ -8,12 +8,11 @@
 #include "core/SettingsStore.h"
 
 // One table of settings-store cases that every backend must pass.
-// A backend is instantiated with a factory; reopen gives a second store on
-// the same place, or nothing for a store that lives only in memory.
+// A backend is instantiated with a factory; each call opens a store on the
+// same place, so a persistent backend finds there what an earlier one wrote.
 struct StoreBackend {
     std::string name;
     std::function<std::unique_ptr<brindlemark::SettingsStore>()> open;
-    bool persistent = true;
 };
 
 class SettingsStoreContract : public testing::TestWithParam<StoreBackend> {
@@ -21,6 +20,9 @@ protected:
     void SetUp() override;
     std::unique_ptr<brindlemark::SettingsStore> store;
 };
+
+// The cases for backends that keep values beyond the store object.
+class PersistentSettingsStoreContract : public SettingsStoreContract {};
 
 inline std::string backendName(const testing::TestParamInfo<StoreBackend>& info)
 {

@@ -42,9 +42,9 @@ std::string rowsOf(const std::filesystem::path& db)
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, SettingsStoreContract,
-    testing::Values(StoreBackend{"Sqlite", [] { return std::make_unique<SqliteSettingsStore>(freshDatabase()); }, true}),
-    backendName);
+const StoreBackend sqliteBackend{"Sqlite", [] { return std::make_unique<SqliteSettingsStore>(freshDatabase()); }};
+INSTANTIATE_TEST_SUITE_P(Sqlite, SettingsStoreContract, testing::Values(sqliteBackend), backendName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, PersistentSettingsStoreContract, testing::Values(sqliteBackend), backendName);
 
 TEST(SqliteSettingsStore, ReadingCreatesNothingAndTheFirstWriteMakesTheFolders)
 {

@@ -338,6 +338,13 @@ TEST_F(Form1Test, ClickingARowShowsItsNotesInTheScratchPad)
     EXPECT_EQ(f.Label1->text(), "Task(s) for [Home]");
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(f.Text1->toPlainText(), "scribble");
+
+    // Moving to another category with the keyboard shows it as a click does,
+    // so the list on screen always belongs to the selected category.
+    f.tvFolders->setFocus();
+    QTest::keyClick(f.tvFolders, Qt::Key_Up);
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
+    EXPECT_EQ(rows().size(), 2u);
 }
 
 TEST_F(Form1Test, PointerIsTheHandOverButtonsAndDefaultElsewhereButNeverReplacesTheHourglass)

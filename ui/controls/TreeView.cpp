@@ -18,6 +18,14 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit nodeClick(node); });
 }
 
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    Node* before = selectedItem();
+    QTreeWidget::keyPressEvent(event);
+    if (Node* after = selectedItem(); after && after != before)
+        emit nodeClick(after);
+}
+
 TreeView::Node* TreeView::item(int index) const
 {
     if (index < 1 || index > count())

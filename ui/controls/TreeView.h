@@ -35,7 +35,13 @@ public:
     void ensureVisible(Node* node);
 
 signals:
+    // A click on a node, or a key that moved the selection to another node:
+    // either way the window must show the node now selected, or a task
+    // command would store one category's rows under another's key.
     void nodeClick(QTreeWidgetItem* node);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Node* append(Node* node, const QString& key, const QString& text);

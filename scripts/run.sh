@@ -13,13 +13,18 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 shot=${SCREENSHOT:-$root/build/brindlemark-screenshot.png}
-display=":$(( (RANDOM % 400) + 100 ))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+tmp=$(mktemp -d)
+app="" wm=""
+# Xvfb picks a free display and writes its number when it is ready.
+mkfifo "$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/displayfd" >/dev/null 2>&1 &
 xvfb=$!
+cleanup() { kill $app $wm $xvfb 2>/dev/null || true; rm -rf "$tmp"; }
+trap cleanup EXIT
+read -r -t 30 n <"$tmp/displayfd"
+display=":$n"
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
-cleanup() { kill "$app" "$wm" "$xvfb" 2>/dev/null || true; }
-trap cleanup EXIT
 sleep 1
 DISPLAY=$display "$program" &
 app=$!

@@ -35,18 +35,19 @@ e2e_wait_for() {
 }
 
 # A display of our own, with openbox so windows get frames and a close box.
+# Xvfb picks a free display number itself and writes it once it is ready,
+# so tests running side by side never share or race for a display.
 e2e_start_display() {
-  local n
-  for n in $(shuf -i 200-900 -n 20); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=":$n"
-    if e2e_wait_for "xdpyinfo -display :$n" 50; then break; fi
-  done
-  openbox >/dev/null 2>&1 &
+  local fifo="$E2E_TMP/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_wait_for "wmctrl -m" 50 || e2e_fail "no window manager came up"
+  local n
+  read -r -t 30 n <"$fifo" || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+  export DISPLAY=":$n"
+  openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for "wmctrl -m" 150 || { cat "$E2E_TMP/openbox.log" >&2; e2e_fail "no window manager came up on $DISPLAY"; }
 }
 
 # Starts the program; E2E_APP_PID and E2E_WINDOW name it afterwards.

@@ -17,17 +17,20 @@ public:
         for (char& c : path_)
             if (c == '/')
                 c = '.';
-        removeTree(brindlemark::winreg::HKEY_CURRENT_USER, path_);
+        removeTree(path_);
     }
-    ~ScratchKey() { removeTree(brindlemark::winreg::HKEY_CURRENT_USER, path_); }
+    ~ScratchKey() { removeTree(path_); }
     ScratchKey(const ScratchKey&) = delete;
     ScratchKey& operator=(const ScratchKey&) = delete;
 
     const std::string& path() const { return path_; }
 
-    static void removeTree(brindlemark::winreg::HKEY root, const std::string& path)
+    // Below HKEY_CURRENT_USER. (Win32 names are macros or global on Windows,
+    // so they are reached through the using-directive, never qualified.)
+    static void removeTree(const std::string& path)
     {
         using namespace brindlemark::winreg;
+        const HKEY root = HKEY_CURRENT_USER;
         HKEY key = nullptr;
         if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return;
@@ -41,7 +44,7 @@ public:
         }
         RegCloseKey(key);
         for (const std::string& child : children)
-            removeTree(root, path + "\\" + child);
+            removeTree(path + "\\" + child);
         RegDeleteKeyA(root, path.c_str());
     }
 

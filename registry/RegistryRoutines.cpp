@@ -55,7 +55,8 @@ std::int32_t integerOf(const std::vector<BYTE>& data)
 
 // The expansion goes first into a buffer as long as the stored text. When
 // the expansion reports that it needs more room it is done again into a
-// buffer of that size, so a longer expansion comes back whole instead of cut.
+// buffer of that size, so a longer expansion comes back whole instead of cut;
+// so does a text with no references, whose NUL alone would not fit.
 std::string expand(const std::string& text)
 {
     std::string buffer(text.size(), '\0');

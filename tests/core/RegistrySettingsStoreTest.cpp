@@ -42,10 +42,10 @@ Stored storedValue(const wchar_t* path, const wchar_t* name)
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Registry, SettingsStoreContract,
-    testing::Values(StoreBackend{
-        "Registry", [] { return std::make_unique<RegistrySettingsStore>(SettingsApplication, sectionForThisTest()); }, true}),
-    backendName);
+const StoreBackend registryBackend{
+    "Registry", [] { return std::make_unique<RegistrySettingsStore>(SettingsApplication, sectionForThisTest()); }};
+INSTANTIATE_TEST_SUITE_P(Registry, SettingsStoreContract, testing::Values(registryBackend), backendName);
+INSTANTIATE_TEST_SUITE_P(Registry, PersistentSettingsStoreContract, testing::Values(registryBackend), backendName);
 
 TEST(RegistrySettingsStore, ValuesAreUnicodeRegSzWhereThePlatformKeepsProgramSettings)
 {

@@ -14,7 +14,9 @@ int main(int argc, char* argv[])
     brindlemark::SqliteSettingsStore store(brindlemark::SqliteSettingsStore::defaultPath());
     QtPrompts prompts;
     SystemClock clock;
-    AppContext context{store, prompts, clock, QCoreApplication::applicationDirPath()};
+    SystemRandomDraw random;
+    DesktopUrlLauncher launcher;
+    AppContext context{store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher};
 
     Form1 form(context);
     form.Form_Load();

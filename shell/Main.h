@@ -1,11 +1,48 @@
 #pragma once
 
+#include <QCursor>
+#include <QString>
+#include <optional>
+
+class Clock;
+class MousePointer;
 class QWidget;
+class RandomDraw;
+class SkinFramework;
+class UrlLauncher;
 
 namespace Main {
+
+// The maker's home page, opened by about one start in a hundred.
+inline constexpr const char* HomePageAddress = "https://www.tallowick.com/";
+// Files that may lie in the program folder.
+inline constexpr const char* SkinFile = "/x/o.cjs";
+inline constexpr const char* CursorFile = "/HAND-M.CUR";
 
 // Puts the window in the middle of the whole primary screen (not its work
 // area); a window larger than the screen gets a negative position.
 void CenterForm(QWidget& form);
+
+// Gives the window, and its labels, check boxes, option buttons and group
+// frames, the system's button-face colour. Text boxes, lists and buttons
+// keep their own colours.
+void SetSystemColors(QWidget& form);
+
+// Skins the main window from the skin file in the program folder. Without
+// the file (a hidden one counts as missing) nothing changes and the skin
+// control is not touched.
+void ApplySkin(QWidget& window, SkinFramework& skin, const QString& programFolder);
+
+// The start-up draw: one start in a hundred opens the home page.
+void OpenHomePageByChance(RandomDraw& random, UrlLauncher& launcher, const Clock& clock);
+
+// A cursor file as a cursor with the hot spot its header gives; nothing
+// when the file cannot be read as one. An icon file is taken as well, with
+// its hot spot in the middle.
+std::optional<QCursor> LoadCursorFile(const QString& path);
+
+// Makes the hand cursor of the program folder the window's custom pointer,
+// when the file is there; otherwise the custom pointer stays the arrow.
+void LoadHandCursor(MousePointer& pointer, const QString& programFolder);
 
 }  // namespace Main

@@ -12,6 +12,13 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 E2E_DB="$XDG_DATA_HOME/Tallowick/settings.sqlite3"
 
+# No test opens a browser: the program hands web addresses to xdg-open,
+# and finds this one first; it only notes the address.
+mkdir -p "$E2E_TMP/bin"
+printf '#!/bin/sh\necho "$*" >>"%s/opened-urls"\n' "$E2E_TMP" >"$E2E_TMP/bin/xdg-open"
+chmod +x "$E2E_TMP/bin/xdg-open"
+export PATH="$E2E_TMP/bin:$PATH"
+
 e2e_cleanup() {
   local pid
   for ((i=${#E2E_PIDS[@]}-1; i>=0; i--)); do

@@ -85,11 +85,46 @@ TEST(ListView, RowsCountFromOneAndFailOutsideTheList)
     EXPECT_THROW(list.rows().subItem(5, 1), AppError);
     EXPECT_THROW(list.rows().subItem(1, 6), AppError);
 
-    EXPECT_EQ(list.selectedIndex(), 0);
+    EXPECT_EQ(list.selectedIndex(), 1);  // the first row added is selected
     list.select(3);
     EXPECT_EQ(list.selectedIndex(), 3);
     list.remove(1);
     EXPECT_EQ(list.rows().text(1), "b");
+}
+
+TEST(ListView, ARowIsAlwaysSelectedWhileThereAreRows)
+{
+    ListView list;
+    for (const char* h : {"Task", "Priority", "Type", "Due Date", "Notes", "Done"})
+        list.addColumn(h);
+    EXPECT_EQ(list.selectedIndex(), 0);
+
+    // Filled in one go: the first row.
+    {
+        ListView::Bulk bulk(list);
+        for (const char* text : {"a", "b", "c", "d"})
+            list.add(text);
+    }
+    EXPECT_EQ(list.selectedIndex(), 1);
+
+    // Removing the selected row selects the one now in its place ...
+    list.select(2);
+    list.remove(2);
+    EXPECT_EQ(list.selectedIndex(), 2);
+    EXPECT_EQ(list.rows().text(2), "c");
+    // ... or, for the last row, the new last row.
+    list.select(3);
+    list.remove(3);
+    EXPECT_EQ(list.selectedIndex(), 2);
+    // Removing another row keeps the selection on its row.
+    list.remove(1);
+    EXPECT_EQ(list.selectedIndex(), 1);
+    EXPECT_EQ(list.rows().text(1), "c");
+
+    list.remove(1);
+    EXPECT_EQ(list.selectedIndex(), 0);
+    list.clear();
+    EXPECT_EQ(list.selectedIndex(), 0);
 }
 
 TEST(ListView, DueDateCellCanBeColouredOnlyOnceWritten)

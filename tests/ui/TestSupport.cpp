@@ -28,6 +28,16 @@ int FakePrompts::runModal(QDialog& dialog)
     return dialog.result();
 }
 
+double FakeRandomDraw::next()
+{
+    // With nothing queued the draw is 50, which opens nothing.
+    if (draws.empty())
+        return 0.495;
+    const double draw = draws.front();
+    draws.pop_front();
+    return draw;
+}
+
 void whenModal(std::function<void(QWidget*)> fn, int timeoutMs)
 {
     auto* poll = new QTimer;

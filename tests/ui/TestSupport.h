@@ -60,13 +60,32 @@ public:
     QDateTime current{QDate(2026, 12, 10), QTime(9, 30)};
 };
 
+// Draws the numbers a test sets, first to last, and remembers the seed.
+class FakeRandomDraw : public RandomDraw {
+public:
+    void randomize(double seed) override { seeds.push_back(seed); }
+    double next() override;
+
+    std::deque<double> draws;
+    std::vector<double> seeds;
+};
+
+// Records the addresses instead of starting a browser.
+class FakeUrlLauncher : public UrlLauncher {
+public:
+    void open(const QUrl& url) override { opened.push_back(url); }
+    std::vector<QUrl> opened;
+};
+
 // The store, boxes and clock of one test; the program folder is empty
 // unless a test points it somewhere.
 struct FakeWorld {
     brindlemark::MemorySettingsStore store;
     FakePrompts prompts;
     FakeClock clock;
-    AppContext context{store, prompts, clock, QString()};
+    FakeRandomDraw random;
+    FakeUrlLauncher launcher;
+    AppContext context{store, prompts, clock, QString(), random, launcher};
 
     std::string stored(const std::string& key) const { return store.GetSetting(key, "<absent>"); }
 };

@@ -21,6 +21,19 @@ ListView::ListView(QWidget* parent) : QTreeView(parent)
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(1);
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) { emit itemClick(index.row() + 1); });
+    // Edit and Delete act on the selected row, so they must never find rows
+    // on screen and none of them selected.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { keepARowSelected(1); });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int) { keepARowSelected(first + 1); });
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex&, int first, int) { keepARowSelected(first + 1); });
+}
+
+void ListView::keepARowSelected(int index)
+{
+    if (count() > 0 && selectedIndex() == 0)
+        select(std::min(index, count()));
 }
 
 void ListView::setColumnWidthTwips(int column, int widthTwips)

@@ -23,7 +23,10 @@ public:
     void remove(int index) { model_.remove(index); }
     void clear() { model_.clear(); }
 
-    // The selected row's position, or 0 when none is selected.
+    // The selected row's position, or 0 when none is selected. A list with
+    // rows always has one selected: the first after the list is filled, a
+    // new row added to a list without a selection, and after a removal the
+    // row now in the removed one's place (or the new last row).
     int selectedIndex() const;
     void select(int index);
     void ensureVisible(int index);
@@ -48,5 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void keepARowSelected(int index);
+
     TaskListModel model_;
 };

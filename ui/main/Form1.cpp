@@ -10,6 +10,7 @@
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "shell/Main.h"
+#include "shell/SkinFramework.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
@@ -95,6 +96,15 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
+
+    SkinFramework1 = new SkinFramework(this);
+    connect(PushButton8, &PushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton1, &PushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton9, &PushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(PushButton5, &PushButton::clicked, this, &Form1::PushButton5_Click);
+    connect(PushButton6, &PushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(PushButton7, &PushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(ListView1, &ListView::keyDown, this, &Form1::ListView1_KeyDown);
 }
 
 Form1::~Form1() = default;
@@ -108,6 +118,9 @@ ErrorTrap Form1::trap(const char* procedure)
 void Form1::Form_Load()
 {
     Main::CenterForm(*this);
+    Main::LoadHandCursor(*pointer, ctx_.programFolder);
+    Main::ApplySkin(*this, *SkinFramework1, ctx_.programFolder);
+    Main::OpenHomePageByChance(ctx_.random, ctx_.launcher, ctx_.clock);
     setWindowTitle(ProductName);
 
     const QString headers[] = {QStringLiteral("Task"), QStringLiteral("Priority"), QStringLiteral("Type"),

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/ErrorTrap.h"
@@ -11,9 +12,11 @@
 class QLabel;
 class QPlainTextEdit;
 class QTreeWidgetItem;
+class Form2;
 class ListView;
 class MousePointer;
 class PushButton;
+class SkinFramework;
 class TreeView;
 
 // The main window: the category tree, the selected category's task list,
@@ -36,6 +39,15 @@ public:
     void ListView1_ItemClick(int index);
     void Form_QueryUnload();
 
+    // The task commands (Form1TaskCommands.cpp).
+    void PushButton8_Click();  // Add Task
+    void PushButton1_Click();  // Edit Task
+    void PushButton9_Click();  // Delete  Task
+    void ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void PushButton5_Click();  // Move Up
+    void PushButton6_Click();  // Move Down
+    void PushButton7_Click();  // Clear All Tasks
+
     brindlemark::Int16 NextNodeId{1};
 
     TreeView* tvFolders;
@@ -54,6 +66,7 @@ public:
     PushButton* PushButton8;  // Add Task
     PushButton* PushButton9;  // Delete  Task
     MousePointer* pointer;
+    SkinFramework* SkinFramework1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +77,8 @@ private:
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
     std::string keepUnreadableTree(const std::string& value);
+    std::unique_ptr<Form2> loadEditor();
+    int selectedRow() const;
 
     AppContext& ctx_;
     // A tree that could not be read must not be overwritten by the empty

@@ -5,6 +5,8 @@
 #include "core/SettingsStore.h"
 #include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
+#include "ui/seams/RandomDraw.h"
+#include "ui/seams/UrlLauncher.h"
 
 // The outside world as the windows see it. The program wires the real
 // store, boxes and clock; tests wire fakes.
@@ -13,4 +15,6 @@ struct AppContext {
     Prompts& prompts;
     Clock& clock;
     QString programFolder;  // the folder that holds the executable
+    RandomDraw& random;
+    UrlLauncher& launcher;
 };

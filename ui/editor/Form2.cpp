@@ -1,0 +1,347 @@
+#include "ui/editor/Form2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/AppError.h"
+#include "core/TaskListFormat.h"
+#include "core/TaskTypes.h"
+#include "shell/Main.h"
+#include "ui/controls/DatePicker.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/MousePointer.h"
+#include "ui/controls/PushButton.h"
+#include "ui/controls/Twips.h"
+#include "ui/seams/RegionalDate.h"
+
+using namespace brindlemark;
+
+namespace {
+
+const QString MessageTitle = QStringLiteral("Brindlemark");
+const QStringList Priorities{QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Medium"),
+    QStringLiteral("Low"), QStringLiteral("Lowest")};
+constexpr int DefaultPriority = 2;  // Medium
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+template <class Widget>
+Widget* place(Widget* widget, const char* name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// Selects the entry equal to text, or none, remembering the text in kept.
+void selectByText(QComboBox& combo, QString& kept, const QString& text)
+{
+    const int index = combo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    kept = index < 0 ? text : QString();
+    combo.setPlaceholderText(kept);
+    combo.setCurrentIndex(index);
+}
+
+QString selectedText(const QComboBox& combo, const QString& kept)
+{
+    return combo.currentIndex() >= 0 ? combo.currentText() : kept;
+}
+
+}  // namespace
+
+Form2::Form2(AppContext& context, ListView& list, std::function<void(int)> itemClick, QWidget* parent)
+    : QDialog(parent), ctx_(context), list_(list), itemClick_(std::move(itemClick))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QLatin1String(AddCaption));
+    // A fixed single border without minimise or maximise boxes.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips(7800), twips(4740));
+    QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    const char* const labels[] = {"Task:", "Priority:", "Type:", "Notes:"};
+    const QRect labelPlaces[] = {twipsRect(180, 180, 465, 225), twipsRect(180, 660, 660, 225),
+        twipsRect(180, 1140, 450, 225), twipsRect(180, 2700, 540, 225)};
+    for (int i = 0; i < 4; ++i)
+        Label1[i] = place(new QLabel(QLatin1String(labels[i]), this), ("Label1_" + std::to_string(i)).c_str(),
+            labelPlaces[i]);
+    Text1 = place(new QLineEdit(this), "Text1", twipsRect(900, 120, 6780, 375));
+    Combo1 = place(new QComboBox(this), "Combo1", twipsRect(900, 600, 2490, 345));
+    Combo2 = place(new QComboBox(this), "Combo2", twipsRect(900, 1080, 3915, 345));
+    PushButton8 = place(new PushButton(QStringLiteral("Add Type"), this), "PushButton8", twipsRect(4920, 1108, 1185, 345));
+    PushButton1 = place(new PushButton(QStringLiteral("Delete Type"), this), "PushButton1",
+        twipsRect(6240, 1108, 1440, 345));
+    Check2 = place(new QCheckBox(QStringLiteral("Use Due Date:"), this), "Check2", twipsRect(900, 1440, 1680, 375));
+    Check3 = place(new QCheckBox(QStringLiteral("This task is Done:"), this), "Check3", twipsRect(2760, 1440, 2085, 375));
+    DTPicker1 = place(new DatePicker(this), "DTPicker1", twipsRect(900, 1920, 1590, 375));
+    lblStatus = place(new QLabel(QStringLiteral("Today"), this), "lblStatus", twipsRect(900, 2400, 510, 225));
+    Text2 = place(new QPlainTextEdit(this), "Text2", twipsRect(900, 2640, 6780, 1455));
+    PushButton5 = place(new PushButton(QStringLiteral("OK"), this), "PushButton5", twipsRect(5175, 4200, 1185, 400));
+    PushButton4 = place(new PushButton(QStringLiteral("Cancel"), this), "PushButton4", twipsRect(6480, 4200, 1200, 400));
+
+    QFont buttonFont = font;
+    buttonFont.setPointSizeF(11.25);
+    for (PushButton* button : {PushButton8, PushButton1, PushButton5, PushButton4}) {
+        button->setFont(buttonFont);
+        button->setAutoDefault(false);
+    }
+    // Enter anywhere but in the notes presses OK; Esc closes as Cancel does.
+    PushButton5->setDefault(true);
+
+    QPalette blue = lblStatus->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    lblStatus->setPalette(blue);
+    lblStatus->adjustSize();
+    lblStatus->hide();
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    QWidget* const tabOrder[] = {Text1, Combo1, Combo2, Check2, Check3, DTPicker1, Text2, PushButton8, PushButton1,
+        PushButton5, PushButton4};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    pointer = new MousePointer(*this);
+    for (PushButton* button : {PushButton8, PushButton1, PushButton5, PushButton4})
+        pointer->watchButton(button);
+
+    connect(PushButton5, &QPushButton::clicked, this, &Form2::PushButton5_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form2::PushButton8_Click);
+    connect(PushButton1, &QPushButton::clicked, this, &Form2::PushButton1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &Form2::Check2_Click);
+    connect(DTPicker1, &DatePicker::change, this, &Form2::DTPicker1_Change);
+
+    Main::CenterForm(*this);
+}
+
+Form2::~Form2() = default;
+
+ErrorTrap Form2::trap(const char* procedure)
+{
+    return ErrorTrap(trapSource("Form2", procedure),
+        [this](const std::string& text) { ctx_.prompts.errorReport(qs(text)); });
+}
+
+void Form2::Form_Load()
+{
+    Main::SetSystemColors(*this);
+    setWindowIcon(QApplication::windowIcon());
+    Main::LoadHandCursor(*pointer, ctx_.programFolder);
+    Combo1->addItems(Priorities);
+    Combo1->setCurrentIndex(DefaultPriority);
+    fillTypes();
+    DTPicker1->setValue(ctx_.clock.today());
+}
+
+void Form2::fillTypes()
+{
+    std::string value;
+    try {
+        value = ctx_.store.GetSetting(TaskTypesKey, DefaultTaskTypes);
+    } catch (const AppError& e) {
+        typesUnreadable_ = true;
+        value = DefaultTaskTypes;
+        ctx_.prompts.message(MessageTitle,
+            QStringLiteral("The task types could not be read, so the usual ones are offered and changes to them "
+                           "will not be kept.\n\n")
+                + qs(e.what()));
+    }
+    for (const std::string& type : readTaskTypes(value))
+        Combo2->addItem(qs(type));
+    if (Combo2->count() > 0)
+        Combo2->setCurrentIndex(0);
+}
+
+void Form2::Check2_Click()
+{
+    lblStatus->setVisible(Check2->isChecked());
+}
+
+void Form2::DTPicker1_Change()
+{
+    const QDate today = ctx_.clock.today();
+    const QDate due = DTPicker1->value();
+    QString status;
+    if (due == today)
+        status = QStringLiteral("Today");
+    else if (due < today)
+        status = QStringLiteral("Expired date");
+    else if (due == today.addDays(1))
+        status = QStringLiteral("Tomorrow");
+    else
+        status = QString::number(today.daysTo(due)) + QStringLiteral(" days left");
+    lblStatus->setText(status);
+    lblStatus->adjustSize();
+}
+
+void Form2::setPriorityText(const QString& text)
+{
+    selectByText(*Combo1, keptPriority_, text);
+}
+
+void Form2::setTypeText(const QString& text)
+{
+    selectByText(*Combo2, keptType_, text);
+}
+
+QString Form2::priorityText() const
+{
+    return selectedText(*Combo1, keptPriority_);
+}
+
+QString Form2::typeText() const
+{
+    return selectedText(*Combo2, keptType_);
+}
+
+int Form2::selectedRow() const
+{
+    const int row = list_.selectedIndex();
+    if (row == 0)
+        throw errors::noSelection();
+    return row;
+}
+
+QString Form2::separatorProblem() const
+{
+    const std::pair<const char*, QString> fields[] = {
+        {"task text", Text1->text()}, {"type", typeText()}, {"notes", Text2->toPlainText()}};
+    for (const auto& [name, text] : fields) {
+        for (const std::string_view separator : {FieldSeparator, RecordSeparator}) {
+            const QString mark = qs(std::string(separator));
+            if (text.contains(mark))
+                return QStringLiteral("The %1 contains \"%2\", which Brindlemark uses to keep stored tasks apart, so "
+                                      "this task cannot be saved.\n\nRemove \"%2\" from the %1 and press OK again.")
+                    .arg(QLatin1String(name), mark);
+        }
+    }
+    return {};
+}
+
+void Form2::PushButton5_Click()
+{
+    ErrorTrap t = trap("PushButton5_Click");
+    bool blank = false;
+    t.step(100, [&] { blank = Text1->text().trimmed().isEmpty(); });
+    if (blank)
+        return;
+    // Stored as it is, such a text would split the category's tasks apart
+    // when they are next read.
+    if (const QString problem = separatorProblem(); !problem.isEmpty()) {
+        ctx_.prompts.message(MessageTitle, problem);
+        return;
+    }
+
+    const QString caption = windowTitle();
+    if (t.test(102, [&] { return caption == QLatin1String(AddCaption); })) {
+        int row = 0;
+        t.step(104, [&] { row = list_.add(Text1->text()); });
+        writeRow(t, [&] { return row; }, 106);
+    } else if (t.test(130, [&] { return caption == QLatin1String(EditCaption); })) {
+        t.step(132, [&] { list_.rows().setText(selectedRow(), Text1->text()); });
+        writeRow(t, [this] { return selectedRow(); }, 134);
+    }
+    t.step(158, [&] {
+        if (const int selected = list_.selectedIndex())
+            itemClick_(selected);
+    });
+    t.step(160, [&] { accept(); });
+}
+
+void Form2::writeRow(ErrorTrap& t, const std::function<int()>& row, int line)
+{
+    TaskListModel& rows = list_.rows();
+    t.step(line, [&] { rows.setSubItem(row(), FieldPriority, priorityText()); });
+    t.step(line + 2, [&] { rows.setSubItem(row(), FieldType, typeText()); });
+    if (t.test(line + 4, [&] { return Check2->isChecked(); })) {
+        t.step(line + 6, [&] { rows.setSubItem(row(), FieldDueDate, RegionalDate::toText(DTPicker1->value())); });
+        if (t.test(line + 8, [&] { return DTPicker1->value() < ctx_.clock.today(); }))
+            t.step(line + 10, [&] { rows.setDueDateColor(row(), Qt::red); });
+        else
+            t.step(line + 12, [&] { rows.setDueDateColor(row(), Qt::black); });
+    } else {
+        t.step(line + 14, [&] { rows.setSubItem(row(), FieldDueDate, QString()); });
+    }
+    if (t.test(line + 16, [&] { return Check3->isChecked(); }))
+        t.step(line + 18, [&] { rows.setSubItem(row(), FieldDone, QStringLiteral("Done")); });
+    else
+        t.step(line + 20, [&] { rows.setSubItem(row(), FieldDone, QString()); });
+    t.step(line + 22, [&] { rows.setSubItem(row(), FieldNotes, Text2->toPlainText()); });
+}
+
+void Form2::PushButton4_Click()
+{
+    ErrorTrap t = trap("PushButton4_Click");
+    t.step(100, [&] { reject(); });
+}
+
+void Form2::PushButton8_Click()
+{
+    ErrorTrap t = trap("PushButton8_Click");
+    QString answer;
+    t.step(100, [&] { answer = ctx_.prompts.inputBox(QStringLiteral("Enter new type: "), QStringLiteral("Input New Type")); });
+    bool none = false;
+    t.step(102, [&] { none = answer.isEmpty(); });
+    if (none)
+        return;
+    // The types are stored as one text separated by ";": such a name would
+    // come back as two types.
+    if (answer.contains(QLatin1Char(TaskTypeSeparator))) {
+        ctx_.prompts.message(MessageTitle,
+            QStringLiteral("A type cannot contain \";\": \"%1\" would come back as separate types the next time "
+                           "the editor opens.\n\nPress \"Add Type\" again and enter the type without \";\".")
+                .arg(answer));
+        return;
+    }
+    t.step(104, [&] {
+        // A new entry is never selected, not even in an empty list.
+        const int selected = Combo2->currentIndex();
+        Combo2->addItem(answer);
+        Combo2->setCurrentIndex(selected);
+    });
+}
+
+void Form2::PushButton1_Click()
+{
+    ErrorTrap t = trap("PushButton1_Click");
+    if (t.test(100, [&] { return Combo2->currentIndex() >= 0; }))
+        t.step(102, [&] {
+            Combo2->removeItem(Combo2->currentIndex());
+            setTypeText(QString());
+        });
+}
+
+void Form2::Form_QueryUnload()
+{
+    if (typesUnreadable_)
+        return;
+    std::vector<std::string> types;
+    for (int i = 0; i < Combo2->count(); ++i)
+        types.push_back(Combo2->itemText(i).toStdString());
+    try {
+        ctx_.store.SaveSetting(TaskTypesKey, writeTaskTypes(types));
+    } catch (const AppError& e) {
+        ctx_.prompts.message(MessageTitle, QStringLiteral("The task types could not be stored.\n\n") + qs(e.what()));
+    }
+}
+
+void Form2::done(int result)
+{
+    // OK, Cancel, Esc and the close box all end here; the types are stored
+    // once per opening.
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_QueryUnload();
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "core/ErrorTrap.h"
+#include "ui/seams/AppContext.h"
+
+class DatePicker;
+class ListView;
+class MousePointer;
+class PushButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The task editor. Its caption is its mode: "Add Task" appends a row to the
+// main window's task list on OK, "Edit Task" rewrites the selected row. It
+// never stores the task list itself (the command that opened it does); it
+// stores the task types every time it closes, however it is closed.
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* AddCaption = "Add Task";
+    static constexpr const char* EditCaption = "Edit Task";
+
+    // itemClick shows a row's notes in the main window's scratch pad.
+    Form2(AppContext& context, ListView& list, std::function<void(int)> itemClick, QWidget* parent = nullptr);
+    ~Form2() override;
+
+    // The load step, run once before the editor is filled or shown.
+    void Form_Load();
+
+    void PushButton5_Click();  // OK
+    void PushButton4_Click();  // Cancel
+    void PushButton8_Click();  // Add Type
+    void PushButton1_Click();  // Delete Type
+    void Check2_Click();
+    void DTPicker1_Change();
+    void Form_QueryUnload();
+
+    // A priority or type is chosen by its text. A text that is no entry of
+    // the list (a type deleted since, an empty one) selects nothing; the
+    // list then shows that text greyed and OK keeps it, so editing a task
+    // never changes a field the user did not touch.
+    void setPriorityText(const QString& text);
+    void setTypeText(const QString& text);
+    QString priorityText() const;
+    QString typeText() const;
+
+    void done(int result) override;
+
+    QLabel* Label1[4];
+    QLineEdit* Text1;
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    PushButton* PushButton8;  // Add Type
+    PushButton* PushButton1;  // Delete Type
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    DatePicker* DTPicker1;
+    QLabel* lblStatus;
+    QPlainTextEdit* Text2;
+    PushButton* PushButton5;  // OK
+    PushButton* PushButton4;  // Cancel
+    MousePointer* pointer;
+
+private:
+    brindlemark::ErrorTrap trap(const char* procedure);
+    void fillTypes();
+    // Writes priority, type, due date, done and notes into a row; the
+    // statements are numbered from firstLine on.
+    void writeRow(brindlemark::ErrorTrap& t, const std::function<int()>& row, int firstLine);
+    int selectedRow() const;
+    QString separatorProblem() const;
+
+    AppContext& ctx_;
+    ListView& list_;
+    std::function<void(int)> itemClick_;
+    QString keptPriority_;
+    QString keptType_;
+    // Types that could not be read must not be overwritten by the defaults.
+    bool typesUnreadable_ = false;
+    bool unloaded_ = false;
+};

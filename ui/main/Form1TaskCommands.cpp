@@ -1,0 +1,151 @@
+// The task commands of the main window: they change the rows of the task
+// list and store the selected category's list after every change.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/AppError.h"
+#include "core/TaskListFormat.h"
+#include "ui/controls/DatePicker.h"
+#include "ui/controls/ListView.h"
+#include "ui/editor/Form2.h"
+#include "ui/main/Form1.h"
+#include "ui/seams/RegionalDate.h"
+
+using namespace brindlemark;
+
+namespace {
+
+// The key code of the Delete key.
+constexpr int KeyDelete = Qt::Key_Delete;
+
+}  // namespace
+
+std::unique_ptr<Form2> Form1::loadEditor()
+{
+    auto editor = std::make_unique<Form2>(ctx_, *ListView1, [this](int row) { ListView1_ItemClick(row); }, this);
+    editor->Form_Load();
+    return editor;
+}
+
+int Form1::selectedRow() const
+{
+    const int row = ListView1->selectedIndex();
+    if (row == 0)
+        throw errors::noSelection();
+    return row;
+}
+
+void Form1::PushButton8_Click()
+{
+    // Rows are counted in 16 bits: one more task could never be stored and
+    // listed back whole.
+    if (ListView1->count() >= MaxTasksPerCategory) {
+        ctx_.prompts.message(QStringLiteral("Brindlemark"),
+            QStringLiteral("This category already holds %1 tasks, the most one category can hold.\n\n"
+                           "Delete tasks or add the new one to another category.")
+                .arg(MaxTasksPerCategory));
+        return;
+    }
+    ErrorTrap t = trap("PushButton8_Click");
+    t.step(100, [&] {
+        const std::unique_ptr<Form2> editor = loadEditor();
+        ctx_.prompts.runModal(*editor);
+    });
+    t.step(102, [&] { updateRegistry(); });
+}
+
+void Form1::PushButton1_Click()
+{
+    ErrorTrap t = trap("PushButton1_Click");
+    if (t.test(100, [&] { return ListView1->count() == 0; }))
+        return;
+    const std::unique_ptr<Form2> editor = loadEditor();
+    const TaskListModel& rows = ListView1->rows();
+    const auto cell = [&](int field) { return rows.subItem(selectedRow(), field); };
+    t.step(108, [&] { editor->Text1->setText(cell(FieldTask)); });
+    t.step(110, [&] { editor->setPriorityText(cell(FieldPriority)); });
+    t.step(112, [&] { editor->setTypeText(cell(FieldType)); });
+    if (t.test(114, [&] { return RegionalDate::fromText(cell(FieldDueDate)).has_value(); })) {
+        t.step(116, [&] { editor->Check2->setChecked(true); });
+        t.step(118, [&] {
+            const QString text = cell(FieldDueDate);
+            const std::optional<QDate> due = RegionalDate::fromText(text);
+            if (!due)
+                throw errors::typeMismatch(text.toStdString());
+            editor->DTPicker1->setValue(*due);
+        });
+    }
+    t.step(120, [&] { editor->Text2->setPlainText(cell(FieldNotes)); });
+    if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
+        t.step(124, [&] { editor->Check3->setChecked(true); });
+    t.step(126, [&] { editor->setWindowTitle(QLatin1String(Form2::EditCaption)); });
+    t.step(128, [&] { ctx_.prompts.runModal(*editor); });
+    t.step(130, [&] { updateRegistry(); });
+}
+
+void Form1::PushButton9_Click()
+{
+    ErrorTrap t = trap("PushButton9_Click");
+    if (t.test(106, [&] { return ListView1->count() == 0; }))
+        return;
+    t.step(108, [&] { ListView1->remove(selectedRow()); });
+    t.step(110, [&] { updateRegistry(); });
+}
+
+void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
+{
+    if (keyCode != KeyDelete)
+        return;
+    const int row = ListView1->selectedIndex();
+    if (row == 0)
+        return;
+    ListView1->remove(row);
+    // Stored like Delete Task, so the removed task does not come back.
+    updateRegistry();
+}
+
+void Form1::PushButton5_Click()
+{
+    ErrorTrap t = trap("PushButton5_Click");
+    TaskListModel& rows = ListView1->rows();
+    int i = 0;
+    t.step(100, [&] { i = selectedRow(); });
+    if (t.test(102, [&] { return i > 1; })) {
+        t.step(104, [&] { ListView1->insert(i - 1, rows.text(i)); });
+        for (int sub = 1; sub <= 5; ++sub)  // 106 to 114
+            t.step(104 + 2 * sub, [&] { rows.setSubItem(i - 1, sub, rows.subItem(i + 1, sub)); });
+        t.step(116, [&] { ListView1->remove(i + 1); });
+        t.step(118, [&] { ListView1->select(i - 1); });
+        t.step(120, [&] { ListView1->ensureVisible(i - 1); });
+        // Kept at once, as every other change to the list is.
+        updateRegistry();
+    }
+    t.step(122, [&] { ListView1->setFocus(); });
+}
+
+void Form1::PushButton6_Click()
+{
+    ErrorTrap t = trap("PushButton6_Click");
+    TaskListModel& rows = ListView1->rows();
+    int i = 0;
+    t.step(100, [&] { i = selectedRow(); });
+    if (t.test(102, [&] { return i < ListView1->count(); })) {
+        t.step(104, [&] { ListView1->insert(i + 2, rows.text(i)); });
+        for (int sub = 1; sub <= 5; ++sub)  // 106 to 114
+            t.step(104 + 2 * sub, [&] { rows.setSubItem(i + 2, sub, rows.subItem(i, sub)); });
+        t.step(116, [&] { ListView1->remove(i); });
+        t.step(118, [&] { ListView1->select(i + 1); });
+        t.step(120, [&] { ListView1->ensureVisible(i + 1); });
+        // Kept at once, as every other change to the list is.
+        updateRegistry();
+    }
+    t.step(122, [&] { ListView1->setFocus(); });
+}
+
+void Form1::PushButton7_Click()
+{
+    ErrorTrap t = trap("PushButton7_Click");
+    t.step(106, [&] { ListView1->clear(); });
+    t.step(108, [&] { updateRegistry(); });
+}

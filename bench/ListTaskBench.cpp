@@ -21,6 +21,18 @@ public:
     int reports = 0;
 };
 
+// Never draws the home page, so a benchmark run never opens a browser.
+class NoDraw : public RandomDraw {
+public:
+    void randomize(double) override {}
+    double next() override { return 0.0; }
+};
+
+class NoLauncher : public UrlLauncher {
+public:
+    void open(const QUrl&) override {}
+};
+
 // 32,767 tasks of about 100 bytes of text each (separators aside), every
 // third one with a due date.
 std::string fullCategory()
@@ -56,7 +68,9 @@ void BM_ListTask(benchmark::State& state)
     MemorySettingsStore store;
     NoPrompts prompts;
     SystemClock clock;
-    AppContext context{store, prompts, clock, QString()};
+    NoDraw draw;
+    NoLauncher launcher;
+    AppContext context{store, prompts, clock, QString(), draw, launcher};
     store.SaveSetting("Tree Nodes", "Big;1_Root_1;^");
     store.SaveSetting("1_Root_1", value());
     Form1 form(context);

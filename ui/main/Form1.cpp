@@ -95,6 +95,9 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
+    connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &PushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &PushButton::clicked, this, &Form1::PushButton4_Click);
 }
 
 Form1::~Form1() = default;
@@ -285,6 +288,15 @@ void Form1::ListView1_ItemClick(int index)
 void Form1::Form_QueryUnload()
 {
     ErrorTrap t = trap("Form_QueryUnload");
+    storeTree(t);
+    t.step(114, [] { QCoreApplication::processEvents(); });
+}
+
+// The closing step's writer, statements 100 to 110. The category commands
+// run it too, so a run that ends abnormally loses no category whose tasks
+// were already stored.
+void Form1::storeTree(ErrorTrap& t)
+{
     std::string value;
     for (int i = 1; i <= tvFolders->count(); ++i) {  // 100 to 108
         const TreeView::Node* node = tvFolders->item(i);
@@ -299,7 +311,6 @@ void Form1::Form_QueryUnload()
     }
     if (!treeUnreadable_)
         t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
-    t.step(114, [] { QCoreApplication::processEvents(); });
 }
 
 void Form1::closeEvent(QCloseEvent* event)

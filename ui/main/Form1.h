@@ -36,6 +36,12 @@ public:
     void ListView1_ItemClick(int index);
     void Form_QueryUnload();
 
+    // Category commands: Add To Do Category, Add To Do Subcategory and
+    // Delete Selected Category (or Sub).
+    void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton4_Click();
+
     brindlemark::Int16 NextNodeId{1};
 
     TreeView* tvFolders;
@@ -64,6 +70,10 @@ private:
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
     std::string keepUnreadableTree(const std::string& value);
+    void storeTree(brindlemark::ErrorTrap& t);
+    bool refuseTreeSeparators(const QString& name);
+    std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
+    void showSelectedCategory();
 
     AppContext& ctx_;
     // A tree that could not be read must not be overwritten by the empty

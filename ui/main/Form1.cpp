@@ -9,7 +9,11 @@
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
+#include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/ProgramIcon.h"
+#include "shell/Splash.h"
+#include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
@@ -93,6 +97,17 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
              PushButton8, PushButton9})
         pointer->watchButton(button);
 
+    // The icon control as the window keeps it: not in the tray, with the
+    // program icon; the load step gives it its tip and shows it.
+    cSysTray1 = new cSysTray(this);
+    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
+    PropertyBag saved;
+    saved.WriteProperty(QStringLiteral("InTray"), false);
+    saved.WriteProperty(QStringLiteral("TrayIcon"),
+        QVariant::fromValue(std::make_shared<StdPicture>(StdPicture::Icon, programIcon())));
+    cSysTray1->ReadProperties(saved);
+    connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
+
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
     connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
@@ -111,7 +126,12 @@ ErrorTrap Form1::trap(const char* procedure)
 void Form1::Form_Load()
 {
     Main::CenterForm(*this);
+    splash = std::make_unique<Splash>(ctx_);
+    splash->SplashShow();
     setWindowTitle(ProductName);
+    setWindowIcon(programIcon());
+    cSysTray1->setText(ProductName);
+    cSysTray1->setInTray(true);
 
     const QString headers[] = {QStringLiteral("Task"), QStringLiteral("Priority"), QStringLiteral("Type"),
         QStringLiteral("Due Date"), QStringLiteral("Notes"), QStringLiteral("Done")};
@@ -289,6 +309,7 @@ void Form1::Form_QueryUnload()
 {
     ErrorTrap t = trap("Form_QueryUnload");
     storeTree(t);
+    t.step(112, [&] { cSysTray1->setInTray(false); });
     t.step(114, [] { QCoreApplication::processEvents(); });
 }
 
@@ -311,6 +332,33 @@ void Form1::storeTree(ErrorTrap& t)
     }
     if (!treeUnreadable_)
         t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::Form_Resize()
+{
+    // Without a notification area to show the icon in, a hidden window
+    // could never come back: minimising then stays an ordinary minimise.
+    if (!isMinimized() || Globals::HiddenInTray || !cSysTray1->Hooked() || !mSysTray::shell().trayAvailable())
+        return;
+    hide();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    Globals::HiddenInTray = true;
+}
+
+void Form1::cSysTray1_MouseUp(qint16, qint32)
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    Globals::HiddenInTray = false;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/ErrorTrap.h"
@@ -14,6 +15,8 @@ class QTreeWidgetItem;
 class ListView;
 class MousePointer;
 class PushButton;
+class Splash;
+class cSysTray;
 class TreeView;
 
 // The main window: the category tree, the selected category's task list,
@@ -42,6 +45,11 @@ public:
     void PushButton3_Click();
     void PushButton4_Click();
 
+    // Minimising hides the window in the notification area; releasing a
+    // mouse button over the icon brings it back.
+    void Form_Resize();
+    void cSysTray1_MouseUp(qint16 Button, qint32 Id);
+
     brindlemark::Int16 NextNodeId{1};
 
     TreeView* tvFolders;
@@ -60,9 +68,12 @@ public:
     PushButton* PushButton8;  // Add Task
     PushButton* PushButton9;  // Delete  Task
     MousePointer* pointer;
+    cSysTray* cSysTray1;
+    std::unique_ptr<Splash> splash;  // loaded by the load step, hidden after its wait
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     brindlemark::ErrorTrap trap(const char* procedure);

@@ -347,9 +347,11 @@ void Form1::Form_Resize()
     // could never come back: minimising then stays an ordinary minimise.
     if (!isMinimized() || Globals::HiddenInTray || !cSysTray1->Hooked() || !mSysTray::shell().trayAvailable())
         return;
-    hide();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Back to the normal state first: on X11 leaving the minimised state
+    // maps the window again, which must not undo the hiding.
     Globals::HiddenInTray = true;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
 }
 
 void Form1::cSysTray1_MouseUp(qint16, qint32)

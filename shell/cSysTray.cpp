@@ -1,7 +1,6 @@
 #include "shell/cSysTray.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 
 #include "ui/controls/Twips.h"
 
@@ -45,7 +44,8 @@ QStringList PropertyBag::names() const
 cSysTray::cSysTray(QWidget* parent, bool userMode)
     : QWidget(parent), shell_(mSysTray::shell()), userMode_(userMode), hWnd_(shell_.createWindow())
 {
-    resize(twips(SideTwips), twips(SideTwips));
+    // Whatever size the host gives it, the control stays one small square.
+    setFixedSize(twips(SideTwips), twips(SideTwips));
     if (userMode_)
         setVisible(false);
 }
@@ -182,13 +182,6 @@ void cSysTray::WriteProperties(PropertyBag& bag) const
     bag.WriteProperty(QStringLiteral("InTray"), inTray_);
     bag.WriteProperty(QStringLiteral("TrayIcon"), QVariant::fromValue(icon_));
     bag.WriteProperty(QStringLiteral("TrayTip"), tip_);
-}
-
-void cSysTray::resizeEvent(QResizeEvent* event)
-{
-    const QSize square(twips(SideTwips), twips(SideTwips));
-    if (event->size() != square)
-        resize(square);
 }
 
 void cSysTray::paintEvent(QPaintEvent*)

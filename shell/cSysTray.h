@@ -62,7 +62,6 @@ signals:
     void propertyChanged(const QString& name);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -231,9 +231,14 @@ TEST_F(CategoryCommandsTest, AtTheLastIdTheCounterOverflowsAndARepeatedKeyIsRepo
     EXPECT_EQ(selectedText(), "Last");
 
     world.prompts.reports.clear();
+    world.store.SaveSetting("Tree Nodes", "<unchanged>");
+    f.ListView1->add("moved, not yet stored");
     world.prompts.answerInput("One more");
     f.PushButton2_Click();
     EXPECT_EQ(f.tvFolders->count(), 2);
+    // No node was made: the rows on show and the stored tree are left alone.
+    EXPECT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(world.stored("Tree Nodes"), "<unchanged>");
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{106, 108, 110, 112}));
     EXPECT_EQ(selectedText(), "Last");
 

@@ -85,6 +85,7 @@ private:
     bool refuseTreeSeparators(const QString& name);
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
     void showSelectedCategory();
+    void afterTreeChange();
 
     AppContext& ctx_;
     // A tree that could not be read must not be overwritten by the empty

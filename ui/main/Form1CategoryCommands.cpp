@@ -50,9 +50,8 @@ void Form1::PushButton2_Click()
     t.step(110, [&] { tvFolders->select(needed(node)); });
     t.step(112, [&] { showCategory(TreeView::text(needed(node))); });
 
-    showSelectedCategory();
-    ErrorTrap writer = trap("Form_QueryUnload");
-    storeTree(writer);
+    if (node)
+        afterTreeChange();
 }
 
 void Form1::PushButton3_Click()
@@ -85,9 +84,8 @@ void Form1::PushButton3_Click()
     t.step(118, [&] { tvFolders->ensureVisible(needed(node)); });
     t.step(120, [&] { showCategory(TreeView::text(needed(node))); });
 
-    showSelectedCategory();
-    ErrorTrap writer = trap("Form_QueryUnload");
-    storeTree(writer);
+    if (node)
+        afterTreeChange();
 }
 
 void Form1::PushButton4_Click()
@@ -95,11 +93,14 @@ void Form1::PushButton4_Click()
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;
-    t.step(108, [&] { tvFolders->remove(tvFolders->indexOf(needed(tvFolders->selectedItem()))); });
+    bool removed = false;
+    t.step(108, [&] {
+        tvFolders->remove(tvFolders->indexOf(needed(tvFolders->selectedItem())));
+        removed = true;
+    });
 
-    showSelectedCategory();
-    ErrorTrap writer = trap("Form_QueryUnload");
-    storeTree(writer);
+    if (removed)
+        afterTreeChange();
 }
 
 bool Form1::refuseTreeSeparators(const QString& name)
@@ -123,6 +124,15 @@ std::string Form1::unusedNodeKey(const std::function<std::string(int id)>& keyFo
     while (ctx_.store.read(keyFor(NextNodeId)).has_value())
         NextNodeId.increment();
     return keyFor(NextNodeId);
+}
+
+// Run only when the tree did change: a command that changed nothing leaves
+// the rows on show, and the store, alone.
+void Form1::afterTreeChange()
+{
+    showSelectedCategory();
+    ErrorTrap writer = trap("Form_QueryUnload");
+    storeTree(writer);
 }
 
 void Form1::showSelectedCategory()

@@ -81,7 +81,7 @@ e2e_start_tray() {
 
 # The program's icon in the notification area: its small docked window.
 e2e_tray_icon() {
-  local w size
+  local w size width height
   for w in $(xdotool search --class brindlemark 2>/dev/null); do
     size=$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
     read -r width height <<<"$size"

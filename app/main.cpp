@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindlemark"));
     QApplication::setOrganizationName(QStringLiteral("Tallowick"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindlemark"));
 
     brindlemark::SqliteSettingsStore store(brindlemark::SqliteSettingsStore::defaultPath());
     QtPrompts prompts;

@@ -47,7 +47,9 @@ e2e_wait_for() {
 e2e_start_display() {
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its first client leaves refuses
+  # the next connection for a moment.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   local n
   read -r -t 30 n <"$fifo" || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
@@ -63,8 +65,48 @@ e2e_start_app() {
   "$program" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=($E2E_APP_PID)
-  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark\$'" 150 || e2e_fail "the main window did not appear"
-  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brindlemark$' | head -n 1)
+  e2e_wait_for e2e_main_window 150 || e2e_fail "the main window did not appear"
+  E2E_WINDOW=$(e2e_main_window)
+}
+
+# The visible main window: named Brindlemark, and not the splash, which
+# carries the same name.
+e2e_main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Brindlemark$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_SPLASH || { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# A notification area on the top edge, as a panel provides one.
+e2e_start_tray() {
+  trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 30 \
+    --SetDockType true --transparent false >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for "xprop -root _NET_CLIENT_LIST | grep -q 0x" 50 || e2e_fail "the notification area did not come up"
+}
+
+# The program's icon in the notification area: its small docked window.
+e2e_tray_icon() {
+  local w size width height
+  for w in $(xdotool search --class brindlemark 2>/dev/null); do
+    size=$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+    read -r width height <<<"$size"
+    if ((width <= 40 && height <= 40)); then echo "$w"; return 0; fi
+  done
+  return 1
+}
+
+# "IsViewable" for a window on screen, "IsUnMapped" for a hidden or
+# minimised one.
+e2e_map_state() {
+  xwininfo -id "$1" | awk '/Map State:/{print $3}'
+}
+
+# Whether the window manager lists the window (a task bar would show it).
+e2e_listed() {
+  xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")\b"
 }
 
 # Closes the main window as a user does, with the window manager's close,

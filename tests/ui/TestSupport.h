@@ -57,7 +57,19 @@ public:
 class FakeClock : public Clock {
 public:
     QDateTime now() const override { return current; }
+    // A wait loop's look at the window system: time moves on by tickMs and
+    // the test's hook runs where window events would.
+    void processEvents() override
+    {
+        ++pumps;
+        current = current.addMSecs(tickMs);
+        if (onProcessEvents)
+            onProcessEvents();
+    }
     QDateTime current{QDate(2026, 12, 10), QTime(9, 30)};
+    int tickMs = 100;
+    int pumps = 0;
+    std::function<void()> onProcessEvents;
 };
 
 // Draws the numbers a test sets, first to last, and remembers the seed.

@@ -9,8 +9,12 @@
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
+#include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/ProgramIcon.h"
 #include "shell/SkinFramework.h"
+#include "shell/Splash.h"
+#include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
@@ -94,6 +98,17 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
              PushButton8, PushButton9})
         pointer->watchButton(button);
 
+    // The icon control as the window keeps it: not in the tray, with the
+    // program icon; the load step gives it its tip and shows it.
+    cSysTray1 = new cSysTray(this);
+    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
+    PropertyBag saved;
+    saved.WriteProperty(QStringLiteral("InTray"), false);
+    saved.WriteProperty(QStringLiteral("TrayIcon"),
+        QVariant::fromValue(std::make_shared<StdPicture>(StdPicture::Icon, programIcon())));
+    cSysTray1->ReadProperties(saved);
+    connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
+
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
 
@@ -105,6 +120,9 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(PushButton6, &PushButton::clicked, this, &Form1::PushButton6_Click);
     connect(PushButton7, &PushButton::clicked, this, &Form1::PushButton7_Click);
     connect(ListView1, &ListView::keyDown, this, &Form1::ListView1_KeyDown);
+    connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &PushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &PushButton::clicked, this, &Form1::PushButton4_Click);
 }
 
 Form1::~Form1() = default;
@@ -121,7 +139,12 @@ void Form1::Form_Load()
     Main::LoadHandCursor(*pointer, ctx_.programFolder);
     Main::ApplySkin(*this, *SkinFramework1, ctx_.programFolder);
     Main::OpenHomePageByChance(ctx_.random, ctx_.launcher, ctx_.clock);
+    splash = std::make_unique<Splash>(ctx_);
+    splash->SplashShow();
     setWindowTitle(ProductName);
+    setWindowIcon(programIcon());
+    cSysTray1->setText(ProductName);
+    cSysTray1->setInTray(true);
 
     const QString headers[] = {QStringLiteral("Task"), QStringLiteral("Priority"), QStringLiteral("Type"),
         QStringLiteral("Due Date"), QStringLiteral("Notes"), QStringLiteral("Done")};
@@ -298,6 +321,16 @@ void Form1::ListView1_ItemClick(int index)
 void Form1::Form_QueryUnload()
 {
     ErrorTrap t = trap("Form_QueryUnload");
+    storeTree(t);
+    t.step(112, [&] { cSysTray1->setInTray(false); });
+    t.step(114, [] { QCoreApplication::processEvents(); });
+}
+
+// The closing step's writer, statements 100 to 110. The category commands
+// run it too, so a run that ends abnormally loses no category whose tasks
+// were already stored.
+void Form1::storeTree(ErrorTrap& t)
+{
     std::string value;
     for (int i = 1; i <= tvFolders->count(); ++i) {  // 100 to 108
         const TreeView::Node* node = tvFolders->item(i);
@@ -312,7 +345,35 @@ void Form1::Form_QueryUnload()
     }
     if (!treeUnreadable_)
         t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
-    t.step(114, [] { QCoreApplication::processEvents(); });
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::Form_Resize()
+{
+    // Without a notification area to show the icon in, a hidden window
+    // could never come back: minimising then stays an ordinary minimise.
+    if (!isMinimized() || Globals::HiddenInTray || !cSysTray1->Hooked() || !mSysTray::shell().trayAvailable())
+        return;
+    // Back to the normal state first: on X11 leaving the minimised state
+    // maps the window again, which must not undo the hiding.
+    Globals::HiddenInTray = true;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+}
+
+void Form1::cSysTray1_MouseUp(qint16, qint32)
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    Globals::HiddenInTray = false;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -17,6 +17,8 @@ class ListView;
 class MousePointer;
 class PushButton;
 class SkinFramework;
+class Splash;
+class cSysTray;
 class TreeView;
 
 // The main window: the category tree, the selected category's task list,
@@ -48,6 +50,17 @@ public:
     void PushButton6_Click();  // Move Down
     void PushButton7_Click();  // Clear All Tasks
 
+    // Category commands: Add To Do Category, Add To Do Subcategory and
+    // Delete Selected Category (or Sub).
+    void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton4_Click();
+
+    // Minimising hides the window in the notification area; releasing a
+    // mouse button over the icon brings it back.
+    void Form_Resize();
+    void cSysTray1_MouseUp(qint16 Button, qint32 Id);
+
     brindlemark::Int16 NextNodeId{1};
 
     TreeView* tvFolders;
@@ -67,9 +80,12 @@ public:
     PushButton* PushButton9;  // Delete  Task
     MousePointer* pointer;
     SkinFramework* SkinFramework1;
+    cSysTray* cSysTray1;
+    std::unique_ptr<Splash> splash;  // loaded by the load step, hidden after its wait
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     brindlemark::ErrorTrap trap(const char* procedure);
@@ -79,6 +95,11 @@ private:
     std::string keepUnreadableTree(const std::string& value);
     std::unique_ptr<Form2> loadEditor();
     int selectedRow() const;
+    void storeTree(brindlemark::ErrorTrap& t);
+    bool refuseTreeSeparators(const QString& name);
+    std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
+    void showSelectedCategory();
+    void afterTreeChange();
 
     AppContext& ctx_;
     // A tree that could not be read must not be overwritten by the empty

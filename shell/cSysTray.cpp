@@ -1,0 +1,193 @@
+#include "shell/cSysTray.h"
+
+#include <QPainter>
+
+#include "ui/controls/Twips.h"
+
+namespace {
+
+const QString DefaultTip = QStringLiteral("Telnet Server");
+constexpr int SideTwips = 510;
+
+// The mouse messages the icon's callback carries in lParam.
+enum : std::intptr_t {
+    WM_MOUSEMOVE = 0x200,
+    WM_LBUTTONDOWN = 0x201,
+    WM_LBUTTONUP = 0x202,
+    WM_LBUTTONDBLCLK = 0x203,
+    WM_RBUTTONDOWN = 0x204,
+    WM_RBUTTONUP = 0x205,
+    WM_RBUTTONDBLCLK = 0x206,
+};
+
+}  // namespace
+
+QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue) const
+{
+    const auto it = values_.find(name.toLower());
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void PropertyBag::WriteProperty(const QString& name, const QVariant& value)
+{
+    values_[name.toLower()] = value;
+}
+
+QStringList PropertyBag::names() const
+{
+    QStringList out;
+    for (const auto& [name, value] : values_)
+        out << name;
+    return out;
+}
+
+cSysTray::cSysTray(QWidget* parent, bool userMode)
+    : QWidget(parent), shell_(mSysTray::shell()), userMode_(userMode), hWnd_(shell_.createWindow())
+{
+    // Whatever size the host gives it, the control stays one small square.
+    setFixedSize(twips(SideTwips), twips(SideTwips));
+    if (userMode_)
+        setVisible(false);
+}
+
+cSysTray::~cSysTray()
+{
+    if (inTray_)
+        setInTray(false);
+    shell_.destroyWindow(hWnd_);
+}
+
+NOTIFYICONDATA cSysTray::record(WindowHandle window, std::int32_t id) const
+{
+    NOTIFYICONDATA nid{};
+    nid.cbSize = sizeof(NOTIFYICONDATA);
+    nid.hWnd = static_cast<std::uint32_t>(window);
+    nid.uID = static_cast<std::uint32_t>(id);
+    return nid;
+}
+
+void cSysTray::setInTray(bool Show)
+{
+    if (Show == inTray_)
+        return;
+    if (Show && userMode_) {
+        mSysTray::PreviousWindowProc = shell_.SetWindowLongA(hWnd_, GWL_WNDPROC,
+            reinterpret_cast<std::intptr_t>(&mSysTray::TrayWindowProc));
+        shell_.SetWindowLongA(hWnd_, GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
+        AddTrayIcon(hWnd_, iconId_, tip_, icon_);
+        hooked_ = true;
+    } else if (!Show && hooked_) {
+        RemoveTrayIcon(hWnd_, iconId_);
+        shell_.SetWindowLongA(hWnd_, GWL_WNDPROC, mSysTray::PreviousWindowProc);
+        hooked_ = false;
+    }
+    inTray_ = Show;
+    emit propertyChanged(QStringLiteral("InTray"));
+}
+
+void cSysTray::AddTrayIcon(WindowHandle window, std::int32_t id, const QString& tip, const Picture& icon)
+{
+    NOTIFYICONDATA nid = record(window, id);
+    if (icon) {
+        nid.hIcon = icon->handle();
+        nid.uFlags |= NIF_ICON;
+    }
+    if (!tip.isEmpty()) {
+        setTipField(nid, tip);
+        nid.uFlags |= NIF_TIP;
+    }
+    nid.uFlags |= NIF_MESSAGE;
+    nid.uCallbackMessage = mSysTray::TrayCallbackMessage;
+    shell_.Shell_NotifyIconA(NIM_ADD, nid);
+}
+
+void cSysTray::RemoveTrayIcon(WindowHandle window, std::int32_t id)
+{
+    shell_.Shell_NotifyIconA(NIM_DELETE, record(window, id));
+}
+
+void cSysTray::setTrayIcon(const Picture& Icon)
+{
+    if (!Icon || Icon->type() != StdPicture::Icon)
+        return;
+    if (hooked_) {
+        NOTIFYICONDATA nid = record(hWnd_, iconId_);
+        nid.uFlags = NIF_ICON;
+        nid.hIcon = Icon->handle();
+        shell_.Shell_NotifyIconA(NIM_MODIFY, nid);
+    }
+    icon_ = Icon;
+    update();
+    emit propertyChanged(QStringLiteral("TrayIcon"));
+}
+
+void cSysTray::setTrayTip(const QString& Tip)
+{
+    if (hooked_) {
+        NOTIFYICONDATA nid = record(hWnd_, iconId_);
+        nid.uFlags = NIF_TIP;
+        setTipField(nid, Tip);
+        shell_.Shell_NotifyIconA(NIM_MODIFY, nid);
+    }
+    tip_ = Tip;
+    emit propertyChanged(QStringLiteral("TrayTip"));
+}
+
+void cSysTray::DispatchTrayMessage(std::intptr_t code, std::intptr_t id)
+{
+    const auto Id = static_cast<qint32>(id);
+    switch (code) {
+    case WM_MOUSEMOVE:
+        emit MouseMove(Id);
+        break;
+    case WM_LBUTTONDOWN:
+        emit MouseDown(1, Id);
+        break;
+    case WM_LBUTTONUP:
+        emit MouseUp(1, Id);
+        break;
+    case WM_LBUTTONDBLCLK:
+        emit MouseDblClick(1, Id);
+        break;
+    case WM_RBUTTONDOWN:
+        emit MouseDown(2, Id);
+        break;
+    case WM_RBUTTONUP:
+        emit MouseUp(2, Id);
+        break;
+    case WM_RBUTTONDBLCLK:
+        emit MouseDblClick(2, Id);
+        break;
+    default:
+        break;
+    }
+}
+
+void cSysTray::InitProperties()
+{
+    setInTray(false);
+    setTrayTip(DefaultTip);
+    setTrayIcon(nullptr);  // the control has no picture of its own
+}
+
+void cSysTray::ReadProperties(const PropertyBag& bag)
+{
+    setInTray(bag.ReadProperty(QStringLiteral("InTray"), false).toBool());
+    setTrayIcon(bag.ReadProperty(QStringLiteral("TrayIcon")).value<Picture>());
+    setTrayTip(bag.ReadProperty(QStringLiteral("TrayTip"), DefaultTip).toString());
+}
+
+void cSysTray::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("InTray"), inTray_);
+    bag.WriteProperty(QStringLiteral("TrayIcon"), QVariant::fromValue(icon_));
+    bag.WriteProperty(QStringLiteral("TrayTip"), tip_);
+}
+
+void cSysTray::paintEvent(QPaintEvent*)
+{
+    if (!icon_)
+        return;
+    QPainter painter(this);
+    icon_->image().paint(&painter, rect());
+}

@@ -1,0 +1,324 @@
+#include <QLabel>
+#include <QTest>
+
+#include "core/TaskListFormat.h"
+#include "tests/ui/Form1Fixture.h"
+#include "ui/controls/PushButton.h"
+
+using namespace brindlemark;
+
+namespace {
+
+std::string task(const std::string& text)
+{
+    return joinTaskList({{text, "Medium", "General", "", "", ""}});
+}
+
+// The statement numbers of the error reports shown, in order.
+std::vector<int> reportedLines(const std::vector<QString>& reports, const QString& procedure)
+{
+    std::vector<int> lines;
+    for (const QString& report : reports) {
+        EXPECT_TRUE(report.contains("in Pelloran11/7/2013.Form1." + procedure + " at line ")) << report.toStdString();
+        lines.push_back(report.section("at line ", 1).section('\r', 0, 0).toInt());
+    }
+    return lines;
+}
+
+}  // namespace
+
+class CategoryCommandsTest : public Form1Test {
+protected:
+    QString selectedText() const
+    {
+        const auto* node = form->tvFolders->selectedItem();
+        return node ? TreeView::text(node) : QString("<none>");
+    }
+};
+
+TEST_F(CategoryCommandsTest, AddingACategoryThenASubcategoryUsesTheKeySchemeAndStoresTheTreeAtOnce)
+{
+    Form1& f = start();
+    ASSERT_EQ(f.NextNodeId.value(), 4);
+
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    ASSERT_EQ(world.prompts.inputs.size(), 1u);
+    EXPECT_EQ(world.prompts.inputs[0].prompt, "Enter Category Name:");
+    EXPECT_EQ(world.prompts.inputs[0].title, "Brindlemark");
+    EXPECT_EQ(world.prompts.inputs[0].defaultText, "");
+    EXPECT_EQ(nodes().last(), "Garden|1_Root_4|");
+    EXPECT_EQ(f.NextNodeId.value(), 5);
+    EXPECT_EQ(selectedText(), "Garden");
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [Garden]");
+    EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;1_Root_4;^");
+
+    world.prompts.answerInput("Roses");
+    f.PushButton3_Click();
+    EXPECT_EQ(world.prompts.inputs.back().prompt, "Enter Subcategory Name:");
+    EXPECT_EQ(world.prompts.inputs.back().title, "Brindlemark");
+    EXPECT_EQ(nodes().last(), "Roses|2_Sublist_5|1_Root_4");
+    EXPECT_EQ(f.NextNodeId.value(), 6);
+    EXPECT_EQ(selectedText(), "Roses");
+    EXPECT_TRUE(f.tvFolders->find("1_Root_4")->isExpanded());
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [Roses]");
+    EXPECT_EQ(world.stored("Tree Nodes"),
+        "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;1_Root_4;^Roses;2_Sublist_5;1_Root_4^");
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(CategoryCommandsTest, ASubcategoryIsOneLevelBelowItsParentWhateverTheDepth)
+{
+    world.store.SaveSetting("Tree Nodes",
+        "Work;1_Root_1;^Calls;2_Sublist_4;1_Root_1^Urgent;3_Sublist_7;2_Sublist_4^");
+    Form1& f = start();
+    select("3_Sublist_7");
+    world.prompts.answerInput("Today");
+    f.PushButton3_Click();
+    EXPECT_EQ(nodes().last(), "Today|4_Sublist_8|3_Sublist_7");
+
+    // The level is read from the parent's key, not counted in the tree.
+    world.store.SaveSetting("Tree Nodes", "Odd;7_Root_2;^");
+    start();
+    world.prompts.answerInput("Below");
+    form->PushButton3_Click();
+    EXPECT_EQ(nodes().last(), "Below|8_Sublist_3|7_Root_2");
+}
+
+TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)
+{
+    Form1& f = start();
+    for (const QString answer : {"", "   ", " \t "}) {
+        for (PushButton* button : {f.PushButton2, f.PushButton3}) {
+            world.prompts.answerInput(answer);
+            button->click();
+            EXPECT_EQ(f.tvFolders->count(), 3) << answer.toStdString();
+            EXPECT_EQ(f.NextNodeId.value(), 4);
+            EXPECT_EQ(selectedText(), "Work");
+            EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
+        }
+    }
+    EXPECT_EQ(world.prompts.inputs.size(), 6u);
+    EXPECT_TRUE(world.prompts.reports.empty());
+    EXPECT_TRUE(world.prompts.messages.empty());
+    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+}
+
+TEST_F(CategoryCommandsTest, SurroundingBlanksAreKeptInTheNameTheLabelAndTheStore)
+{
+    Form1& f = start();
+    world.prompts.answerInput("  Garden  ");
+    f.PushButton2_Click();
+    EXPECT_EQ(selectedText(), "  Garden  ");
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [  Garden  ]");
+    closeWindow();
+    EXPECT_EQ(world.stored("Tree Nodes"),
+        "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^  Garden  ;1_Root_4;^");
+}
+
+TEST_F(CategoryCommandsTest, NamesWithTheStoredTreesSeparatorsAreRefusedWithAMessage)
+{
+    Form1& f = start();
+    for (const QString name : {"Work;Home", "Up^Down", ";", "^"}) {
+        for (PushButton* button : {f.PushButton2, f.PushButton3}) {
+            world.prompts.messages.clear();
+            world.prompts.answerInput(name);
+            button->click();
+            ASSERT_EQ(world.prompts.messages.size(), 1u) << name.toStdString();
+            EXPECT_EQ(world.prompts.messages[0].title, "Brindlemark");
+            EXPECT_TRUE(world.prompts.messages[0].text.contains("must not contain \";\" or \"^\""));
+            EXPECT_EQ(f.tvFolders->count(), 3);
+            EXPECT_EQ(f.NextNodeId.value(), 4);
+            EXPECT_EQ(selectedText(), "Work");
+        }
+    }
+    EXPECT_TRUE(world.prompts.reports.empty());
+    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+}
+
+TEST_F(CategoryCommandsTest, SubcategoryWithoutCategoriesOrWithoutSelectionAsksNothing)
+{
+    world.store.SaveSetting("Tree Nodes", "");
+    Form1& f = start();
+    f.PushButton3_Click();
+    EXPECT_TRUE(world.prompts.inputs.empty());
+
+    world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^");
+    start();
+    form->tvFolders->clearSelection();
+    form->PushButton3_Click();
+    EXPECT_TRUE(world.prompts.inputs.empty());
+    EXPECT_EQ(form->tvFolders->count(), 1);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(CategoryCommandsTest, ANewCategoryListsItsOwnTasksNotThoseOfThePreviousOne)
+{
+    world.store.SaveSetting("1_Root_1", task("Ring the bank"));
+    Form1& f = start();
+    ASSERT_EQ(f.ListView1->count(), 1);
+
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    EXPECT_EQ(f.ListView1->count(), 0);
+    // A task command now stores under the new key and leaves Work's tasks alone.
+    f.ListView1->add("Mow");
+    f.updateRegistry();
+    EXPECT_EQ(world.stored("1_Root_1"), task("Ring the bank"));
+    EXPECT_NE(world.stored("1_Root_4"), "<absent>");
+
+    select("1_Root_1");
+    f.tvFolders_NodeClick(f.tvFolders->find("1_Root_1"));
+    world.prompts.answerInput("Calls");
+    f.PushButton3_Click();
+    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [Calls]");
+}
+
+TEST_F(CategoryCommandsTest, DeletingRemovesTheWholeSubtreeStoresTheTreeAndListsWhatIsSelectedThen)
+{
+    world.store.SaveSetting("Tree Nodes",
+        "Work;1_Root_1;^Home;1_Root_2;^Calls;2_Sublist_4;1_Root_1^Urgent;3_Sublist_5;2_Sublist_4^");
+    world.store.SaveSetting("1_Root_1", task("Ring the bank"));
+    world.store.SaveSetting("1_Root_2", task("Paint the fence"));
+    Form1& f = start();
+    select("1_Root_1");
+
+    f.PushButton4_Click();
+    EXPECT_EQ(nodes(), (QStringList{"Home|1_Root_2|"}));
+    EXPECT_EQ(world.stored("Tree Nodes"), "Home;1_Root_2;^");
+    // Nothing stored is deleted.
+    EXPECT_EQ(world.stored("1_Root_1"), task("Ring the bank"));
+    // The tree selects a neighbour; the label and the list follow it.
+    EXPECT_EQ(selectedText(), "Home");
+    EXPECT_EQ(f.Label1->text(), "Task(s) for [Home]");
+    ASSERT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(f.ListView1->rows().text(1), "Paint the fence");
+
+    select("1_Root_2");
+    f.PushButton4_Click();
+    EXPECT_EQ(f.tvFolders->count(), 0);
+    EXPECT_EQ(f.Label1->text(), "Task(s) for []");
+    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(world.stored("Tree Nodes"), "");
+
+    // Nothing left to delete: nothing happens.
+    f.PushButton4_Click();
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(CategoryCommandsTest, DeletingWithNothingSelectedReportsLine108AndRemovesNothing)
+{
+    Form1& f = start();
+    f.tvFolders->clearSelection();
+    f.PushButton4_Click();
+    EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton4_Click"), (std::vector<int>{108}));
+    EXPECT_EQ(f.tvFolders->count(), 3);
+}
+
+TEST_F(CategoryCommandsTest, AtTheLastIdTheCounterOverflowsAndARepeatedKeyIsReportedStepByStep)
+{
+    world.store.SaveSetting("Tree Nodes", "Big;1_Root_32766;^");
+    Form1& f = start();
+    ASSERT_EQ(f.NextNodeId.value(), 32767);
+
+    world.prompts.answerInput("Last");
+    f.PushButton2_Click();
+    EXPECT_EQ(nodes().last(), "Last|1_Root_32767|");
+    EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{108}));
+    EXPECT_TRUE(world.prompts.reports[0].startsWith("Overflow"));
+    EXPECT_EQ(f.NextNodeId.value(), 32767);
+    EXPECT_EQ(selectedText(), "Last");
+
+    world.prompts.reports.clear();
+    world.store.SaveSetting("Tree Nodes", "<unchanged>");
+    f.ListView1->add("moved, not yet stored");
+    world.prompts.answerInput("One more");
+    f.PushButton2_Click();
+    EXPECT_EQ(f.tvFolders->count(), 2);
+    // No node was made: the rows on show and the stored tree are left alone.
+    EXPECT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(world.stored("Tree Nodes"), "<unchanged>");
+    EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{106, 108, 110, 112}));
+    EXPECT_EQ(selectedText(), "Last");
+
+    world.prompts.reports.clear();
+    world.prompts.answerInput("Sub");
+    f.PushButton3_Click();
+    EXPECT_EQ(nodes().last(), "Sub|2_Sublist_32767|1_Root_32767");
+    EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton3_Click"), (std::vector<int>{114}));
+
+    world.prompts.reports.clear();
+    world.prompts.answerInput("Sub again");
+    select("1_Root_32767");
+    f.PushButton3_Click();
+    EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton3_Click"), (std::vector<int>{112, 114, 116, 118, 120}));
+    EXPECT_EQ(f.tvFolders->count(), 3);
+}
+
+TEST_F(CategoryCommandsTest, ANewCategoryNeverTakesAKeyThatStillHoldsStoredTasks)
+{
+    // Garden (id 4) was removed in an earlier run; its tasks stay stored.
+    world.store.SaveSetting("1_Root_4", task("Old tasks"));
+    world.store.SaveSetting("1_Root_5", "");
+    Form1& f = start();
+    ASSERT_EQ(f.NextNodeId.value(), 4);
+
+    world.prompts.answerInput("Fresh");
+    f.PushButton2_Click();
+    EXPECT_EQ(nodes().last(), "Fresh|1_Root_6|");
+    EXPECT_EQ(f.NextNodeId.value(), 7);
+    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(world.stored("1_Root_4"), task("Old tasks"));
+
+    // Only the exact key counts: a subcategory may take an id whose root key is used.
+    world.store.SaveSetting("2_Sublist_8", task("Older still"));
+    world.store.SaveSetting("1_Root_7", task("Unrelated"));
+    world.prompts.answerInput("Sub");
+    f.PushButton3_Click();
+    EXPECT_EQ(nodes().last(), "Sub|2_Sublist_7|1_Root_6");
+    world.prompts.answerInput("Sub two");
+    select("1_Root_6");
+    f.PushButton3_Click();
+    EXPECT_EQ(nodes().last(), "Sub two|2_Sublist_9|1_Root_6");
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(CategoryCommandsTest, CategoriesAddedInARunSurviveAnAbnormalEnd)
+{
+    Form1& f = start();
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    world.prompts.answerInput("Roses");
+    f.PushButton3_Click();
+    form.reset();  // the program is killed: no closing step
+
+    start();
+    EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|1_Root_4|",
+                           "Roses|2_Sublist_5|1_Root_4"}));
+    EXPECT_EQ(form->NextNodeId.value(), 6);
+}
+
+TEST_F(CategoryCommandsTest, AStoreThatCannotBeWrittenIsReportedByTheWriterAndTheCategoryStays)
+{
+    Form1& f = start();
+    world.store.failWrites = true;
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    EXPECT_EQ(reportedLines(world.prompts.reports, "Form_QueryUnload"), (std::vector<int>{110}));
+    EXPECT_EQ(selectedText(), "Garden");
+}
+
+TEST_F(CategoryCommandsTest, TheButtonsRunTheCommands)
+{
+    Form1& f = start();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    world.prompts.answerInput("Garden");
+    QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+    world.prompts.answerInput("Roses");
+    QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+    EXPECT_EQ(nodes().mid(3), (QStringList{"Garden|1_Root_4|", "Roses|2_Sublist_5|1_Root_4"}));
+    QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+    EXPECT_EQ(nodes().mid(3), (QStringList{"Garden|1_Root_4|"}));
+}

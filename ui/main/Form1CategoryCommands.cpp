@@ -1,0 +1,148 @@
+// The three category commands of the main window.
+
+#include <QLabel>
+
+#include "core/AppError.h"
+#include "core/StringSplit.h"
+#include "core/TreeNodesFormat.h"
+#include "shell/Globals.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/TreeView.h"
+#include "ui/main/Form1.h"
+
+using namespace brindlemark;
+
+namespace {
+
+TreeView::Node* needed(TreeView::Node* node)
+{
+    if (!node)
+        throw errors::noSelection();
+    return node;
+}
+
+bool isBlank(const QString& name)
+{
+    return name.trimmed().isEmpty();
+}
+
+}  // namespace
+
+void Form1::PushButton2_Click()
+{
+    ErrorTrap t = trap("PushButton2_Click");
+    int level = 0;
+    QString name;
+    TreeView::Node* node = nullptr;
+    t.step(100, [&] { level = 1; });
+    t.step(102, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Category Name:"), Globals::ProductName); });
+    if (t.test(104, [&] { return isBlank(name); }))
+        return;
+    if (refuseTreeSeparators(name))
+        return;
+    t.step(106, [&] {
+        node = tvFolders->add(QString::fromStdString(unusedNodeKey([level](int id) {
+            return std::to_string(level) + "_Root_" + std::to_string(id);
+        })),
+            name);
+    });
+    t.step(108, [&] { NextNodeId.increment(); });
+    t.step(110, [&] { tvFolders->select(needed(node)); });
+    t.step(112, [&] { showCategory(TreeView::text(needed(node))); });
+
+    if (node)
+        afterTreeChange();
+}
+
+void Form1::PushButton3_Click()
+{
+    ErrorTrap t = trap("PushButton3_Click");
+    QString name;
+    std::vector<std::string> parts;
+    TreeView::Node* node = nullptr;
+    if (t.test(100, [&] { return tvFolders->count() == 0; }))
+        return;
+    if (t.test(102, [&] { return tvFolders->selectedItem() == nullptr; }))
+        return;
+    t.step(106, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Subcategory Name:"), Globals::ProductName); });
+    if (t.test(108, [&] { return isBlank(name); }))
+        return;
+    if (refuseTreeSeparators(name))
+        return;
+    t.step(110, [&] { parts = splitAll(selectedKey(), "_"); });
+    t.step(112, [&] {
+        if (parts.empty())
+            throw errors::indexOutOfRange();
+        const long long level = leadingNumber(parts[0]) + 1;
+        const std::string key = unusedNodeKey([level](int id) {
+            return std::to_string(level) + "_Sublist_" + std::to_string(id);
+        });
+        node = tvFolders->addChild(TreeView::key(tvFolders->selectedItem()), QString::fromStdString(key), name);
+    });
+    t.step(114, [&] { NextNodeId.increment(); });
+    t.step(116, [&] { tvFolders->select(needed(node)); });
+    t.step(118, [&] { tvFolders->ensureVisible(needed(node)); });
+    t.step(120, [&] { showCategory(TreeView::text(needed(node))); });
+
+    if (node)
+        afterTreeChange();
+}
+
+void Form1::PushButton4_Click()
+{
+    ErrorTrap t = trap("PushButton4_Click");
+    if (t.test(106, [&] { return tvFolders->count() == 0; }))
+        return;
+    bool removed = false;
+    t.step(108, [&] {
+        tvFolders->remove(tvFolders->indexOf(needed(tvFolders->selectedItem())));
+        removed = true;
+    });
+
+    if (removed)
+        afterTreeChange();
+}
+
+bool Form1::refuseTreeSeparators(const QString& name)
+{
+    // The stored tree separates records with "^" and fields with ";"; a
+    // name holding either would split into records of its own at the next
+    // start.
+    if (!containsTreeSeparator(name.toStdString()))
+        return false;
+    ctx_.prompts.message(Globals::ProductName,
+        QStringLiteral("The name \"%1\" cannot be used: a category name must not contain \";\" or \"^\".").arg(name));
+    return true;
+}
+
+std::string Form1::unusedNodeKey(const std::function<std::string(int id)>& keyFor)
+{
+    // Task lists stay stored after their category is removed, and ids are
+    // counted afresh from the tree at every start; an id whose key still
+    // holds such a list is passed over so old tasks never reappear under a
+    // new category.
+    while (ctx_.store.read(keyFor(NextNodeId)).has_value())
+        NextNodeId.increment();
+    return keyFor(NextNodeId);
+}
+
+// Run only when the tree did change: a command that changed nothing leaves
+// the rows on show, and the store, alone.
+void Form1::afterTreeChange()
+{
+    showSelectedCategory();
+    ErrorTrap writer = trap("Form_QueryUnload");
+    storeTree(writer);
+}
+
+void Form1::showSelectedCategory()
+{
+    // The task commands store the rows on show under the selected key, so
+    // the rows must always be those of the selected category, or none.
+    if (TreeView::Node* node = tvFolders->selectedItem()) {
+        tvFolders_NodeClick(node);
+        return;
+    }
+    ListView1->clear();
+    showCategory(QString());
+}

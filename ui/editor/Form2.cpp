@@ -1,6 +1,5 @@
 #include "ui/editor/Form2.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include "core/TaskListFormat.h"
 #include "core/TaskTypes.h"
 #include "shell/Main.h"
+#include "shell/ProgramIcon.h"
 #include "ui/controls/DatePicker.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
@@ -128,14 +128,13 @@ Form2::~Form2() = default;
 
 ErrorTrap Form2::trap(const char* procedure)
 {
-    return ErrorTrap(trapSource("Form2", procedure),
-        [this](const std::string& text) { ctx_.prompts.errorReport(qs(text)); });
+    return reportingTrap(ctx_.prompts, "Form2", procedure);
 }
 
 void Form2::Form_Load()
 {
     Main::SetSystemColors(*this);
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(programIcon());
     Main::LoadHandCursor(*pointer, ctx_.programFolder);
     Combo1->addItems(Priorities);
     Combo1->setCurrentIndex(DefaultPriority);

@@ -129,8 +129,7 @@ Form1::~Form1() = default;
 
 ErrorTrap Form1::trap(const char* procedure)
 {
-    return ErrorTrap(trapSource("Form1", procedure),
-        [this](const std::string& text) { ctx_.prompts.errorReport(qs(text)); });
+    return reportingTrap(ctx_.prompts, "Form1", procedure);
 }
 
 void Form1::Form_Load()

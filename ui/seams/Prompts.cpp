@@ -42,3 +42,9 @@ int QtPrompts::runModal(QDialog& dialog)
 {
     return dialog.exec();
 }
+
+brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure)
+{
+    return brindlemark::ErrorTrap(brindlemark::trapSource(form, procedure),
+        [&prompts](const std::string& text) { prompts.errorReport(QString::fromStdString(text)); });
+}

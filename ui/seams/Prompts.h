@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/ErrorTrap.h"
+
 class QDialog;
 
 // Every modal box the program shows goes through here, so tests answer them
@@ -28,3 +30,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
 };
+
+// The error trap of one procedure of a window; its reports are shown as
+// "Application Error" boxes.
+brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure);

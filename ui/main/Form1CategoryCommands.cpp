@@ -31,20 +31,16 @@ bool isBlank(const QString& name)
 void Form1::PushButton2_Click()
 {
     ErrorTrap t = trap("PushButton2_Click");
-    int level = 0;
     QString name;
     TreeView::Node* node = nullptr;
-    t.step(100, [&] { level = 1; });
+    // 100: a new category sits at level 1, the level rootKey gives its key.
     t.step(102, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Category Name:"), Globals::ProductName); });
     if (t.test(104, [&] { return isBlank(name); }))
         return;
     if (refuseTreeSeparators(name))
         return;
     t.step(106, [&] {
-        node = tvFolders->add(QString::fromStdString(unusedNodeKey([level](int id) {
-            return std::to_string(level) + "_Root_" + std::to_string(id);
-        })),
-            name);
+        node = tvFolders->add(QString::fromStdString(unusedNodeKey([](int id) { return rootKey(id); })), name);
     });
     t.step(108, [&] { NextNodeId.increment(); });
     t.step(110, [&] { tvFolders->select(needed(node)); });
@@ -73,10 +69,8 @@ void Form1::PushButton3_Click()
     t.step(112, [&] {
         if (parts.empty())
             throw errors::indexOutOfRange();
-        const long long level = leadingNumber(parts[0]) + 1;
-        const std::string key = unusedNodeKey([level](int id) {
-            return std::to_string(level) + "_Sublist_" + std::to_string(id);
-        });
+        const int level = static_cast<int>(leadingNumber(parts[0]) + 1);
+        const std::string key = unusedNodeKey([level](int id) { return sublistKey(level, id); });
         node = tvFolders->addChild(TreeView::key(tvFolders->selectedItem()), QString::fromStdString(key), name);
     });
     t.step(114, [&] { NextNodeId.increment(); });

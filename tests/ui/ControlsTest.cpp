@@ -160,6 +160,8 @@ TEST(RegionalDate, ReadsOldTwoDigitYearsAndRejectsWhatIsNotADate)
     EXPECT_EQ(RegionalDate::toText(QDate(2027, 1, 5), us), "1/5/2027");
     EXPECT_EQ(RegionalDate::fromText("1/5/27", us), QDate(2027, 1, 5));
     EXPECT_EQ(RegionalDate::fromText("1/5/95", us), QDate(1995, 1, 5));
+    EXPECT_EQ(RegionalDate::fromText("10 Dec 2026", us), QDate(2026, 12, 10));
+    EXPECT_EQ(RegionalDate::fromText("2027-01-05", us), QDate(2027, 1, 5));
     for (const char* text : {"", "   ", "tomorrow", "13/45/2026", "2/30/2026"})
         EXPECT_EQ(RegionalDate::fromText(text, us), std::nullopt) << text;
 }

@@ -33,6 +33,11 @@ std::optional<QDate> fromText(const QString& text, const QLocale& locale)
             return QDate(yy < 30 ? 2000 + yy : 1900 + yy, date.month(), date.day());
         }
     }
+    // A date written while no regional settings were in force (the C
+    // locale, "10 Dec 2026"), or in ISO form, still reads as that day.
+    date = QLocale::c().toDate(trimmed, format(QLocale::c()));
+    if (date.isValid())
+        return date;
     date = QDate::fromString(trimmed, Qt::ISODate);
     if (date.isValid())
         return date;

@@ -14,7 +14,8 @@ QString format(const QLocale& locale = QLocale());
 QString toText(QDate date, const QLocale& locale = QLocale());
 // The date a text stands for, or nothing when it is not a date. Texts
 // written with a two-digit year by older versions are read with the years
-// 00-29 in this century and 30-99 in the last.
+// 00-29 in this century and 30-99 in the last; texts written with no
+// regional settings in force, or in ISO form, are read too.
 std::optional<QDate> fromText(const QString& text, const QLocale& locale = QLocale());
 
 }  // namespace RegionalDate

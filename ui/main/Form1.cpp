@@ -333,14 +333,12 @@ void Form1::storeTree(ErrorTrap& t)
     std::string value;
     for (int i = 1; i <= tvFolders->count(); ++i) {  // 100 to 108
         const TreeView::Node* node = tvFolders->item(i);
-        const NodeRecord record{
-            TreeView::text(node).toStdString(), TreeView::key(node).toStdString(), std::string()};
+        const std::string text = TreeView::text(node).toStdString();
+        const std::string key = TreeView::key(node).toStdString();
         if (t.test(102, [&] { return node->parent() != nullptr; }))
-            t.step(104, [&] {
-                appendNodeRecord(value, {record.text, record.key, TreeView::key(node->parent()).toStdString()});
-            });
+            t.step(104, [&] { appendNodeRecord(value, {text, key, TreeView::key(node->parent()).toStdString()}); });
         else
-            t.step(106, [&] { appendNodeRecord(value, record); });
+            t.step(106, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
     if (!treeUnreadable_)
         t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });

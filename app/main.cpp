@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "core/SqliteSettingsStore.h"
+#include "core/SettingsStoreFactory.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/AppContext.h"
 
@@ -12,12 +12,12 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Tallowick"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemark"));
 
-    brindlemark::SqliteSettingsStore store(brindlemark::SqliteSettingsStore::defaultPath());
+    const auto store = brindlemark::openUserSettingsStore();
     QtPrompts prompts;
     SystemClock clock;
     SystemRandomDraw random;
     DesktopUrlLauncher launcher;
-    AppContext context{store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher};
+    AppContext context{*store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher};
 
     Form1 form(context);
     form.Form_Load();

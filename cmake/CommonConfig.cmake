@@ -10,3 +10,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 target_include_directories(brindlemark_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Every file that includes <windows.h> sees it the same way: no min/max
+# macros to break std::min and std::max, and none of the rarely used headers.
+if(WIN32)
+  target_compile_definitions(brindlemark_options INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()

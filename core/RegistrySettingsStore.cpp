@@ -1,14 +1,9 @@
 #include "core/RegistrySettingsStore.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include "core/AppError.h"
+#include "core/UniqueHandle.h"
 
 namespace brindlemark {
 
@@ -52,19 +47,7 @@ std::string narrow(const std::wstring& text, const std::string& key)
     return out;
 }
 
-class Key {
-public:
-    ~Key()
-    {
-        if (key_)
-            RegCloseKey(key_);
-    }
-    HKEY* out() { return &key_; }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
+using Key = UniqueHandle<HKEY, &RegCloseKey>;
 
 }  // namespace
 

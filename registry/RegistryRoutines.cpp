@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "core/Int16.h"
+#include "core/UniqueHandle.h"
 #include "registry/RegistryApi.h"
 
 using namespace brindlemark::winreg;
@@ -18,24 +19,7 @@ constexpr DWORD ListDataBufferSize = 4096;
 constexpr DWORD SingleDataBufferSize = 1024;
 
 // Closes the key it holds when the member returns or a conversion fails.
-class OpenedKey {
-public:
-    OpenedKey() = default;
-    explicit OpenedKey(HKEY key) : key_(key) {}
-    ~OpenedKey()
-    {
-        if (key_)
-            RegCloseKey(key_);
-    }
-    OpenedKey(const OpenedKey&) = delete;
-    OpenedKey& operator=(const OpenedKey&) = delete;
-
-    HKEY* out() { return &key_; }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
+using OpenedKey = UniqueHandle<HKEY, &RegCloseKey>;
 
 LONG openKey(HKEY root, const std::string& path, REGSAM access, OpenedKey& key)
 {

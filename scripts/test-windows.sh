@@ -25,12 +25,17 @@ cleanup() {
 trap cleanup EXIT
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Each program runs twice in the same prefix: the registry outlives a run, as
+# on a user's machine, so a test that leaves keys behind or trusts a clean
+# registry fails the second run.
 status=0
 for test in core_tests registry_tests; do
-  echo "== $test.exe under wine"
-  if ! timeout 300 wine "$build/tests/$test.exe" --gtest_brief=1; then
-    echo "FAILED: $test.exe" >&2
-    status=1
-  fi
+  for run in 1 2; do
+    echo "== $test.exe under wine, run $run"
+    if ! timeout 300 wine "$build/tests/$test.exe" --gtest_brief=1; then
+      echo "FAILED: $test.exe, run $run" >&2
+      status=1
+    fi
+  done
 done
 exit $status

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <windows.h>
 
 #include "core/AppError.h"
@@ -8,11 +11,58 @@ using namespace brindlemark;
 
 namespace {
 
+// Tests write only below an application key of their own, never into the
+// user's real settings, and leave nothing of it behind.
+const std::string ScratchApplication = "Brindlemark Tests";
+const wchar_t* const ScratchKeyPath = L"Software\\VB and VBA Program Settings\\Brindlemark Tests";
+// The user's real application key and the program's section in it.
+const wchar_t* const RealKeyPaths[] = {
+    L"Software\\VB and VBA Program Settings\\Tallowick",
+    L"Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark",
+};
+
+// When a key was last written, or nothing when there is no such key.
+std::optional<std::uint64_t> lastWriteOf(const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    FILETIME written{};
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &written);
+    RegCloseKey(key);
+    return std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;
+}
+
+// Clears the scratch key before the first test, so a run killed half-way does
+// not fail the next one, and after the last; and fails the run when anything
+// wrote to the user's real settings meanwhile.
+class ScratchApplicationKey : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKeyPath);
+        for (std::size_t i = 0; i < std::size(RealKeyPaths); ++i)
+            realBefore_[i] = lastWriteOf(RealKeyPaths[i]);
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKeyPath);
+        for (std::size_t i = 0; i < std::size(RealKeyPaths); ++i)
+            EXPECT_EQ(lastWriteOf(RealKeyPaths[i]), realBefore_[i]) << "a test wrote to the user's real settings";
+    }
+
+private:
+    std::optional<std::uint64_t> realBefore_[std::size(RealKeyPaths)];
+};
+
+[[maybe_unused]] testing::Environment* const scratchApplicationKey =
+    testing::AddGlobalTestEnvironment(new ScratchApplicationKey);
+
 // Each test of the table gets a section of its own; reopening finds it again.
 std::string sectionForThisTest()
 {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string section = std::string("Brindlemark Test ") + test->name();
+    std::string section = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : section)
         if (c == '/')
             c = '.';
@@ -26,11 +76,11 @@ struct Stored {
     std::wstring data;
 };
 
-Stored storedValue(const wchar_t* path, const wchar_t* name)
+Stored storedValue(const std::wstring& path, const wchar_t* name)
 {
     Stored stored;
     HKEY key = nullptr;
-    if ((stored.rc = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key)) != ERROR_SUCCESS)
+    if ((stored.rc = RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key)) != ERROR_SUCCESS)
         return stored;
     wchar_t data[256] = {};
     DWORD size = sizeof data;
@@ -40,21 +90,32 @@ Stored storedValue(const wchar_t* path, const wchar_t* name)
     return stored;
 }
 
+std::wstring scratchSection(const wchar_t* section)
+{
+    return std::wstring(ScratchKeyPath) + L"\\" + section;
+}
+
 }  // namespace
 
 const StoreBackend registryBackend{
-    "Registry", [] { return std::make_unique<RegistrySettingsStore>(SettingsApplication, sectionForThisTest()); }};
+    "Registry", [] { return std::make_unique<RegistrySettingsStore>(ScratchApplication, sectionForThisTest()); }};
 INSTANTIATE_TEST_SUITE_P(Registry, SettingsStoreContract, testing::Values(registryBackend), backendName);
 INSTANTIATE_TEST_SUITE_P(Registry, PersistentSettingsStoreContract, testing::Values(registryBackend), backendName);
 
-TEST(RegistrySettingsStore, ValuesAreUnicodeRegSzWhereThePlatformKeepsProgramSettings)
+TEST(RegistrySettingsStore, TheProgramsSettingsLiveWhereThePlatformKeepsProgramSettings)
 {
-    RegistrySettingsStore store;
-    EXPECT_EQ(store.keyPath(), "Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark");
+    EXPECT_EQ(RegistrySettingsStore().keyPath(), "Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark");
+    EXPECT_EQ(RegistrySettingsStore(ScratchApplication, "Section").keyPath(),
+        "Software\\VB and VBA Program Settings\\Brindlemark Tests\\Section");
+}
+
+TEST(RegistrySettingsStore, ValuesAreUnicodeRegSz)
+{
+    RegistrySettingsStore store(ScratchApplication, SettingsSection);
     store.SaveSetting("Task Types", "Grüße;日本;");
     store.SaveSetting("ShowAgain", "");
 
-    const wchar_t* path = L"Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark";
+    const std::wstring path = scratchSection(L"Brindlemark");
     const Stored types = storedValue(path, L"Task Types");
     ASSERT_EQ(types.rc, ERROR_SUCCESS);
     EXPECT_EQ(types.type, static_cast<DWORD>(REG_SZ));
@@ -66,9 +127,9 @@ TEST(RegistrySettingsStore, ValuesAreUnicodeRegSzWhereThePlatformKeepsProgramSet
 
 TEST(RegistrySettingsStore, ValuesWrittenByOthersAreReadAsTheyAre)
 {
-    const wchar_t* path = L"Software\\VB and VBA Program Settings\\Tallowick\\Written Elsewhere";
+    const std::wstring path = scratchSection(L"Written Elsewhere");
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
     const std::wstring text = L"Work;1_Root_1;^";
     RegSetValueExW(key, L"Tree Nodes", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -78,7 +139,7 @@ TEST(RegistrySettingsStore, ValuesWrittenByOthersAreReadAsTheyAre)
     RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
     RegCloseKey(key);
 
-    RegistrySettingsStore store(SettingsApplication, "Written Elsewhere");
+    RegistrySettingsStore store(ScratchApplication, "Written Elsewhere");
     EXPECT_EQ(store.GetSetting("Tree Nodes", "Work;Home;Other"), "Work;1_Root_1;^");
     EXPECT_EQ(store.GetSetting("No Nul", "default"), "ab");
     EXPECT_EQ(store.GetSetting("Zero Bytes", "default"), "");
@@ -87,15 +148,14 @@ TEST(RegistrySettingsStore, ValuesWrittenByOthersAreReadAsTheyAre)
 
 TEST(RegistrySettingsStore, ReadingCreatesNothing)
 {
-    RegistrySettingsStore store(SettingsApplication, "Never Written");
+    RegistrySettingsStore store(ScratchApplication, "Never Written");
     EXPECT_EQ(store.GetSetting("Tree Nodes", "Work;Home;Other"), "Work;Home;Other");
-    EXPECT_EQ(storedValue(L"Software\\VB and VBA Program Settings\\Tallowick\\Never Written", L"Tree Nodes").rc,
-        ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(storedValue(scratchSection(L"Never Written"), L"Tree Nodes").rc, ERROR_FILE_NOT_FOUND);
 }
 
 TEST(RegistrySettingsStore, FailuresRaiseAStoreErrorAndStoreNothing)
 {
-    RegistrySettingsStore store(SettingsApplication, "Failures");
+    RegistrySettingsStore store(ScratchApplication, "Failures");
     struct Case {
         std::string key;
         std::string value;
@@ -115,6 +175,6 @@ TEST(RegistrySettingsStore, FailuresRaiseAStoreErrorAndStoreNothing)
     }
     EXPECT_EQ(store.GetSetting("bad text", "absent"), "absent");
 
-    RegistrySettingsStore tooDeep(SettingsApplication, std::string(300, 's'));
+    RegistrySettingsStore tooDeep(ScratchApplication, std::string(300, 's'));
     EXPECT_THROW(tooDeep.SaveSetting("Tree Nodes", ""), AppError);
 }

@@ -6,14 +6,18 @@
 
 #include "registry/RegistryApi.h"
 
-// A key of its own for one test under HKEY_CURRENT_USER\Software\Brindlemark
-// Tests, removed with everything below it before and after the test.
+// A key of its own for one test under HKEY_CURRENT_USER\<ScratchKey::Root>,
+// removed with everything below it before and after the test.
 class ScratchKey {
 public:
+    // Every scratch key lives below this one, and nothing a test writes lives
+    // anywhere else.
+    static constexpr const char* Root = "Software\\Brindlemark Tests";
+
     ScratchKey()
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::string("Software\\Brindlemark Tests\\") + test->test_suite_name() + "." + test->name();
+        path_ = std::string(Root) + "\\" + test->test_suite_name() + "." + test->name();
         for (char& c : path_)
             if (c == '/')
                 c = '.';
@@ -51,3 +55,14 @@ public:
 private:
     std::string path_;
 };
+
+// Clears the scratch root before the first test, so a run killed half-way does
+// not fail the next one, and removes it after the last, so a run leaves
+// nothing behind in the user's registry.
+class ScratchRootCleaner : public testing::Environment {
+public:
+    void SetUp() override { ScratchKey::removeTree(ScratchKey::Root); }
+    void TearDown() override { ScratchKey::removeTree(ScratchKey::Root); }
+};
+
+inline testing::Environment* const scratchRootCleaner = testing::AddGlobalTestEnvironment(new ScratchRootCleaner);

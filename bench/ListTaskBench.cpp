@@ -80,7 +80,8 @@ void BM_ListTask(benchmark::State& state)
         form.listTask();
         QCoreApplication::processEvents();  // the view takes in the new rows
     }
-    if (form.ListView1->count() != MaxTasksPerCategory || prompts.reports)
+    const auto* list = form.findChild<ListView*>(QStringLiteral("ListView1"));
+    if (!list || list->count() != MaxTasksPerCategory || prompts.reports)
         state.SkipWithError("the category did not list in full");
 }
 

@@ -49,16 +49,4 @@ bool ErrorTrap::test(int line, const std::function<bool()>& condition)
     }
 }
 
-bool ErrorTrap::loopClose(int line, const std::function<void()>& advance)
-{
-    line_ = line;
-    try {
-        advance();
-        return true;
-    } catch (const std::exception& e) {
-        report(e.what());
-        return false;
-    }
-}
-
 }  // namespace brindlemark

@@ -33,11 +33,6 @@ public:
     // true: execution goes on into the then-branch.
     bool test(int line, const std::function<bool()>& condition);
 
-    // The closing statement of a loop. Returns false when it failed, which
-    // ends the loop.
-    bool loopClose(int line, const std::function<void()>& advance);
-
-    int lastLine() const { return line_; }
     int failures() const { return failures_; }
 
 private:

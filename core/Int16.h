@@ -6,7 +6,7 @@
 
 namespace brindlemark {
 
-// The design counts categories, ids and rows in 16-bit signed integers.
+// Categories, ids and rows are counted in 16-bit signed integers.
 // Going past the range is an error the trapped procedures report, never a
 // silent wrap-around.
 class Int16 {
@@ -18,7 +18,7 @@ public:
     constexpr explicit Int16(int value) : value_(checked(value)) {}
 
     constexpr int value() const { return value_; }
-    constexpr operator int() const { return value_; }  // NOLINT: reads like the design's arithmetic
+    constexpr operator int() const { return value_; }  // NOLINT: counters take part in plain arithmetic
 
     // Adds one; on overflow the value is left unchanged and the error raised.
     Int16& increment()

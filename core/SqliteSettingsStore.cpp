@@ -11,6 +11,11 @@ namespace brindlemark {
 
 namespace {
 
+// Another program holding the database (the sqlite3 shell, a backup) gets
+// this long to finish before a read or write gives up with a store failure:
+// long enough for any single statement, short enough that the user is told.
+constexpr int BusyTimeoutMs = 5000;
+
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -77,7 +82,7 @@ bool SqliteSettingsStore::open(bool create) const
         sqlite3_close(db);
         throw error;
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     // WAL with FULL sync: a value is on disk when SaveSetting returns, and a
     // crash mid-write leaves the previous value, never a torn one.
     const char* setup =

@@ -1,1 +1,40 @@
 #include "core/StoreRules.h"
+
+#include "core/AppError.h"
+#include "core/TreeNodesFormat.h"
+
+namespace brindlemark {
+
+std::string treeBackupKey(int n)
+{
+    const std::string base = std::string(TreeNodesKey) + " Backup";
+    return n == 1 ? base : base + " " + std::to_string(n);
+}
+
+std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::string& value)
+{
+    try {
+        for (int n = 1;; ++n) {
+            const std::string key = treeBackupKey(n);
+            const std::optional<std::string> kept = store.read(key);
+            if (kept == value)
+                return key;
+            if (!kept) {
+                store.SaveSetting(key, value);
+                return key;
+            }
+        }
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
+std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
+    const std::function<std::string(int id)>& keyFor)
+{
+    while (store.read(keyFor(nextNodeId)).has_value())
+        nextNodeId.increment();
+    return keyFor(nextNodeId);
+}
+
+}  // namespace brindlemark

@@ -1,1 +1,31 @@
 #pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/Int16.h"
+#include "core/SettingsStore.h"
+
+namespace brindlemark {
+
+// Where a stored tree that could not be read as it was is kept: "Tree
+// Nodes Backup", then "Tree Nodes Backup 2", ... so no kept copy is ever
+// replaced by a later one.
+std::string treeBackupKey(int n);
+
+// Keeps an unchanged copy of a stored tree value that could not be read as
+// it was, and returns the key it is kept under. A copy already kept is not
+// made twice. Nothing when the store failed: the caller must then never
+// write the tree, as the original is the only copy left.
+std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::string& value);
+
+// The key of a new category: keyFor(nextNodeId), after moving nextNodeId
+// past every id whose key still holds a stored task list. Task lists stay
+// stored after their category is deleted and ids are counted afresh from
+// the tree at every start, so this keeps old tasks from reappearing under a
+// new category. Raises the overflow error when the ids run out.
+std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
+    const std::function<std::string(int id)>& keyFor);
+
+}  // namespace brindlemark

@@ -30,10 +30,17 @@ std::vector<std::string> splitTaskFields(std::string_view record)
     return splitAll(record, FieldSeparator);
 }
 
+std::optional<std::string_view> taskSeparatorIn(std::string_view text)
+{
+    for (const std::string_view separator : {FieldSeparator, RecordSeparator})
+        if (text.find(separator) != std::string_view::npos)
+            return separator;
+    return std::nullopt;
+}
+
 bool containsTaskSeparator(std::string_view text)
 {
-    return text.find(FieldSeparator) != std::string_view::npos
-        || text.find(RecordSeparator) != std::string_view::npos;
+    return taskSeparatorIn(text).has_value();
 }
 
 }  // namespace brindlemark

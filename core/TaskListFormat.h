@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,12 @@ namespace brindlemark {
 inline constexpr std::string_view FieldSeparator = "My_Separatora12";
 inline constexpr std::string_view RecordSeparator = "My_Separatora08";
 
-// One task: Task, Priority, Type, Due Date, Notes, Done.
-using TaskRecord = std::array<std::string, 6>;
+// The fields of one task, in stored order; the same order is the task
+// list's column order.
+enum TaskField { FieldTask = 0, FieldPriority, FieldType, FieldDueDate, FieldNotes, FieldDone, TaskFieldCount };
 
-enum TaskField { FieldTask = 0, FieldPriority, FieldType, FieldDueDate, FieldNotes, FieldDone };
+// One task: Task, Priority, Type, Due Date, Notes, Done.
+using TaskRecord = std::array<std::string, TaskFieldCount>;
 
 // The most tasks one category can hold; rows are counted in 16 bits.
 inline constexpr int MaxTasksPerCategory = 32767;
@@ -33,5 +36,9 @@ std::vector<std::string> splitTaskFields(std::string_view record);
 
 // True when the text contains a separator and so could not be stored.
 bool containsTaskSeparator(std::string_view text);
+
+// The first separator the text contains, or nothing; for messages that
+// name it.
+std::optional<std::string_view> taskSeparatorIn(std::string_view text);
 
 }  // namespace brindlemark

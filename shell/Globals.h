@@ -4,10 +4,6 @@
 
 namespace Globals {
 
-// The product name: the window captions, the input boxes' title and the
-// notification-area tip.
-inline const QString ProductName = QStringLiteral("Brindlemark");
-
 // True while the main window is hidden because it was minimised; the
 // notification-area icon is then the only way back to it.
 inline bool HiddenInTray = false;

@@ -5,7 +5,6 @@
 #include <optional>
 
 class Clock;
-class MousePointer;
 class QWidget;
 class RandomDraw;
 class SkinFramework;
@@ -15,6 +14,8 @@ namespace Main {
 
 // The maker's home page, opened by about one start in a hundred.
 inline constexpr const char* HomePageAddress = "https://www.tallowick.com/";
+inline constexpr int HomePageOdds = 100;
+inline constexpr int HomePageNumber = 7;
 // Files that may lie in the program folder.
 inline constexpr const char* SkinFile = "/x/o.cjs";
 inline constexpr const char* CursorFile = "/HAND-M.CUR";
@@ -41,8 +42,8 @@ void OpenHomePageByChance(RandomDraw& random, UrlLauncher& launcher, const Clock
 // its hot spot in the middle.
 std::optional<QCursor> LoadCursorFile(const QString& path);
 
-// Makes the hand cursor of the program folder the window's custom pointer,
-// when the file is there; otherwise the custom pointer stays the arrow.
-void LoadHandCursor(MousePointer& pointer, const QString& programFolder);
+// The hand cursor of the program folder, when the file is there and is a
+// cursor; without it a window's custom pointer stays the arrow.
+std::optional<QCursor> LoadHandCursor(const QString& programFolder);
 
 }  // namespace Main

@@ -7,19 +7,6 @@
 
 #include "shell/StdPicture.h"
 
-namespace {
-
-// The shell's mouse messages for the icon.
-constexpr std::uint32_t WM_LBUTTONDOWN = 0x201;
-constexpr std::uint32_t WM_LBUTTONUP = 0x202;
-constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x203;
-constexpr std::uint32_t WM_RBUTTONDOWN = 0x204;
-constexpr std::uint32_t WM_RBUTTONUP = 0x205;
-constexpr std::uint32_t WM_MBUTTONDOWN = 0x207;
-constexpr std::uint32_t WM_MBUTTONUP = 0x208;
-
-}  // namespace
-
 WindowHandle ShellLayer::createWindow()
 {
     const WindowHandle hWnd = ++lastWindow_;

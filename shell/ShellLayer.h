@@ -30,6 +30,17 @@ inline constexpr std::uint32_t NIF_TIP = 4;
 inline constexpr int GWL_WNDPROC = -4;
 inline constexpr int GWL_USERDATA = -21;
 
+// The mouse messages an icon's callback carries in lParam.
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x200;
+inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x201;
+inline constexpr std::uint32_t WM_LBUTTONUP = 0x202;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x203;
+inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x204;
+inline constexpr std::uint32_t WM_RBUTTONUP = 0x205;
+inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x206;
+inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x207;
+inline constexpr std::uint32_t WM_MBUTTONUP = 0x208;
+
 // The record of one icon request, in the 88-byte layout of the ANSI shell
 // call. szTip holds at most 64 bytes and is NUL-terminated only when the
 // tip is shorter.

@@ -9,7 +9,8 @@
 #include "core/AppError.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
-#include "ui/controls/Twips.h"
+#include "ui/seams/Twips.h"
+#include "ui/seams/WindowKit.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ constexpr int StripTwips = 300;
 constexpr int CheckHeightTwips = 375;
 constexpr int CheckGapTwips = 20;
 constexpr int LineReachTwips = 10000;
+// How long the picture stays up, in seconds; a development run waits a
+// tenth as long so working on the program is not slowed by it.
+constexpr double ShowSeconds = 4;
+constexpr double DevelopmentShowSeconds = 0.4;
 
 QFrame* line(QWidget* parent, const char* name)
 {
@@ -64,9 +69,7 @@ Splash::Splash(AppContext& context, QWidget* parent)
     Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(120, 1200, 4215, CheckHeightTwips));
-    QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
-    font.setStyleHint(QFont::SansSerif);
-    Check1->setFont(font);
+    Check1->setFont(windowFont());
     Check1->setAutoFillBackground(true);
     Check1->setPalette(white);
 
@@ -152,13 +155,13 @@ void Splash::SplashShow()
     if (picture.isNull())
         return;
 
-    setWindowTitle(Globals::ProductName);
+    setWindowTitle(ProductName);
     Image1->setPixmap(QPixmap::fromImage(picture));
     arrange(layoutFor(QSize(picture.width() * TwipsPerPixel, picture.height() * TwipsPerPixel)));
 
     show();
     Main::CenterForm(*this);
-    SplashPause(developmentRun ? 0.4 : 4);
+    SplashPause(developmentRun ? DevelopmentShowSeconds : ShowSeconds);
     hide();
 }
 
@@ -182,7 +185,6 @@ void Splash::Check1_Click()
     try {
         ctx_.store.SaveSetting("ShowAgain", Check1->isChecked() ? "1" : "0");
     } catch (const brindlemark::AppError& e) {
-        ctx_.prompts.message(Globals::ProductName,
-            QStringLiteral("Your choice could not be stored.\n\n") + QString::fromUtf8(e.what()));
+        reportStoreFailure(ctx_.prompts, QStringLiteral("Your choice could not be stored."), e);
     }
 }

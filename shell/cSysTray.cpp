@@ -2,23 +2,12 @@
 
 #include <QPainter>
 
-#include "ui/controls/Twips.h"
+#include "ui/seams/Twips.h"
 
 namespace {
 
 const QString DefaultTip = QStringLiteral("Telnet Server");
 constexpr int SideTwips = 510;
-
-// The mouse messages the icon's callback carries in lParam.
-enum : std::intptr_t {
-    WM_MOUSEMOVE = 0x200,
-    WM_LBUTTONDOWN = 0x201,
-    WM_LBUTTONUP = 0x202,
-    WM_LBUTTONDBLCLK = 0x203,
-    WM_RBUTTONDOWN = 0x204,
-    WM_RBUTTONUP = 0x205,
-    WM_RBUTTONDBLCLK = 0x206,
-};
 
 }  // namespace
 

@@ -56,22 +56,6 @@ TEST(ErrorTrap, AFailingConditionEntersTheThenBranch)
     EXPECT_EQ(recorder.reports.size(), 1u);
 }
 
-TEST(ErrorTrap, AFailingLoopCloseEndsTheLoop)
-{
-    Recorder recorder;
-    ErrorTrap trap("src ", recorder.reporter());
-    Int16 i(32765);
-    int bodies = 0;
-    do {
-        ++bodies;
-    } while (trap.loopClose(108, [&] { i.increment(); }));
-    EXPECT_EQ(bodies, 3);  // 32765, 32766, 32767; the close past 32767 fails
-    EXPECT_EQ(i.value(), 32767);
-    ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].rfind("Overflow", 0), 0u);
-    EXPECT_NE(recorder.reports[0].find("at line 108"), std::string::npos);
-}
-
 TEST(Int16, RaisesOverflowPastTheRange)
 {
     Int16 n(32766);

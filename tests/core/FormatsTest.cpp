@@ -53,6 +53,11 @@ TEST(TaskListFormat, SeparatorsInTextAreDetected)
     EXPECT_TRUE(containsTaskSeparator("My_Separatora08"));
     EXPECT_FALSE(containsTaskSeparator("My_Separatora1"));
     EXPECT_FALSE(containsTaskSeparator(""));
+
+    // Messages name the separator found first in the field order.
+    EXPECT_EQ(taskSeparatorIn("xMy_Separatora08yMy_Separatora12"), FieldSeparator);
+    EXPECT_EQ(taskSeparatorIn("xMy_Separatora08y"), RecordSeparator);
+    EXPECT_EQ(taskSeparatorIn("My_Separatora1"), std::nullopt);
 }
 
 TEST(TreeNodesFormat, KeysAndTheirParts)

@@ -4,6 +4,7 @@
 #include "core/TaskListFormat.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/controls/PushButton.h"
+#include "tests/ui/Widgets.h"
 
 using namespace brindlemark;
 
@@ -31,7 +32,7 @@ class CategoryCommandsTest : public Form1Test {
 protected:
     QString selectedText() const
     {
-        const auto* node = form->tvFolders->selectedItem();
+        const auto* node = tvFolders(*form)->selectedItem();
         return node ? TreeView::text(node) : QString("<none>");
     }
 };
@@ -39,7 +40,7 @@ protected:
 TEST_F(CategoryCommandsTest, AddingACategoryThenASubcategoryUsesTheKeySchemeAndStoresTheTreeAtOnce)
 {
     Form1& f = start();
-    ASSERT_EQ(f.NextNodeId.value(), 4);
+    ASSERT_EQ(f.nextNodeId().value(), 4);
 
     world.prompts.answerInput("Garden");
     f.PushButton2_Click();
@@ -48,9 +49,9 @@ TEST_F(CategoryCommandsTest, AddingACategoryThenASubcategoryUsesTheKeySchemeAndS
     EXPECT_EQ(world.prompts.inputs[0].title, "Brindlemark");
     EXPECT_EQ(world.prompts.inputs[0].defaultText, "");
     EXPECT_EQ(nodes().last(), "Garden|1_Root_4|");
-    EXPECT_EQ(f.NextNodeId.value(), 5);
+    EXPECT_EQ(f.nextNodeId().value(), 5);
     EXPECT_EQ(selectedText(), "Garden");
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Garden]");
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Garden]");
     EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;1_Root_4;^");
 
     world.prompts.answerInput("Roses");
@@ -58,10 +59,10 @@ TEST_F(CategoryCommandsTest, AddingACategoryThenASubcategoryUsesTheKeySchemeAndS
     EXPECT_EQ(world.prompts.inputs.back().prompt, "Enter Subcategory Name:");
     EXPECT_EQ(world.prompts.inputs.back().title, "Brindlemark");
     EXPECT_EQ(nodes().last(), "Roses|2_Sublist_5|1_Root_4");
-    EXPECT_EQ(f.NextNodeId.value(), 6);
+    EXPECT_EQ(f.nextNodeId().value(), 6);
     EXPECT_EQ(selectedText(), "Roses");
-    EXPECT_TRUE(f.tvFolders->find("1_Root_4")->isExpanded());
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Roses]");
+    EXPECT_TRUE(tvFolders(f)->find("1_Root_4")->isExpanded());
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Roses]");
     EXPECT_EQ(world.stored("Tree Nodes"),
         "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;1_Root_4;^Roses;2_Sublist_5;1_Root_4^");
     EXPECT_TRUE(world.prompts.reports.empty());
@@ -89,13 +90,13 @@ TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)
 {
     Form1& f = start();
     for (const QString answer : {"", "   ", " \t "}) {
-        for (PushButton* button : {f.PushButton2, f.PushButton3}) {
+        for (PushButton* button : {PushButton2(f), PushButton3(f)}) {
             world.prompts.answerInput(answer);
             button->click();
-            EXPECT_EQ(f.tvFolders->count(), 3) << answer.toStdString();
-            EXPECT_EQ(f.NextNodeId.value(), 4);
+            EXPECT_EQ(tvFolders(f)->count(), 3) << answer.toStdString();
+            EXPECT_EQ(f.nextNodeId().value(), 4);
             EXPECT_EQ(selectedText(), "Work");
-            EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
+            EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
         }
     }
     EXPECT_EQ(world.prompts.inputs.size(), 6u);
@@ -110,7 +111,7 @@ TEST_F(CategoryCommandsTest, SurroundingBlanksAreKeptInTheNameTheLabelAndTheStor
     world.prompts.answerInput("  Garden  ");
     f.PushButton2_Click();
     EXPECT_EQ(selectedText(), "  Garden  ");
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [  Garden  ]");
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [  Garden  ]");
     closeWindow();
     EXPECT_EQ(world.stored("Tree Nodes"),
         "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^  Garden  ;1_Root_4;^");
@@ -120,15 +121,15 @@ TEST_F(CategoryCommandsTest, NamesWithTheStoredTreesSeparatorsAreRefusedWithAMes
 {
     Form1& f = start();
     for (const QString name : {"Work;Home", "Up^Down", ";", "^"}) {
-        for (PushButton* button : {f.PushButton2, f.PushButton3}) {
+        for (PushButton* button : {PushButton2(f), PushButton3(f)}) {
             world.prompts.messages.clear();
             world.prompts.answerInput(name);
             button->click();
             ASSERT_EQ(world.prompts.messages.size(), 1u) << name.toStdString();
             EXPECT_EQ(world.prompts.messages[0].title, "Brindlemark");
             EXPECT_TRUE(world.prompts.messages[0].text.contains("must not contain \";\" or \"^\""));
-            EXPECT_EQ(f.tvFolders->count(), 3);
-            EXPECT_EQ(f.NextNodeId.value(), 4);
+            EXPECT_EQ(tvFolders(f)->count(), 3);
+            EXPECT_EQ(f.nextNodeId().value(), 4);
             EXPECT_EQ(selectedText(), "Work");
         }
     }
@@ -145,10 +146,10 @@ TEST_F(CategoryCommandsTest, SubcategoryWithoutCategoriesOrWithoutSelectionAsksN
 
     world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^");
     start();
-    form->tvFolders->clearSelection();
+    tvFolders(*form)->clearSelection();
     form->PushButton3_Click();
     EXPECT_TRUE(world.prompts.inputs.empty());
-    EXPECT_EQ(form->tvFolders->count(), 1);
+    EXPECT_EQ(tvFolders(*form)->count(), 1);
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -156,23 +157,23 @@ TEST_F(CategoryCommandsTest, ANewCategoryListsItsOwnTasksNotThoseOfThePreviousOn
 {
     world.store.SaveSetting("1_Root_1", task("Ring the bank"));
     Form1& f = start();
-    ASSERT_EQ(f.ListView1->count(), 1);
+    ASSERT_EQ(ListView1(f)->count(), 1);
 
     world.prompts.answerInput("Garden");
     f.PushButton2_Click();
-    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(ListView1(f)->count(), 0);
     // A task command now stores under the new key and leaves Work's tasks alone.
-    f.ListView1->add("Mow");
+    ListView1(f)->add("Mow");
     f.updateRegistry();
     EXPECT_EQ(world.stored("1_Root_1"), task("Ring the bank"));
     EXPECT_NE(world.stored("1_Root_4"), "<absent>");
 
     select("1_Root_1");
-    f.tvFolders_NodeClick(f.tvFolders->find("1_Root_1"));
+    f.tvFolders_NodeClick(tvFolders(f)->find("1_Root_1"));
     world.prompts.answerInput("Calls");
     f.PushButton3_Click();
-    EXPECT_EQ(f.ListView1->count(), 0);
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Calls]");
+    EXPECT_EQ(ListView1(f)->count(), 0);
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Calls]");
 }
 
 TEST_F(CategoryCommandsTest, DeletingRemovesTheWholeSubtreeStoresTheTreeAndListsWhatIsSelectedThen)
@@ -191,15 +192,15 @@ TEST_F(CategoryCommandsTest, DeletingRemovesTheWholeSubtreeStoresTheTreeAndLists
     EXPECT_EQ(world.stored("1_Root_1"), task("Ring the bank"));
     // The tree selects a neighbour; the label and the list follow it.
     EXPECT_EQ(selectedText(), "Home");
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Home]");
-    ASSERT_EQ(f.ListView1->count(), 1);
-    EXPECT_EQ(f.ListView1->rows().text(1), "Paint the fence");
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Home]");
+    ASSERT_EQ(ListView1(f)->count(), 1);
+    EXPECT_EQ(ListView1(f)->rows().text(1), "Paint the fence");
 
     select("1_Root_2");
     f.PushButton4_Click();
-    EXPECT_EQ(f.tvFolders->count(), 0);
-    EXPECT_EQ(f.Label1->text(), "Task(s) for []");
-    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(tvFolders(f)->count(), 0);
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for []");
+    EXPECT_EQ(ListView1(f)->count(), 0);
     EXPECT_EQ(world.stored("Tree Nodes"), "");
 
     // Nothing left to delete: nothing happens.
@@ -210,34 +211,34 @@ TEST_F(CategoryCommandsTest, DeletingRemovesTheWholeSubtreeStoresTheTreeAndLists
 TEST_F(CategoryCommandsTest, DeletingWithNothingSelectedReportsLine108AndRemovesNothing)
 {
     Form1& f = start();
-    f.tvFolders->clearSelection();
+    tvFolders(f)->clearSelection();
     f.PushButton4_Click();
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton4_Click"), (std::vector<int>{108}));
-    EXPECT_EQ(f.tvFolders->count(), 3);
+    EXPECT_EQ(tvFolders(f)->count(), 3);
 }
 
 TEST_F(CategoryCommandsTest, AtTheLastIdTheCounterOverflowsAndARepeatedKeyIsReportedStepByStep)
 {
     world.store.SaveSetting("Tree Nodes", "Big;1_Root_32766;^");
     Form1& f = start();
-    ASSERT_EQ(f.NextNodeId.value(), 32767);
+    ASSERT_EQ(f.nextNodeId().value(), 32767);
 
     world.prompts.answerInput("Last");
     f.PushButton2_Click();
     EXPECT_EQ(nodes().last(), "Last|1_Root_32767|");
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{108}));
     EXPECT_TRUE(world.prompts.reports[0].startsWith("Overflow"));
-    EXPECT_EQ(f.NextNodeId.value(), 32767);
+    EXPECT_EQ(f.nextNodeId().value(), 32767);
     EXPECT_EQ(selectedText(), "Last");
 
     world.prompts.reports.clear();
     world.store.SaveSetting("Tree Nodes", "<unchanged>");
-    f.ListView1->add("moved, not yet stored");
+    ListView1(f)->add("moved, not yet stored");
     world.prompts.answerInput("One more");
     f.PushButton2_Click();
-    EXPECT_EQ(f.tvFolders->count(), 2);
+    EXPECT_EQ(tvFolders(f)->count(), 2);
     // No node was made: the rows on show and the stored tree are left alone.
-    EXPECT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(ListView1(f)->count(), 1);
     EXPECT_EQ(world.stored("Tree Nodes"), "<unchanged>");
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{106, 108, 110, 112}));
     EXPECT_EQ(selectedText(), "Last");
@@ -253,7 +254,7 @@ TEST_F(CategoryCommandsTest, AtTheLastIdTheCounterOverflowsAndARepeatedKeyIsRepo
     select("1_Root_32767");
     f.PushButton3_Click();
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton3_Click"), (std::vector<int>{112, 114, 116, 118, 120}));
-    EXPECT_EQ(f.tvFolders->count(), 3);
+    EXPECT_EQ(tvFolders(f)->count(), 3);
 }
 
 TEST_F(CategoryCommandsTest, ANewCategoryNeverTakesAKeyThatStillHoldsStoredTasks)
@@ -262,13 +263,13 @@ TEST_F(CategoryCommandsTest, ANewCategoryNeverTakesAKeyThatStillHoldsStoredTasks
     world.store.SaveSetting("1_Root_4", task("Old tasks"));
     world.store.SaveSetting("1_Root_5", "");
     Form1& f = start();
-    ASSERT_EQ(f.NextNodeId.value(), 4);
+    ASSERT_EQ(f.nextNodeId().value(), 4);
 
     world.prompts.answerInput("Fresh");
     f.PushButton2_Click();
     EXPECT_EQ(nodes().last(), "Fresh|1_Root_6|");
-    EXPECT_EQ(f.NextNodeId.value(), 7);
-    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(f.nextNodeId().value(), 7);
+    EXPECT_EQ(ListView1(f)->count(), 0);
     EXPECT_EQ(world.stored("1_Root_4"), task("Old tasks"));
 
     // Only the exact key counts: a subcategory may take an id whose root key is used.
@@ -296,18 +297,39 @@ TEST_F(CategoryCommandsTest, CategoriesAddedInARunSurviveAnAbnormalEnd)
     start();
     EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|1_Root_4|",
                            "Roses|2_Sublist_5|1_Root_4"}));
-    EXPECT_EQ(form->NextNodeId.value(), 6);
+    EXPECT_EQ(form->nextNodeId().value(), 6);
 }
 
-TEST_F(CategoryCommandsTest, AStoreThatCannotBeWrittenIsReportedByTheWriterAndTheCategoryStays)
+// A category command whose tree cannot be stored: the tree's writer is
+// numbered on from the command's own statements, so the report names the
+// command and the statement that failed.
+struct StoreFailureCase {
+    const char* procedure;
+    void (Form1::*command)();
+    int storeLine;
+    QStringList nodesAfter;
+};
+
+class CategoryStoreFailureTest : public CategoryCommandsTest, public testing::WithParamInterface<StoreFailureCase> {};
+
+TEST_P(CategoryStoreFailureTest, IsReportedByTheCommandAndTheTreeStaysOnScreen)
 {
+    const StoreFailureCase& c = GetParam();
     Form1& f = start();
     world.store.failWrites = true;
     world.prompts.answerInput("Garden");
-    f.PushButton2_Click();
-    EXPECT_EQ(reportedLines(world.prompts.reports, "Form_QueryUnload"), (std::vector<int>{110}));
-    EXPECT_EQ(selectedText(), "Garden");
+    (f.*c.command)();
+    EXPECT_EQ(reportedLines(world.prompts.reports, c.procedure), (std::vector<int>{c.storeLine}));
+    EXPECT_EQ(nodes(), c.nodesAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, CategoryStoreFailureTest,
+    testing::Values(StoreFailureCase{"PushButton2_Click", &Form1::PushButton2_Click, 124,
+                        {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|1_Root_4|"}},
+        StoreFailureCase{"PushButton3_Click", &Form1::PushButton3_Click, 132,
+            {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|2_Sublist_4|1_Root_1"}},
+        StoreFailureCase{"PushButton4_Click", &Form1::PushButton4_Click, 120, {"Home|1_Root_2|", "Other|1_Root_3|"}}),
+    [](const testing::TestParamInfo<StoreFailureCase>& param) { return std::string(param.param.procedure); });
 
 TEST_F(CategoryCommandsTest, TheButtonsRunTheCommands)
 {
@@ -315,10 +337,10 @@ TEST_F(CategoryCommandsTest, TheButtonsRunTheCommands)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     world.prompts.answerInput("Garden");
-    QTest::mouseClick(f.PushButton2, Qt::LeftButton);
+    QTest::mouseClick(PushButton2(f), Qt::LeftButton);
     world.prompts.answerInput("Roses");
-    QTest::mouseClick(f.PushButton3, Qt::LeftButton);
+    QTest::mouseClick(PushButton3(f), Qt::LeftButton);
     EXPECT_EQ(nodes().mid(3), (QStringList{"Garden|1_Root_4|", "Roses|2_Sublist_5|1_Root_4"}));
-    QTest::mouseClick(f.PushButton4, Qt::LeftButton);
+    QTest::mouseClick(PushButton4(f), Qt::LeftButton);
     EXPECT_EQ(nodes().mid(3), (QStringList{"Garden|1_Root_4|"}));
 }

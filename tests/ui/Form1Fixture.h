@@ -6,6 +6,7 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
+#include "tests/ui/Widgets.h"
 
 // A main window started against a fake world; the store can be filled
 // before start().
@@ -25,7 +26,7 @@ protected:
     QStringList nodes() const
     {
         QStringList out;
-        const TreeView& tree = *form->tvFolders;
+        const TreeView& tree = *tvFolders(*form);
         for (int i = 1; i <= tree.count(); ++i) {
             const auto* node = tree.item(i);
             out << TreeView::text(node) + "|" + TreeView::key(node) + "|"
@@ -38,10 +39,10 @@ protected:
     std::vector<QStringList> rows() const
     {
         std::vector<QStringList> out;
-        const TaskListModel& model = form->ListView1->rows();
+        const TaskListModel& model = ListView1(*form)->rows();
         for (int i = 1; i <= model.count(); ++i) {
             QStringList row;
-            for (int cell = 0; cell < TaskListModel::Cells; ++cell)
+            for (int cell = 0; cell < brindlemark::TaskFieldCount; ++cell)
                 row << model.subItem(i, cell);
             out.push_back(row);
         }
@@ -50,7 +51,7 @@ protected:
 
     void select(const QString& key)
     {
-        form->tvFolders->select(form->tvFolders->find(key));
+        tvFolders(*form)->select(tvFolders(*form)->find(key));
     }
 
     FakeWorld world;

@@ -7,6 +7,7 @@
 #include "tests/ui/Form1Fixture.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
+#include "tests/ui/Widgets.h"
 
 using namespace brindlemark;
 
@@ -28,27 +29,27 @@ TEST_F(Form1Test, FirstStartBuildsTheDefaultCategoriesAndStoresThemAtClosing)
     Form1& f = start();
     EXPECT_EQ(f.windowTitle(), "Brindlemark");
     EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|"}));
-    EXPECT_EQ(TreeView::text(f.tvFolders->selectedItem()), "Work");
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
-    EXPECT_EQ(f.ListView1->count(), 0);
-    EXPECT_EQ(f.NextNodeId.value(), 4);
+    EXPECT_EQ(TreeView::text(tvFolders(f)->selectedItem()), "Work");
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
+    EXPECT_EQ(ListView1(f)->count(), 0);
+    EXPECT_EQ(f.nextNodeId().value(), 4);
     EXPECT_TRUE(world.prompts.reports.empty());
 
     closeWindow();
     EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^");
 }
 
-TEST_F(Form1Test, ColumnsAndLayoutFollowTheDesign)
+TEST_F(Form1Test, ColumnsAndLayoutAreAsShipped)
 {
     Form1& f = start();
     EXPECT_EQ(f.size(), QSize(808, 386));
-    const TaskListModel& model = f.ListView1->rows();
+    const TaskListModel& model = ListView1(f)->rows();
     const QStringList headers{"Task", "Priority", "Type", "Due Date", "Notes", "Done"};
     const int widths[] = {147, 80, 80, 80, 1, 1};
     ASSERT_EQ(model.columnCount(), 6);
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers[c]);
-        EXPECT_EQ(f.ListView1->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(ListView1(f)->columnWidth(c), widths[c]) << c;
     }
     struct Placed {
         const char* name;
@@ -81,8 +82,8 @@ TEST_F(Form1Test, ColumnsAndLayoutFollowTheDesign)
     EXPECT_EQ(f.findChild<QLabel*>("Label2")->text(), "Temporary Scratch Pad:");
 
     // Tab order: list, tree, scratch pad, then the buttons in their order.
-    QWidget* expected[] = {f.ListView1, f.tvFolders, f.Text1, f.PushButton8, f.PushButton1, f.PushButton9,
-        f.PushButton2, f.PushButton3, f.PushButton4, f.PushButton5, f.PushButton6, f.PushButton7};
+    QWidget* expected[] = {ListView1(f), tvFolders(f), Text1(f), PushButton8(f), PushButton1(f), PushButton9(f),
+        PushButton2(f), PushButton3(f), PushButton4(f), PushButton5(f), PushButton6(f), PushButton7(f)};
     const auto nextTabStop = [](QWidget* w) {
         do
             w = w->nextInFocusChain();
@@ -103,14 +104,14 @@ TEST_F(Form1Test, AStoredTreeComesBackWithItsOrderNestingAndFirstCategoryListed)
                            "Calls|2_Sublist_4|1_Root_1", "Urgent|3_Sublist_5|2_Sublist_4",
                            "Garden|2_Sublist_6|1_Root_2", "Late|2_Sublist_7|1_Root_1"}));
     // Display order differs: Late sits under Work, above Home.
-    EXPECT_EQ(f.tvFolders->topLevelItem(0)->child(1)->text(0), "Late");
-    const auto* deep = f.tvFolders->find("3_Sublist_5");
+    EXPECT_EQ(tvFolders(f)->topLevelItem(0)->child(1)->text(0), "Late");
+    const auto* deep = tvFolders(f)->find("3_Sublist_5");
     EXPECT_TRUE(deep->parent()->isExpanded() && deep->parent()->parent()->isExpanded());
-    EXPECT_EQ(f.NextNodeId.value(), 8);
-    EXPECT_EQ(TreeView::text(f.tvFolders->selectedItem()), "Work");
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
-    ASSERT_EQ(f.ListView1->count(), 1);
-    EXPECT_EQ(f.ListView1->rows().text(1), "Ring the bank");
+    EXPECT_EQ(f.nextNodeId().value(), 8);
+    EXPECT_EQ(TreeView::text(tvFolders(f)->selectedItem()), "Work");
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
+    ASSERT_EQ(ListView1(f)->count(), 1);
+    EXPECT_EQ(ListView1(f)->rows().text(1), "Ring the bank");
 
     closeWindow();
     EXPECT_EQ(world.stored("Tree Nodes"), DeepTree);
@@ -121,19 +122,19 @@ TEST_F(Form1Test, AFirstCategoryOtherThanWorkIsNamedAndListed)
     world.store.SaveSetting("Tree Nodes", "Errands;1_Root_7;^Work;1_Root_2;^");
     world.store.SaveSetting("1_Root_7", task("Post office") + task("Chemist"));
     Form1& f = start();
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Errands]");
-    EXPECT_EQ(f.ListView1->count(), 2);
-    EXPECT_EQ(f.NextNodeId.value(), 8);
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Errands]");
+    EXPECT_EQ(ListView1(f)->count(), 2);
+    EXPECT_EQ(f.nextNodeId().value(), 8);
 }
 
 TEST_F(Form1Test, AnEmptyStoredTreeStaysEmpty)
 {
     world.store.SaveSetting("Tree Nodes", "");
     Form1& f = start();
-    EXPECT_EQ(f.tvFolders->count(), 0);
-    EXPECT_EQ(f.tvFolders->selectedItem(), nullptr);
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
-    EXPECT_EQ(f.NextNodeId.value(), 1);
+    EXPECT_EQ(tvFolders(f)->count(), 0);
+    EXPECT_EQ(tvFolders(f)->selectedItem(), nullptr);
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
+    EXPECT_EQ(f.nextNodeId().value(), 1);
     closeWindow();
     EXPECT_EQ(world.stored("Tree Nodes"), "");
     EXPECT_TRUE(world.prompts.reports.empty());
@@ -144,7 +145,7 @@ TEST_F(Form1Test, TasksLeftUnderTheFirstDefaultCategoryAreListedNotHidden)
     // A first run that ended before closing stored tasks but no tree.
     world.store.SaveSetting("1_Root_1", task("Survivor"));
     Form1& f = start();
-    ASSERT_EQ(f.ListView1->count(), 1);
+    ASSERT_EQ(ListView1(f)->count(), 1);
     f.updateRegistry();
     EXPECT_EQ(world.stored("1_Root_1"), task("Survivor"));
 }
@@ -156,7 +157,7 @@ TEST_F(Form1Test, AnUnbuildableTreeIsBuiltAsFarAsPossibleAndTheOriginalKept)
     Form1& f = start();
 
     EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Lost|2_Sublist_2|", "Big|1_Root_99999|"}));
-    EXPECT_EQ(f.NextNodeId.value(), 3);
+    EXPECT_EQ(f.nextNodeId().value(), 3);
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     EXPECT_TRUE(world.prompts.messages[0].text.contains("Tree Nodes Backup"));
     EXPECT_EQ(world.stored("Tree Nodes Backup"), broken);
@@ -177,7 +178,7 @@ TEST_F(Form1Test, AStoreThatCannotBeReadLeavesTheStoredTreeAlone)
     world.store.SaveSetting("Tree Nodes", DeepTree);
     world.store.failReads = true;
     Form1& f = start();
-    EXPECT_EQ(f.tvFolders->count(), 0);
+    EXPECT_EQ(tvFolders(f)->count(), 0);
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     world.store.failReads = false;
     closeWindow();
@@ -192,7 +193,7 @@ TEST_F(Form1Test, UpdateRegistryThenListTaskGivesBackTheSameRows)
         {"  blanks kept  ", "Low", "", "", "", ""},
         {"Ünïcode ✓", "Lowest", "Idea", "1/5/2027", "", ""},
     };
-    TaskListModel& model = form->ListView1->rows();
+    TaskListModel& model = ListView1(*form)->rows();
     for (const QStringList& row : written) {
         const int i = model.append(row[0]);
         for (int cell = 1; cell < 6; ++cell)
@@ -205,7 +206,7 @@ TEST_F(Form1Test, UpdateRegistryThenListTaskGivesBackTheSameRows)
         "  blanks kept  My_Separatora12LowMy_Separatora12My_Separatora12My_Separatora12My_Separatora12My_Separatora08"
         "Ünïcode ✓My_Separatora12LowestMy_Separatora12IdeaMy_Separatora121/5/2027My_Separatora12My_Separatora12"
         "My_Separatora08");
-    form->ListView1->clear();
+    ListView1(*form)->clear();
     form->listTask();
     EXPECT_EQ(rows(), written);
 
@@ -235,7 +236,7 @@ TEST_F(Form1Test, ListingReadsWhatTheFormatAllows)
     start();
     for (const Case& c : cases) {
         world.store.SaveSetting("1_Root_2", c.value);
-        form->tvFolders_NodeClick(form->tvFolders->find("1_Root_2"));
+        form->tvFolders_NodeClick(tvFolders(*form)->find("1_Root_2"));
         select("1_Root_2");
         form->listTask();
         EXPECT_EQ(rows(), c.rows) << c.name;
@@ -243,7 +244,7 @@ TEST_F(Form1Test, ListingReadsWhatTheFormatAllows)
     // An absent key lists nothing, like an empty value.
     select("1_Root_3");
     form->listTask();
-    EXPECT_EQ(form->ListView1->count(), 0);
+    EXPECT_EQ(ListView1(*form)->count(), 0);
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -254,7 +255,7 @@ TEST_F(Form1Test, DueDatesBeforeTodayAreRed)
             + task("tomorrow", "12/11/2026") + task("none") + task("not a date", "soon")
             + task("next year", "1/5/2027") + task("old short year", "1/5/27"));
     Form1& f = start();
-    const TaskListModel& model = f.ListView1->rows();
+    const TaskListModel& model = ListView1(f)->rows();
     ASSERT_EQ(model.count(), 7);
     EXPECT_EQ(model.dueDateColor(1), QColor(Qt::red));
     EXPECT_EQ(model.dueDateColor(2), QColor(Qt::black));
@@ -277,24 +278,28 @@ TEST_F(Form1Test, AShortRecordReportsEachFailingStatementAndLaterRecordsStillLis
         lines.push_back(report.section("at line ", 1).section('\r', 0, 0).toInt());
     }
     EXPECT_EQ(lines, (std::vector<int>{116, 118, 120, 122, 124, 128, 130}));
-    ASSERT_EQ(f.ListView1->count(), 2);
-    EXPECT_EQ(f.ListView1->rows().text(1), "short");
-    EXPECT_EQ(f.ListView1->rows().subItem(1, 1), "High");
-    EXPECT_EQ(f.ListView1->rows().subItem(2, 4), "kept");
+    // A due date that could not be read is the type mismatch, never the
+    // text of a C++ exception.
+    ASSERT_EQ(world.prompts.reports.size(), 7u);
+    EXPECT_TRUE(world.prompts.reports[3].startsWith("Type mismatch")) << world.prompts.reports[3].toStdString();
+    ASSERT_EQ(ListView1(f)->count(), 2);
+    EXPECT_EQ(ListView1(f)->rows().text(1), "short");
+    EXPECT_EQ(ListView1(f)->rows().subItem(1, 1), "High");
+    EXPECT_EQ(ListView1(f)->rows().subItem(2, 4), "kept");
 }
 
 TEST_F(Form1Test, UpdateRegistryWithoutASelectedCategoryReportsLine108AndStoresNothing)
 {
     world.store.SaveSetting("Tree Nodes", "");
     Form1& f = start();
-    f.ListView1->add("orphan row");
+    ListView1(f)->add("orphan row");
     f.updateRegistry();
     ASSERT_EQ(world.prompts.reports.size(), 1u);
     const QStringList lines = world.prompts.reports[0].split("\r\n");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1].section('\r', 0, 0), "in Pelloran11/7/2013.Form1.updateRegistry at line 108");
     EXPECT_TRUE(lines[1].endsWith("at line 108\r\rPlease email screenshot of this message to support@tallowick.com"));
-    EXPECT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(ListView1(f)->count(), 1);
     EXPECT_EQ(world.store.values().size(), 1u);  // only the tree
 }
 
@@ -320,30 +325,30 @@ TEST_F(Form1Test, ClickingARowShowsItsNotesInTheScratchPad)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
 
     const auto clickRow = [&](int row) {
-        const QRect r = f.ListView1->visualRect(f.ListView1->rows().index(row - 1, 0));
-        QTest::mouseClick(f.ListView1->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = ListView1(f)->visualRect(ListView1(f)->rows().index(row - 1, 0));
+        QTest::mouseClick(ListView1(f)->viewport(), Qt::LeftButton, {}, r.center());
     };
     clickRow(1);
-    EXPECT_EQ(f.Text1->toPlainText(), "line one\nline two");
+    EXPECT_EQ(Text1(f)->toPlainText(), "line one\nline two");
     clickRow(2);
-    EXPECT_EQ(f.Text1->toPlainText(), "");
+    EXPECT_EQ(Text1(f)->toPlainText(), "");
 
     // Typing in the scratch pad stores nothing and changes no row.
-    f.Text1->setPlainText("scribble");
-    EXPECT_EQ(f.ListView1->rows().subItem(2, 4), "");
+    Text1(f)->setPlainText("scribble");
+    EXPECT_EQ(ListView1(f)->rows().subItem(2, 4), "");
 
     // Clicking a category names it and lists its tasks; the pad is left alone.
-    auto* home = f.tvFolders->find("1_Root_2");
-    QTest::mouseClick(f.tvFolders->viewport(), Qt::LeftButton, {}, f.tvFolders->visualItemRect(home).center());
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Home]");
+    auto* home = tvFolders(f)->find("1_Root_2");
+    QTest::mouseClick(tvFolders(f)->viewport(), Qt::LeftButton, {}, tvFolders(f)->visualItemRect(home).center());
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Home]");
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_EQ(f.Text1->toPlainText(), "scribble");
+    EXPECT_EQ(Text1(f)->toPlainText(), "scribble");
 
     // Moving to another category with the keyboard shows it as a click does,
     // so the list on screen always belongs to the selected category.
-    f.tvFolders->setFocus();
-    QTest::keyClick(f.tvFolders, Qt::Key_Up);
-    EXPECT_EQ(f.Label1->text(), "Task(s) for [Work]");
+    tvFolders(f)->setFocus();
+    QTest::keyClick(tvFolders(f), Qt::Key_Up);
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
     EXPECT_EQ(rows().size(), 2u);
 }
 
@@ -357,17 +362,17 @@ TEST_F(Form1Test, PointerIsTheHandOverButtonsAndDefaultElsewhereButNeverReplaces
             Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     };
-    moveOver(f.PushButton8);
-    EXPECT_EQ(f.pointer->style(), MousePointer::Custom);
-    moveOver(f.ListView1->viewport());
-    EXPECT_EQ(f.pointer->style(), MousePointer::Default);
-    moveOver(f.PushButton4);
-    EXPECT_EQ(f.pointer->style(), MousePointer::Custom);
+    moveOver(PushButton8(f));
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Custom);
+    moveOver(ListView1(f)->viewport());
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Default);
+    moveOver(PushButton4(f));
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Custom);
     moveOver(&f);
-    EXPECT_EQ(f.pointer->style(), MousePointer::Default);
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Default);
 
-    f.pointer->setStyle(MousePointer::Hourglass);
-    moveOver(f.PushButton5);
-    moveOver(f.ListView1->viewport());
-    EXPECT_EQ(f.pointer->style(), MousePointer::Hourglass);
+    pointer(f)->setStyle(MousePointer::Hourglass);
+    moveOver(PushButton5(f));
+    moveOver(ListView1(f)->viewport());
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Hourglass);
 }

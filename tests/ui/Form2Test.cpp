@@ -12,6 +12,7 @@
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
 #include "ui/editor/Form2.h"
+#include "tests/ui/Widgets.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ protected:
 
     Form2& open()
     {
-        editor = std::make_unique<Form2>(world.context, list, [this](int row) { itemClicks.push_back(row); });
+        editor = std::make_unique<Form2>(
+            world.context, list.rows(), [this] { return list.selectedRow(); },
+            [this](int row) { itemClicks.push_back(row); });
         editor->Form_Load();
         return *editor;
     }
@@ -46,7 +49,7 @@ protected:
     QStringList row(int index) const
     {
         QStringList out;
-        for (int cell = 0; cell < TaskListModel::Cells; ++cell)
+        for (int cell = 0; cell < brindlemark::TaskFieldCount; ++cell)
             out << list.rows().subItem(index, cell);
         return out;
     }
@@ -54,7 +57,7 @@ protected:
     void addRow(const QStringList& cells)
     {
         const int i = list.add(cells[0]);
-        for (int cell = 1; cell < TaskListModel::Cells; ++cell)
+        for (int cell = 1; cell < brindlemark::TaskFieldCount; ++cell)
             list.rows().setSubItem(i, cell, cells[cell]);
     }
 
@@ -68,21 +71,21 @@ TEST_F(Form2Test, OpensAsAddTaskWithTheLoadStepsDefaults)
 {
     Form2& f = open();
     EXPECT_EQ(f.windowTitle(), "Add Task");
-    EXPECT_EQ(entries(*f.Combo1), (QStringList{"Highest", "High", "Medium", "Low", "Lowest"}));
-    EXPECT_EQ(f.Combo1->currentText(), "Medium");
-    EXPECT_EQ(entries(*f.Combo2), (QStringList{"General", "Idea", "Personal", "Work"}));
-    EXPECT_EQ(f.Combo2->currentText(), "General");
-    EXPECT_EQ(f.DTPicker1->value(), Today);
-    EXPECT_FALSE(f.Check2->isChecked());
-    EXPECT_FALSE(f.Check3->isChecked());
-    EXPECT_TRUE(f.lblStatus->isHidden());
-    EXPECT_EQ(f.lblStatus->text(), "Today");
-    EXPECT_TRUE(f.Text1->text().isEmpty());
+    EXPECT_EQ(entries(*Combo1(f)), (QStringList{"Highest", "High", "Medium", "Low", "Lowest"}));
+    EXPECT_EQ(Combo1(f)->currentText(), "Medium");
+    EXPECT_EQ(entries(*Combo2(f)), (QStringList{"General", "Idea", "Personal", "Work"}));
+    EXPECT_EQ(Combo2(f)->currentText(), "General");
+    EXPECT_EQ(DTPicker1(f)->value(), Today);
+    EXPECT_FALSE(Check2(f)->isChecked());
+    EXPECT_FALSE(Check3(f)->isChecked());
+    EXPECT_TRUE(lblStatus(f)->isHidden());
+    EXPECT_EQ(lblStatus(f)->text(), "Today");
+    EXPECT_TRUE(Text1(f)->text().isEmpty());
     EXPECT_EQ(f.palette().color(QPalette::Window), QGuiApplication::palette().color(QPalette::Button));
     EXPECT_EQ(world.stored("Task Types"), "<absent>");  // the default is not written at opening
 }
 
-TEST_F(Form2Test, ControlsSitWhereTheDesignPutsThem)
+TEST_F(Form2Test, ControlsSitInTheirPlaces)
 {
     Form2& f = open();
     EXPECT_EQ(f.size(), QSize(520, 316));
@@ -118,15 +121,15 @@ TEST_F(Form2Test, ControlsSitWhereTheDesignPutsThem)
             EXPECT_EQ(label->text(), p.caption) << p.name;
         }
     }
-    EXPECT_EQ(f.PushButton5->font().pointSizeF(), 11.25);
+    EXPECT_EQ(PushButton5(f)->font().pointSizeF(), 11.25);
     EXPECT_TRUE(f.font().bold());
-    EXPECT_EQ(f.lblStatus->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(lblStatus(f)->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
     // The tab order, read from the focus chain with the controls' inner parts left out.
-    const QList<QWidget*> expected{f.Text1, f.Combo1, f.Combo2, f.Check2, f.Check3, f.DTPicker1, f.Text2,
-        f.PushButton8, f.PushButton1, f.PushButton5, f.PushButton4};
+    const QList<QWidget*> expected{Text1(f), Combo1(f), Combo2(f), Check2(f), Check3(f), DTPicker1(f), Text2(f),
+        PushButton8(f), PushButton1(f), PushButton5(f), PushButton4(f)};
     QList<QWidget*> chain;
-    for (QWidget* w = f.Text1; chain.size() < expected.size(); w = w->nextInFocusChain())
+    for (QWidget* w = Text1(f); chain.size() < expected.size(); w = w->nextInFocusChain())
         if (expected.contains(w) && !chain.contains(w))
             chain << w;
     EXPECT_EQ(chain, expected);
@@ -142,13 +145,13 @@ TEST_F(Form2Test, TheStatusNamesThePickedDayAgainstToday)
     } cases[] = {{1, "Tomorrow"}, {0, "Today"}, {-1, "Expired date"}, {-400, "Expired date"}, {2, "2 days left"},
         {10, "10 days left"}, {0, "Today"}};
     for (const auto& c : cases) {
-        f.DTPicker1->setValue(Today.addDays(c.days));
-        EXPECT_EQ(f.lblStatus->text(), c.status) << c.days;
+        DTPicker1(f)->setValue(Today.addDays(c.days));
+        EXPECT_EQ(lblStatus(f)->text(), c.status) << c.days;
     }
-    f.Check2->click();
-    EXPECT_TRUE(f.lblStatus->isVisibleTo(&f));
-    f.Check2->click();
-    EXPECT_FALSE(f.lblStatus->isVisibleTo(&f));
+    Check2(f)->click();
+    EXPECT_TRUE(lblStatus(f)->isVisibleTo(&f));
+    Check2(f)->click();
+    EXPECT_FALSE(lblStatus(f)->isVisibleTo(&f));
 }
 
 TEST_F(Form2Test, OkAppendsTheTaskAsTypedAndColoursItsDueDate)
@@ -168,14 +171,14 @@ TEST_F(Form2Test, OkAppendsTheTaskAsTypedAndColoursItsDueDate)
     for (const auto& c : cases) {
         list.clear();
         Form2& f = open();
-        f.Text1->setText("  Call the bank  ");
-        f.Combo1->setCurrentText("Highest");
-        f.Combo2->setCurrentText("Work");
-        f.Check2->setChecked(c.useDueDate);
-        f.DTPicker1->setValue(Today.addDays(c.dueDays));
-        f.Check3->setChecked(true);
-        f.Text2->setPlainText("line one\nline two");
-        f.PushButton5->click();
+        Text1(f)->setText("  Call the bank  ");
+        Combo1(f)->setCurrentText("Highest");
+        Combo2(f)->setCurrentText("Work");
+        Check2(f)->setChecked(c.useDueDate);
+        DTPicker1(f)->setValue(Today.addDays(c.dueDays));
+        Check3(f)->setChecked(true);
+        Text2(f)->setPlainText("line one\nline two");
+        PushButton5(f)->click();
 
         ASSERT_EQ(list.count(), 1) << c.name;
         EXPECT_EQ(row(1), (QStringList{"  Call the bank  ", "Highest", "Work", c.dueText, "line one\nline two", "Done"}))
@@ -191,8 +194,8 @@ TEST_F(Form2Test, OkInAddModeKeepsTheSelectionAndShowsItsNotes)
     addRow({"first", "Low", "Idea", "", "first notes", ""});
     list.select(1);
     Form2& f = open();
-    f.Text1->setText("second");
-    f.PushButton5->click();
+    Text1(f)->setText("second");
+    PushButton5(f)->click();
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(row(2), (QStringList{"second", "Medium", "General", "", "", ""}));
     EXPECT_EQ(list.selectedIndex(), 1);
@@ -207,13 +210,13 @@ TEST_F(Form2Test, OkInEditModeRewritesTheSelectedRow)
     list.select(1);
     Form2& f = open();
     f.setWindowTitle("Edit Task");
-    f.Text1->setText("new");
-    f.Combo1->setCurrentText("Lowest");
-    f.Combo2->setCurrentText("Personal");
-    f.Check2->setChecked(false);
-    f.Check3->setChecked(false);
-    f.Text2->setPlainText("");
-    f.PushButton5->click();
+    Text1(f)->setText("new");
+    Combo1(f)->setCurrentText("Lowest");
+    Combo2(f)->setCurrentText("Personal");
+    Check2(f)->setChecked(false);
+    Check3(f)->setChecked(false);
+    Text2(f)->setPlainText("");
+    PushButton5(f)->click();
 
     EXPECT_EQ(row(1), (QStringList{"new", "Lowest", "Personal", "", "", ""}));
     EXPECT_EQ(row(2), (QStringList{"other", "High", "Work", "", "", ""}));
@@ -225,8 +228,8 @@ TEST_F(Form2Test, ABlankTaskTextKeepsTheDialogOpenAndChangesNothing)
 {
     for (const char* text : {"", "   "}) {
         Form2& f = open();
-        f.Text1->setText(text);
-        f.PushButton5->click();
+        Text1(f)->setText(text);
+        PushButton5(f)->click();
         EXPECT_EQ(list.count(), 0);
         EXPECT_EQ(f.result(), 0);
         EXPECT_EQ(world.stored("Task Types"), "<absent>");  // not unloaded
@@ -245,12 +248,12 @@ TEST_F(Form2Test, TextThatWouldSplitTheStoredListIsRefusedWithAMessage)
         world.prompts.messages.clear();
         Form2& f = open();
         const QString bad = QStringLiteral("before%1after").arg(c.separator);
-        f.Text1->setText(c.field == std::string("task text") ? bad : "fine");
+        Text1(f)->setText(c.field == std::string("task text") ? bad : "fine");
         if (c.field == std::string("notes"))
-            f.Text2->setPlainText(bad);
+            Text2(f)->setPlainText(bad);
         if (c.field == std::string("type"))
             f.setTypeText(bad);
-        f.PushButton5->click();
+        PushButton5(f)->click();
 
         EXPECT_EQ(list.count(), 0) << c.field;
         EXPECT_EQ(f.result(), 0) << c.field;
@@ -267,17 +270,17 @@ TEST_F(Form2Test, EnterPressesOkAndEscapeCancels)
     Form2& f = open();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.Text1->setFocus();
-    QTest::keyClicks(f.Text1, "typed");
-    QTest::keyClick(f.Text1, Qt::Key_Return);
+    Text1(f)->setFocus();
+    QTest::keyClicks(Text1(f), "typed");
+    QTest::keyClick(Text1(f), Qt::Key_Return);
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
 
     Form2& g = open();
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-    QTest::keyClicks(g.Text1, "not kept");
-    QTest::keyClick(g.Text1, Qt::Key_Escape);
+    QTest::keyClicks(Text1(g), "not kept");
+    QTest::keyClick(Text1(g), Qt::Key_Escape);
     EXPECT_EQ(list.count(), 1);
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(g.result(), QDialog::Rejected);
@@ -286,8 +289,8 @@ TEST_F(Form2Test, EnterPressesOkAndEscapeCancels)
 TEST_F(Form2Test, CancelAndTheCloseBoxStoreTheTypesAndNothingElse)
 {
     Form2& f = open();
-    f.Text1->setText("not kept");
-    f.PushButton4->click();
+    Text1(f)->setText("not kept");
+    PushButton4(f)->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;");
@@ -306,41 +309,41 @@ TEST_F(Form2Test, TypesAreAddedAsTypedAndDeletedUntilNoneAreLeft)
     for (const char* answer : {"  ", "Idea", "Errands"})
         world.prompts.answerInput(answer);
     for (int i = 0; i < 3; ++i)
-        f.PushButton8->click();
+        PushButton8(f)->click();
     ASSERT_EQ(world.prompts.inputs.size(), 3u);
     EXPECT_EQ(world.prompts.inputs[0].prompt, "Enter new type: ");
     EXPECT_EQ(world.prompts.inputs[0].title, "Input New Type");
     EXPECT_EQ(world.prompts.inputs[0].defaultText, "");
-    EXPECT_EQ(entries(*f.Combo2), (QStringList{"General", "Idea", "Personal", "Work", "  ", "Idea", "Errands"}));
-    EXPECT_EQ(f.Combo2->currentText(), "General");  // a new type is not selected
+    EXPECT_EQ(entries(*Combo2(f)), (QStringList{"General", "Idea", "Personal", "Work", "  ", "Idea", "Errands"}));
+    EXPECT_EQ(Combo2(f)->currentText(), "General");  // a new type is not selected
 
     // A cancelled box adds nothing.
     world.prompts.answerInput("");
-    f.PushButton8->click();
-    EXPECT_EQ(f.Combo2->count(), 7);
+    PushButton8(f)->click();
+    EXPECT_EQ(Combo2(f)->count(), 7);
 
-    f.Combo2->setCurrentIndex(1);
-    f.PushButton1->click();
-    EXPECT_EQ(f.Combo2->currentIndex(), -1);
+    Combo2(f)->setCurrentIndex(1);
+    PushButton1(f)->click();
+    EXPECT_EQ(Combo2(f)->currentIndex(), -1);
     EXPECT_EQ(f.typeText(), "");
-    f.PushButton1->click();  // nothing selected: nothing happens
-    EXPECT_EQ(f.Combo2->count(), 6);
-    while (f.Combo2->count() > 0) {
-        f.Combo2->setCurrentIndex(0);
-        f.PushButton1->click();
+    PushButton1(f)->click();  // nothing selected: nothing happens
+    EXPECT_EQ(Combo2(f)->count(), 6);
+    while (Combo2(f)->count() > 0) {
+        Combo2(f)->setCurrentIndex(0);
+        PushButton1(f)->click();
     }
-    f.PushButton4->click();
+    PushButton4(f)->click();
     EXPECT_EQ(world.stored("Task Types"), "");
 
     // The next editor has no types; a task saved then has the type "".
     Form2& g = open();
-    EXPECT_EQ(g.Combo2->count(), 0);
-    EXPECT_EQ(g.Combo2->currentIndex(), -1);
+    EXPECT_EQ(Combo2(g)->count(), 0);
+    EXPECT_EQ(Combo2(g)->currentIndex(), -1);
     world.prompts.answerInput("Fresh");
-    g.PushButton8->click();
-    EXPECT_EQ(g.Combo2->currentIndex(), -1);  // not even in an empty list
-    g.Text1->setText("typeless");
-    g.PushButton5->click();
+    PushButton8(g)->click();
+    EXPECT_EQ(Combo2(g)->currentIndex(), -1);  // not even in an empty list
+    Text1(g)->setText("typeless");
+    PushButton5(g)->click();
     EXPECT_EQ(row(1)[2], "");
     EXPECT_EQ(world.stored("Task Types"), "Fresh;");
     EXPECT_TRUE(world.prompts.reports.empty());
@@ -350,11 +353,11 @@ TEST_F(Form2Test, ATypeWithASemicolonIsRefusedWithAMessage)
 {
     Form2& f = open();
     world.prompts.answerInput("Home;Garden");
-    f.PushButton8->click();
-    EXPECT_EQ(f.Combo2->count(), 4);
+    PushButton8(f)->click();
+    EXPECT_EQ(Combo2(f)->count(), 4);
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     EXPECT_TRUE(world.prompts.messages[0].text.contains("\"Home;Garden\"")) << world.prompts.messages[0].text.toStdString();
-    f.PushButton4->click();
+    PushButton4(f)->click();
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;");
 }
 
@@ -373,7 +376,7 @@ TEST_F(Form2Test, StoredTypesAreReadWithoutEmptyPiecesAndWrittenBackWithASemicol
     for (const auto& c : cases) {
         world.store.SaveSetting("Task Types", c.stored);
         Form2& f = open();
-        EXPECT_EQ(entries(*f.Combo2), c.offered) << c.stored;
+        EXPECT_EQ(entries(*Combo2(f)), c.offered) << c.stored;
         f.reject();
         EXPECT_EQ(world.stored("Task Types"), c.written) << c.stored;
     }
@@ -384,16 +387,16 @@ TEST_F(Form2Test, AStoreThatFailsNeitherStopsTheEditorNorLosesTheStoredTypes)
     world.store.SaveSetting("Task Types", "Mine;");
     world.store.failReads = true;
     Form2& f = open();
-    EXPECT_EQ(entries(*f.Combo2), (QStringList{"General", "Idea", "Personal", "Work"}));
+    EXPECT_EQ(entries(*Combo2(f)), (QStringList{"General", "Idea", "Personal", "Work"}));
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     world.store.failReads = false;
-    f.PushButton4->click();
+    PushButton4(f)->click();
     EXPECT_EQ(world.stored("Task Types"), "Mine;");  // not overwritten by the defaults
 
     world.store.failWrites = true;
     Form2& g = open();
-    g.Text1->setText("kept on screen");
-    g.PushButton5->click();
+    Text1(g)->setText("kept on screen");
+    PushButton5(g)->click();
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(g.result(), QDialog::Accepted);
     ASSERT_EQ(world.prompts.messages.size(), 2u);
@@ -403,9 +406,9 @@ TEST_F(Form2Test, AStoreThatFailsNeitherStopsTheEditorNorLosesTheStoredTypes)
 TEST_F(Form2Test, ThePointerIsTheHandOverItsButtons)
 {
     Form2& f = open();
-    f.pointer->overBackground();
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), f.PushButton8->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+    pointer(f)->overBackground();
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), PushButton8(f)->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(f.PushButton8, &move);
-    EXPECT_EQ(f.pointer->style(), MousePointer::Custom);
+    QApplication::sendEvent(PushButton8(f), &move);
+    EXPECT_EQ(pointer(f)->style(), MousePointer::Custom);
 }

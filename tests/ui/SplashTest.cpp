@@ -8,6 +8,7 @@
 
 #include "shell/Splash.h"
 #include "tests/ui/Form1Fixture.h"
+#include "tests/ui/Widgets.h"
 
 namespace {
 
@@ -258,12 +259,12 @@ TEST_F(Form1Test, TheSplashShowsBeforeTheMainWindowAndIsHiddenAfterIt)
     bool mainWindowShownDuringSplash = false;
     bool splashShown = false;
     world.clock.onProcessEvents = [&] {
-        splashShown = form->splash->isVisible();
+        splashShown = form->splashWindow()->isVisible();
         mainWindowShownDuringSplash |= form->isVisible();
     };
     start();
     EXPECT_TRUE(splashShown);
     EXPECT_FALSE(mainWindowShownDuringSplash);
-    EXPECT_TRUE(form->splash->isHidden());
+    EXPECT_TRUE(form->splashWindow()->isHidden());
     EXPECT_EQ(form->windowTitle(), "Brindlemark");
 }

@@ -9,6 +9,7 @@
 #include "shell/cSysTray.h"
 #include "tests/ui/Form1Fixture.h"
 #include "tests/ui/RecordingShell.h"
+#include "tests/ui/Widgets.h"
 
 namespace {
 
@@ -400,7 +401,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->setWindowState(Qt::WindowMinimized);
     }
-    void iconMessage(std::intptr_t code) { shell.SendMessageA(form->cSysTray1->hWnd(), 1125, 0, code); }
+    void iconMessage(std::intptr_t code) { shell.SendMessageA(cSysTray1(*form)->hWnd(), 1125, 0, code); }
 
     RecordingShell shell;
 };
@@ -415,12 +416,12 @@ TEST_F(TrayWindowTest, TheLoadStepShowsTheIconWithTheProductNameAndClosingRemove
     EXPECT_EQ(tipText(adds[0].record), "Brindlemark");
     EXPECT_FALSE(StdPicture::imageOf(adds[0].record.hIcon).isNull());
     EXPECT_FALSE(f.windowIcon().isNull());
-    EXPECT_FALSE(f.cSysTray1->isVisible());
+    EXPECT_FALSE(cSysTray1(f)->isVisible());
 
     shell.calls.clear();
     closeWindow();
     EXPECT_EQ(shell.changes(), (std::vector<std::string>{"Shell_NotifyIconA 2", "SetWindowLongA -4"}));
-    EXPECT_FALSE(f.cSysTray1->InTray());
+    EXPECT_FALSE(cSysTray1(f)->InTray());
 }
 
 TEST_F(TrayWindowTest, MinimisingHidesTheWindowAndEitherButtonOnTheIconBringsItBack)

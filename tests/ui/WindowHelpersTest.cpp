@@ -19,6 +19,7 @@
 #include "tests/ui/Form1Fixture.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
+#include "tests/ui/Widgets.h"
 
 namespace {
 
@@ -294,20 +295,20 @@ TEST_F(Form1Test, TheHandCursorBesideTheProgramIsThePointerOverButtons)
     writeFile(folder.filePath("HAND-M.CUR"), cursorFile(3, 4));
     world.context.programFolder = folder.path();
     Form1& f = start();
-    ASSERT_TRUE(f.pointer->hasCustomCursor());
-    f.pointer->overButton();
+    ASSERT_TRUE(pointer(f)->hasCustomCursor());
+    pointer(f)->overButton();
     EXPECT_EQ(f.cursor().hotSpot(), QPoint(3, 4));
 
     // Without the file, or with one that is no cursor, the pointer over a
     // button is the plain arrow and the window still opens.
     writeFile(folder.filePath("HAND-M.CUR"), "garbage");
     start();
-    EXPECT_FALSE(form->pointer->hasCustomCursor());
+    EXPECT_FALSE(pointer(*form)->hasCustomCursor());
     world.context.programFolder = folder.filePath("nowhere");
     start();
-    EXPECT_FALSE(form->pointer->hasCustomCursor());
-    form->pointer->overButton();
-    EXPECT_EQ(form->pointer->style(), MousePointer::Custom);
+    EXPECT_FALSE(pointer(*form)->hasCustomCursor());
+    pointer(*form)->overButton();
+    EXPECT_EQ(pointer(*form)->style(), MousePointer::Custom);
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -3,7 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "ui/controls/Twips.h"
+#include "core/AppError.h"
+#include "ui/seams/Twips.h"
 
 ListView::ListView(QWidget* parent) : QTreeView(parent)
 {
@@ -47,6 +48,14 @@ int ListView::selectedIndex() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+int ListView::selectedRow() const
+{
+    const int row = selectedIndex();
+    if (row == 0)
+        throw brindlemark::errors::noSelection();
+    return row;
 }
 
 void ListView::select(int index)

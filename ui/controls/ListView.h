@@ -28,6 +28,9 @@ public:
     // new row added to a list without a selection, and after a removal the
     // row now in the removed one's place (or the new last row).
     int selectedIndex() const;
+    // The same for commands that act on the selected row: raises the
+    // no-selection error when there is none.
+    int selectedRow() const;
     void select(int index);
     void ensureVisible(int index);
 

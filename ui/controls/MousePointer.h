@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// A window's mouse pointer as the design numbers it: 0 default, 11
+// A window's mouse pointer by its style number: 0 default, 11
 // hourglass, 99 the window's custom cursor. Moving over a push button asks
 // for 99, over the window or the task list for 0; a busy hourglass is
 // never replaced.

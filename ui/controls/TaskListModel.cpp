@@ -16,12 +16,12 @@ int TaskListModel::columnCount(const QModelIndex& parent) const
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.column() >= Cells)
+    if (!index.isValid() || index.column() >= TaskFieldCount)
         return {};
     const Row& r = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return r.cells[static_cast<std::size_t>(index.column())];
-    if (role == Qt::ForegroundRole && index.column() == DueDateCell && r.dueDateColor.isValid())
+    if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
         return r.dueDateColor;
     return {};
 }
@@ -55,14 +55,14 @@ const TaskListModel::Row& TaskListModel::row(int index) const
 
 QString TaskListModel::cell(int index, int cell) const
 {
-    if (cell < 0 || cell >= Cells)
+    if (cell < 0 || cell >= TaskFieldCount)
         throw errors::indexOutOfRange();
     return row(index).cells[static_cast<std::size_t>(cell)];
 }
 
 void TaskListModel::setCell(int index, int cell, const QString& text)
 {
-    if (cell < 0 || cell >= Cells)
+    if (cell < 0 || cell >= TaskFieldCount)
         throw errors::indexOutOfRange();
     Row& r = row(index);
     r.cells[static_cast<std::size_t>(cell)] = text;
@@ -71,6 +71,25 @@ void TaskListModel::setCell(int index, int cell, const QString& text)
         const QModelIndex changed = createIndex(index - 1, cell);
         emit dataChanged(changed, changed);
     }
+}
+
+TaskRecord TaskListModel::record(int index) const
+{
+    const Row& r = row(index);
+    TaskRecord out;
+    for (std::size_t field = 0; field < out.size(); ++field)
+        out[field] = r.cells[field].toStdString();
+    return out;
+}
+
+void TaskListModel::setRecord(int index, const TaskRecord& record)
+{
+    Row& r = row(index);
+    for (std::size_t field = 0; field < record.size(); ++field)
+        r.cells[field] = QString::fromStdString(record[field]);
+    r.subItems = TaskFieldCount - 1;
+    if (!bulkDepth_)
+        emit dataChanged(createIndex(index - 1, 0), createIndex(index - 1, TaskFieldCount - 1));
 }
 
 int TaskListModel::append(const QString& text)
@@ -119,11 +138,11 @@ QColor TaskListModel::dueDateColor(int index) const
 void TaskListModel::setDueDateColor(int index, const QColor& color)
 {
     Row& r = row(index);
-    if (r.subItems < DueDateCell)
+    if (r.subItems < FieldDueDate)
         throw errors::indexOutOfRange();
     r.dueDateColor = color;
     if (!bulkDepth_) {
-        const QModelIndex changed = createIndex(index - 1, DueDateCell);
+        const QModelIndex changed = createIndex(index - 1, FieldDueDate);
         emit dataChanged(changed, changed, {Qt::ForegroundRole});
     }
 }

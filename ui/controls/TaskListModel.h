@@ -6,17 +6,16 @@
 #include <array>
 #include <vector>
 
-// The rows of the task list: a row text and five sub-items each, plus the
-// colour of the due-date cell. Rows count from 1 as the list's users see
-// them. A sub-item exists once it has been written, as on the platform
-// list the design was made for; colouring a due-date cell that was never
-// written fails.
+#include "core/TaskListFormat.h"
+
+// The rows of the task list: one cell per field of a task record (the row
+// text and five sub-items), plus the colour of the due-date cell. Rows
+// count from 1 as the list's users see them. A sub-item exists once it has
+// been written, as on a report-mode list view; colouring a due-date cell
+// that was never written fails.
 class TaskListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int Cells = 6;
-    static constexpr int DueDateCell = 3;
-
     explicit TaskListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +36,10 @@ public:
     QString subItem(int index, int sub) const { return cell(index, sub); }
     void setSubItem(int index, int sub, const QString& text) { setCell(index, sub, text); }
 
+    // A whole row as the stored format holds it.
+    brindlemark::TaskRecord record(int index) const;
+    void setRecord(int index, const brindlemark::TaskRecord& record);
+
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
     void setDueDateColor(int index, const QColor& color);
@@ -47,7 +50,7 @@ public:
 
 private:
     struct Row {
-        std::array<QString, Cells> cells;
+        std::array<QString, brindlemark::TaskFieldCount> cells;
         int subItems = 0;  // how many sub-items have been written
         QColor dueDateColor;
     };

@@ -12,33 +12,23 @@
 #include "shell/Main.h"
 #include "shell/ProgramIcon.h"
 #include "ui/controls/DatePicker.h"
-#include "ui/controls/ListView.h"
+#include "ui/controls/TaskListModel.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
-#include "ui/controls/Twips.h"
+#include "ui/seams/Twips.h"
+#include "ui/seams/WindowKit.h"
 #include "ui/seams/RegionalDate.h"
 
 using namespace brindlemark;
 
 namespace {
 
-const QString MessageTitle = QStringLiteral("Brindlemark");
 const QStringList Priorities{QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Medium"),
     QStringLiteral("Low"), QStringLiteral("Lowest")};
 constexpr int DefaultPriority = 2;  // Medium
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-template <class Widget>
-Widget* place(Widget* widget, const char* name, QRect geometry)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
+// The command buttons' captions are larger than the window's text: 11.25
+// points, 15 pixels at 96 dpi.
+constexpr double ButtonPointSize = 11.25;
 
 // Selects the entry equal to text, or none, remembering the text in kept.
 void selectByText(QComboBox& combo, QString& kept, const QString& text)
@@ -56,8 +46,9 @@ QString selectedText(const QComboBox& combo, const QString& kept)
 
 }  // namespace
 
-Form2::Form2(AppContext& context, ListView& list, std::function<void(int)> itemClick, QWidget* parent)
-    : QDialog(parent), ctx_(context), list_(list), itemClick_(std::move(itemClick))
+Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> selectedRow,
+    std::function<void(int)> itemClick, QWidget* parent)
+    : QDialog(parent), ctx_(context), rows_(rows), selectedRow_(std::move(selectedRow)), itemClick_(std::move(itemClick))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QLatin1String(AddCaption));
@@ -65,8 +56,7 @@ Form2::Form2(AppContext& context, ListView& list, std::function<void(int)> itemC
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips(7800), twips(4740));
-    QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
-    font.setStyleHint(QFont::SansSerif);
+    const QFont font = windowFont();
     setFont(font);
 
     const char* const labels[] = {"Task:", "Priority:", "Type:", "Notes:"};
@@ -90,7 +80,7 @@ Form2::Form2(AppContext& context, ListView& list, std::function<void(int)> itemC
     PushButton4 = place(new PushButton(QStringLiteral("Cancel"), this), "PushButton4", twipsRect(6480, 4200, 1200, 400));
 
     QFont buttonFont = font;
-    buttonFont.setPointSizeF(11.25);
+    buttonFont.setPointSizeF(ButtonPointSize);
     for (PushButton* button : {PushButton8, PushButton1, PushButton5, PushButton4}) {
         button->setFont(buttonFont);
         button->setAutoDefault(false);
@@ -105,12 +95,11 @@ Form2::Form2(AppContext& context, ListView& list, std::function<void(int)> itemC
     lblStatus->hide();
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    QWidget* const tabOrder[] = {Text1, Combo1, Combo2, Check2, Check3, DTPicker1, Text2, PushButton8, PushButton1,
-        PushButton5, PushButton4};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    setTabChain({Text1, Combo1, Combo2, Check2, Check3, DTPicker1, Text2, PushButton8, PushButton1, PushButton5,
+        PushButton4});
 
     pointer = new MousePointer(*this);
+    pointer->setObjectName(QStringLiteral("pointer"));
     for (PushButton* button : {PushButton8, PushButton1, PushButton5, PushButton4})
         pointer->watchButton(button);
 
@@ -135,7 +124,8 @@ void Form2::Form_Load()
 {
     Main::SetSystemColors(*this);
     setWindowIcon(programIcon());
-    Main::LoadHandCursor(*pointer, ctx_.programFolder);
+    if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
+        pointer->setCustomCursor(*hand);
     Combo1->addItems(Priorities);
     Combo1->setCurrentIndex(DefaultPriority);
     fillTypes();
@@ -150,10 +140,10 @@ void Form2::fillTypes()
     } catch (const AppError& e) {
         typesUnreadable_ = true;
         value = DefaultTaskTypes;
-        ctx_.prompts.message(MessageTitle,
+        reportStoreFailure(ctx_.prompts,
             QStringLiteral("The task types could not be read, so the usual ones are offered and changes to them "
-                           "will not be kept.\n\n")
-                + qs(e.what()));
+                           "will not be kept."),
+            e);
     }
     for (const std::string& type : readTaskTypes(value))
         Combo2->addItem(qs(type));
@@ -203,12 +193,29 @@ QString Form2::typeText() const
     return selectedText(*Combo2, keptType_);
 }
 
-int Form2::selectedRow() const
+void Form2::setTaskText(const QString& text)
 {
-    const int row = list_.selectedIndex();
-    if (row == 0)
-        throw errors::noSelection();
-    return row;
+    Text1->setText(text);
+}
+
+void Form2::setUseDueDate(bool use)
+{
+    Check2->setChecked(use);
+}
+
+void Form2::setDueDate(QDate date)
+{
+    DTPicker1->setValue(date);
+}
+
+void Form2::setNotes(const QString& notes)
+{
+    Text2->setPlainText(notes);
+}
+
+void Form2::setDone(bool done)
+{
+    Check3->setChecked(done);
 }
 
 QString Form2::separatorProblem() const
@@ -216,12 +223,11 @@ QString Form2::separatorProblem() const
     const std::pair<const char*, QString> fields[] = {
         {"task text", Text1->text()}, {"type", typeText()}, {"notes", Text2->toPlainText()}};
     for (const auto& [name, text] : fields) {
-        for (const std::string_view separator : {FieldSeparator, RecordSeparator}) {
-            const QString mark = qs(std::string(separator));
-            if (text.contains(mark))
-                return QStringLiteral("The %1 contains \"%2\", which Brindlemark uses to keep stored tasks apart, so "
-                                      "this task cannot be saved.\n\nRemove \"%2\" from the %1 and press OK again.")
-                    .arg(QLatin1String(name), mark);
+        if (const auto separator = taskSeparatorIn(text.toStdString())) {
+            const QString mark = qs(std::string(*separator));
+            return QStringLiteral("The %1 contains \"%2\", which Brindlemark uses to keep stored tasks apart, so "
+                                  "this task cannot be saved.\n\nRemove \"%2\" from the %1 and press OK again.")
+                .arg(QLatin1String(name), mark);
         }
     }
     return {};
@@ -237,29 +243,30 @@ void Form2::PushButton5_Click()
     // Stored as it is, such a text would split the category's tasks apart
     // when they are next read.
     if (const QString problem = separatorProblem(); !problem.isEmpty()) {
-        ctx_.prompts.message(MessageTitle, problem);
+        ctx_.prompts.message(ProductName, problem);
         return;
     }
 
     const QString caption = windowTitle();
     if (t.test(102, [&] { return caption == QLatin1String(AddCaption); })) {
         int row = 0;
-        t.step(104, [&] { row = list_.add(Text1->text()); });
+        t.step(104, [&] { row = rows_.append(Text1->text()); });
         writeRow(t, [&] { return row; }, 106);
     } else if (t.test(130, [&] { return caption == QLatin1String(EditCaption); })) {
-        t.step(132, [&] { list_.rows().setText(selectedRow(), Text1->text()); });
-        writeRow(t, [this] { return selectedRow(); }, 134);
+        t.step(132, [&] { rows_.setText(selectedRow_(), Text1->text()); });
+        writeRow(t, selectedRow_, 134);
     }
+    // The list keeps a row selected whenever it has rows.
     t.step(158, [&] {
-        if (const int selected = list_.selectedIndex())
-            itemClick_(selected);
+        if (rows_.count() > 0)
+            itemClick_(selectedRow_());
     });
     t.step(160, [&] { accept(); });
 }
 
 void Form2::writeRow(ErrorTrap& t, const std::function<int()>& row, int line)
 {
-    TaskListModel& rows = list_.rows();
+    TaskListModel& rows = rows_;
     t.step(line, [&] { rows.setSubItem(row(), FieldPriority, priorityText()); });
     t.step(line + 2, [&] { rows.setSubItem(row(), FieldType, typeText()); });
     if (t.test(line + 4, [&] { return Check2->isChecked(); })) {
@@ -296,7 +303,7 @@ void Form2::PushButton8_Click()
     // The types are stored as one text separated by ";": such a name would
     // come back as two types.
     if (answer.contains(QLatin1Char(TaskTypeSeparator))) {
-        ctx_.prompts.message(MessageTitle,
+        ctx_.prompts.message(ProductName,
             QStringLiteral("A type cannot contain \";\": \"%1\" would come back as separate types the next time "
                            "the editor opens.\n\nPress \"Add Type\" again and enter the type without \";\".")
                 .arg(answer));
@@ -330,7 +337,7 @@ void Form2::Form_QueryUnload()
     try {
         ctx_.store.SaveSetting(TaskTypesKey, writeTaskTypes(types));
     } catch (const AppError& e) {
-        ctx_.prompts.message(MessageTitle, QStringLiteral("The task types could not be stored.\n\n") + qs(e.what()));
+        reportStoreFailure(ctx_.prompts, QStringLiteral("The task types could not be stored."), e);
     }
 }
 

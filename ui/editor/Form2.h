@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QDate>
 #include <functional>
 
 #include "core/ErrorTrap.h"
 #include "ui/seams/AppContext.h"
 
 class DatePicker;
-class ListView;
 class MousePointer;
 class PushButton;
 class QCheckBox;
@@ -15,9 +15,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class TaskListModel;
 
 // The task editor. Its caption is its mode: "Add Task" appends a row to the
-// main window's task list on OK, "Edit Task" rewrites the selected row. It
+// main window's task rows on OK, "Edit Task" rewrites the selected row. It
 // never stores the task list itself (the command that opened it does); it
 // stores the task types every time it closes, however it is closed.
 class Form2 : public QDialog {
@@ -26,8 +27,11 @@ public:
     static constexpr const char* AddCaption = "Add Task";
     static constexpr const char* EditCaption = "Edit Task";
 
-    // itemClick shows a row's notes in the main window's scratch pad.
-    Form2(AppContext& context, ListView& list, std::function<void(int)> itemClick, QWidget* parent = nullptr);
+    // rows are the main window's task rows; selectedRow gives the selected
+    // one and raises the no-selection error when none is; itemClick shows
+    // a row's notes in the main window's scratch pad.
+    Form2(AppContext& context, TaskListModel& rows, std::function<int()> selectedRow,
+        std::function<void(int)> itemClick, QWidget* parent = nullptr);
     ~Form2() override;
 
     // The load step, run once before the editor is filled or shown.
@@ -50,7 +54,22 @@ public:
     QString priorityText() const;
     QString typeText() const;
 
+    // What Edit Task fills the editor with.
+    void setTaskText(const QString& text);
+    void setUseDueDate(bool use);
+    void setDueDate(QDate date);
+    void setNotes(const QString& notes);
+    void setDone(bool done);
+
     void done(int result) override;
+
+private:
+    brindlemark::ErrorTrap trap(const char* procedure);
+    void fillTypes();
+    // Writes priority, type, due date, done and notes into a row; the
+    // statements are numbered from firstLine on.
+    void writeRow(brindlemark::ErrorTrap& t, const std::function<int()>& row, int firstLine);
+    QString separatorProblem() const;
 
     QLabel* Label1[4];
     QLineEdit* Text1;
@@ -67,17 +86,9 @@ public:
     PushButton* PushButton4;  // Cancel
     MousePointer* pointer;
 
-private:
-    brindlemark::ErrorTrap trap(const char* procedure);
-    void fillTypes();
-    // Writes priority, type, due date, done and notes into a row; the
-    // statements are numbered from firstLine on.
-    void writeRow(brindlemark::ErrorTrap& t, const std::function<int()>& row, int firstLine);
-    int selectedRow() const;
-    QString separatorProblem() const;
-
     AppContext& ctx_;
-    ListView& list_;
+    TaskListModel& rows_;
+    std::function<int()> selectedRow_;
     std::function<void(int)> itemClick_;
     QString keptPriority_;
     QString keptType_;

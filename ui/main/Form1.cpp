@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "core/AppError.h"
+#include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "shell/Globals.h"
@@ -19,19 +20,23 @@
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
 #include "ui/controls/TreeView.h"
-#include "ui/controls/Twips.h"
 #include "ui/seams/RegionalDate.h"
+#include "ui/seams/Twips.h"
+#include "ui/seams/WindowKit.h"
 
 using namespace brindlemark;
 
 namespace {
 
-const QString ProductName = QStringLiteral("Brindlemark");
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+// The task list's columns, one per field of a task record. The notes and
+// done columns are there, holding their texts, but one twip wide.
+struct Column {
+    const char* header;
+    int widthTwips;
+};
+constexpr Column Columns[] = {
+    {"Task", 2200}, {"Priority", 1200}, {"Type", 1200}, {"Due Date", 1200}, {"Notes", 1}, {"Done", 1}};
+static_assert(std::size(Columns) == TaskFieldCount);
 
 const std::string& field(const std::vector<std::string>& fields, std::size_t index)
 {
@@ -40,12 +45,13 @@ const std::string& field(const std::vector<std::string>& fields, std::size_t ind
     return fields[index];
 }
 
-template <class Widget>
-Widget* place(Widget* widget, const char* name, QRect geometry)
+// The due date read from a record, for a statement that goes on after the
+// read failed: the failure is the type mismatch of the text.
+QDate dueDate(const std::optional<QDate>& due, const std::vector<std::string>& fields)
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
+    if (!due)
+        throw errors::typeMismatch(fields.size() > FieldDueDate ? fields[FieldDueDate] : std::string());
+    return *due;
 }
 
 }  // namespace
@@ -61,9 +67,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
-    QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    setFont(windowFont());
 
     Label3 = place(new QLabel(QStringLiteral("Categories:"), this), "Label3", twipsRect(135, 135, 975, 225));
     Label1 = place(new QLabel(QStringLiteral("Task(s) for [X]:"), this), "Label1", twipsRect(4230, 135, 1260, 225));
@@ -86,13 +90,12 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     PushButton6->setPicture(style()->standardIcon(QStyle::SP_ArrowDown));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The design's tab order; the labels take no focus.
-    QWidget* const tabOrder[] = {ListView1, tvFolders, Text1, PushButton8, PushButton1, PushButton9, PushButton2,
-        PushButton3, PushButton4, PushButton5, PushButton6, PushButton7};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // The labels take no focus.
+    setTabChain({ListView1, tvFolders, Text1, PushButton8, PushButton1, PushButton9, PushButton2, PushButton3,
+        PushButton4, PushButton5, PushButton6, PushButton7});
 
     pointer = new MousePointer(*this);
+    pointer->setObjectName(QStringLiteral("pointer"));
     pointer->watchBackground(ListView1->viewport());
     for (PushButton* button : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7,
              PushButton8, PushButton9})
@@ -113,6 +116,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
 
     SkinFramework1 = new SkinFramework(this);
+    SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
     connect(PushButton8, &PushButton::clicked, this, &Form1::PushButton8_Click);
     connect(PushButton1, &PushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton9, &PushButton::clicked, this, &Form1::PushButton9_Click);
@@ -135,7 +139,8 @@ ErrorTrap Form1::trap(const char* procedure)
 void Form1::Form_Load()
 {
     Main::CenterForm(*this);
-    Main::LoadHandCursor(*pointer, ctx_.programFolder);
+    if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
+        pointer->setCustomCursor(*hand);
     Main::ApplySkin(*this, *SkinFramework1, ctx_.programFolder);
     Main::OpenHomePageByChance(ctx_.random, ctx_.launcher, ctx_.clock);
     splash = std::make_unique<Splash>(ctx_);
@@ -145,13 +150,10 @@ void Form1::Form_Load()
     cSysTray1->setText(ProductName);
     cSysTray1->setInTray(true);
 
-    const QString headers[] = {QStringLiteral("Task"), QStringLiteral("Priority"), QStringLiteral("Type"),
-        QStringLiteral("Due Date"), QStringLiteral("Notes"), QStringLiteral("Done")};
-    for (const QString& header : headers)
-        ListView1->addColumn(header);
-    const int widths[] = {2200, 1200, 1200, 1200, 1, 1};
-    for (int column = 0; column < 6; ++column)
-        ListView1->setColumnWidthTwips(column, widths[column]);
+    for (const Column& column : Columns)
+        ListView1->addColumn(QLatin1String(column.header));
+    for (int column = 0; column < TaskFieldCount; ++column)
+        ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
     NextNodeId = Int16(1);
     loadTree();
@@ -172,10 +174,10 @@ void Form1::loadTree()
         value = ctx_.store.GetSetting(TreeNodesKey, std::string(DefaultTreeNodes));
     } catch (const AppError& e) {
         treeUnreadable_ = true;
-        ctx_.prompts.message(ProductName,
+        reportStoreFailure(ctx_.prompts,
             QStringLiteral("The categories could not be read, so none are shown and none will be stored when "
-                           "Brindlemark closes.\n\n")
-                + qs(e.what()));
+                           "Brindlemark closes."),
+            e);
         return;
     }
 
@@ -211,7 +213,10 @@ void Form1::buildStoredTree(const std::string& value)
     NextNodeId = Int16(load.nextNodeId);
 
     if (!load.problems.empty()) {
-        const std::string copyKey = keepUnreadableTree(value);
+        const std::optional<std::string> kept = keepUnreadableTree(ctx_.store, value);
+        // Without a copy the unreadable records must not be written over.
+        treeUnreadable_ = !kept;
+        const std::string copyKey = kept.value_or(treeBackupKey(1));
         QString text = QStringLiteral("Some stored categories could not be read as they were stored:\n");
         for (const std::string& problem : load.problems)
             text += QStringLiteral("\n- ") + qs(problem);
@@ -224,29 +229,6 @@ void Form1::buildStoredTree(const std::string& value)
     if (tvFolders->count() > 0) {
         tvFolders->select(tvFolders->item(1));
         tvFolders_NodeClick(tvFolders->item(1));
-    }
-}
-
-std::string Form1::keepUnreadableTree(const std::string& value)
-{
-    // A copy that is already kept is not made twice; a different one never
-    // replaces an earlier copy.
-    const std::string base = std::string(TreeNodesKey) + " Backup";
-    for (int n = 1;; ++n) {
-        const std::string key = n == 1 ? base : base + " " + std::to_string(n);
-        try {
-            const auto kept = ctx_.store.read(key);
-            if (kept == value)
-                return key;
-            if (!kept) {
-                ctx_.store.SaveSetting(key, value);
-                return key;
-            }
-        } catch (const AppError&) {
-            // Without a copy the unreadable records must not be written over.
-            treeUnreadable_ = true;
-            return key;
-        }
     }
 }
 
@@ -273,25 +255,28 @@ void Form1::listTask()
     const QDate today = ctx_.clock.today();
     ListView::Bulk bulk(*ListView1);
     TaskListModel& rows = ListView1->rows();
-    for (std::size_t r = 0; r < records.size(); ++r) {  // 106 to 132
+    // Statements 106 and 132 are the loop's own; advancing through records
+    // already split cannot fail.
+    for (std::size_t r = 0; r < records.size(); ++r) {
         if (t.test(108, [&] { return records[r].empty(); }))
             continue;
         std::vector<std::string> fields;
         int row = 0;
         t.step(110, [&] { fields = splitTaskFields(records[r]); });
         t.step(112, [&] { row = rows.append(qs(field(fields, FieldTask))); });
-        t.step(114, [&] { rows.setSubItem(row, 1, qs(field(fields, FieldPriority))); });
-        t.step(116, [&] { rows.setSubItem(row, 2, qs(field(fields, FieldType))); });
-        t.step(118, [&] { rows.setSubItem(row, 3, qs(field(fields, FieldDueDate))); });
+        t.step(114, [&] { rows.setSubItem(row, FieldPriority, qs(field(fields, FieldPriority))); });
+        t.step(116, [&] { rows.setSubItem(row, FieldType, qs(field(fields, FieldType))); });
+        t.step(118, [&] { rows.setSubItem(row, FieldDueDate, qs(field(fields, FieldDueDate))); });
         std::optional<QDate> due;
         if (t.test(120, [&] { return (due = RegionalDate::fromText(qs(field(fields, FieldDueDate)))).has_value(); })) {
-            if (t.test(122, [&] { return due.value() < today; }))
+            // Reached without a date only when the test itself failed.
+            if (t.test(122, [&] { return dueDate(due, fields) < today; }))
                 t.step(124, [&] { rows.setDueDateColor(row, Qt::red); });
             else
                 t.step(126, [&] { rows.setDueDateColor(row, Qt::black); });
         }
-        t.step(128, [&] { rows.setSubItem(row, 4, qs(field(fields, FieldNotes))); });
-        t.step(130, [&] { rows.setSubItem(row, 5, qs(field(fields, FieldDone))); });
+        t.step(128, [&] { rows.setSubItem(row, FieldNotes, qs(field(fields, FieldNotes))); });
+        t.step(130, [&] { rows.setSubItem(row, FieldDone, qs(field(fields, FieldDone))); });
     }
 }
 
@@ -301,14 +286,9 @@ void Form1::updateRegistry()
     std::string value;
     t.step(100, [&] { value.clear(); });
     const TaskListModel& rows = ListView1->rows();
-    for (int i = 1; i <= rows.count(); ++i) {  // 102 to 106
-        t.step(104, [&] {
-            TaskRecord record;
-            for (int cell = 0; cell < TaskListModel::Cells; ++cell)
-                record[static_cast<std::size_t>(cell)] = rows.subItem(i, cell).toStdString();
-            appendTaskRecord(value, record);
-        });
-    }
+    // Statements 102 and 106 are the loop's own and cannot fail.
+    for (int i = 1; i <= rows.count(); ++i)
+        t.step(104, [&] { appendTaskRecord(value, rows.record(i)); });
     t.step(108, [&] { ctx_.store.SaveSetting(selectedKey(), value); });
 }
 
@@ -320,28 +300,31 @@ void Form1::ListView1_ItemClick(int index)
 void Form1::Form_QueryUnload()
 {
     ErrorTrap t = trap("Form_QueryUnload");
-    storeTree(t);
+    storeTree(t, 100);
     t.step(112, [&] { cSysTray1->setInTray(false); });
     t.step(114, [] { QCoreApplication::processEvents(); });
 }
 
-// The closing step's writer, statements 100 to 110. The category commands
-// run it too, so a run that ends abnormally loses no category whose tasks
-// were already stored.
-void Form1::storeTree(ErrorTrap& t)
+// The tree's writer: statements firstLine to firstLine + 10, 100 to 110 in
+// the closing step. The category commands run it too, numbered on from
+// their own statements, so a run that ends abnormally loses no category
+// whose tasks were already stored.
+void Form1::storeTree(ErrorTrap& t, int firstLine)
 {
     std::string value;
-    for (int i = 1; i <= tvFolders->count(); ++i) {  // 100 to 108
+    // Statements firstLine and firstLine + 8 are the loop's own and cannot fail.
+    for (int i = 1; i <= tvFolders->count(); ++i) {
         const TreeView::Node* node = tvFolders->item(i);
         const std::string text = TreeView::text(node).toStdString();
         const std::string key = TreeView::key(node).toStdString();
-        if (t.test(102, [&] { return node->parent() != nullptr; }))
-            t.step(104, [&] { appendNodeRecord(value, {text, key, TreeView::key(node->parent()).toStdString()}); });
+        if (t.test(firstLine + 2, [&] { return node->parent() != nullptr; }))
+            t.step(firstLine + 4,
+                [&] { appendNodeRecord(value, {text, key, TreeView::key(node->parent()).toStdString()}); });
         else
-            t.step(106, [&] { appendNodeRecord(value, {text, key, {}}); });
+            t.step(firstLine + 6, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
     if (!treeUnreadable_)
-        t.step(110, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
+        t.step(firstLine + 10, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
 }
 
 void Form1::changeEvent(QEvent* event)

@@ -61,6 +61,28 @@ public:
     void Form_Resize();
     void cSysTray1_MouseUp(qint16 Button, qint32 Id);
 
+    // The id the next category key takes.
+    brindlemark::Int16 nextNodeId() const { return NextNodeId; }
+    // The splash loaded by the load step; hidden again after its wait.
+    const Splash* splashWindow() const { return splash.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    brindlemark::ErrorTrap trap(const char* procedure);
+    std::string selectedKey() const;
+    void showCategory(const QString& text);
+    void buildStoredTree(const std::string& value);
+    std::unique_ptr<Form2> loadEditor();
+    void storeTree(brindlemark::ErrorTrap& t, int firstLine);
+    bool refuseTreeSeparators(const QString& name);
+    std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
+    void showSelectedCategory();
+    void afterTreeChange(brindlemark::ErrorTrap& t, int firstLine);
+    void moveSelectedRow(brindlemark::ErrorTrap& t, int from, int to);
+
     brindlemark::Int16 NextNodeId{1};
 
     TreeView* tvFolders;
@@ -81,25 +103,7 @@ public:
     MousePointer* pointer;
     SkinFramework* SkinFramework1;
     cSysTray* cSysTray1;
-    std::unique_ptr<Splash> splash;  // loaded by the load step, hidden after its wait
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    brindlemark::ErrorTrap trap(const char* procedure);
-    std::string selectedKey() const;
-    void showCategory(const QString& text);
-    void buildStoredTree(const std::string& value);
-    std::string keepUnreadableTree(const std::string& value);
-    std::unique_ptr<Form2> loadEditor();
-    int selectedRow() const;
-    void storeTree(brindlemark::ErrorTrap& t);
-    bool refuseTreeSeparators(const QString& name);
-    std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
-    void showSelectedCategory();
-    void afterTreeChange();
+    std::unique_ptr<Splash> splash;
 
     AppContext& ctx_;
     // A tree that could not be read must not be overwritten by the empty

@@ -3,12 +3,12 @@
 #include <QLabel>
 
 #include "core/AppError.h"
-#include "core/StringSplit.h"
+#include "core/StoreRules.h"
 #include "core/TreeNodesFormat.h"
-#include "shell/Globals.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
+#include "ui/seams/WindowKit.h"
 
 using namespace brindlemark;
 
@@ -34,7 +34,7 @@ void Form1::PushButton2_Click()
     QString name;
     TreeView::Node* node = nullptr;
     // 100: a new category sits at level 1, the level rootKey gives its key.
-    t.step(102, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Category Name:"), Globals::ProductName); });
+    t.step(102, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Category Name:"), ProductName); });
     if (t.test(104, [&] { return isBlank(name); }))
         return;
     if (refuseTreeSeparators(name))
@@ -47,30 +47,28 @@ void Form1::PushButton2_Click()
     t.step(112, [&] { showCategory(TreeView::text(needed(node))); });
 
     if (node)
-        afterTreeChange();
+        afterTreeChange(t, 114);
 }
 
 void Form1::PushButton3_Click()
 {
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
-    std::vector<std::string> parts;
+    long long level = 0;
     TreeView::Node* node = nullptr;
     if (t.test(100, [&] { return tvFolders->count() == 0; }))
         return;
     if (t.test(102, [&] { return tvFolders->selectedItem() == nullptr; }))
         return;
-    t.step(106, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Subcategory Name:"), Globals::ProductName); });
+    t.step(106, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Subcategory Name:"), ProductName); });
     if (t.test(108, [&] { return isBlank(name); }))
         return;
     if (refuseTreeSeparators(name))
         return;
-    t.step(110, [&] { parts = splitAll(selectedKey(), "_"); });
+    t.step(110, [&] { level = keyLevel(selectedKey()) + 1; });
     t.step(112, [&] {
-        if (parts.empty())
-            throw errors::indexOutOfRange();
-        const int level = static_cast<int>(leadingNumber(parts[0]) + 1);
-        const std::string key = unusedNodeKey([level](int id) { return sublistKey(level, id); });
+        const auto childLevel = static_cast<int>(level);
+        const std::string key = unusedNodeKey([childLevel](int id) { return sublistKey(childLevel, id); });
         node = tvFolders->addChild(TreeView::key(tvFolders->selectedItem()), QString::fromStdString(key), name);
     });
     t.step(114, [&] { NextNodeId.increment(); });
@@ -79,7 +77,7 @@ void Form1::PushButton3_Click()
     t.step(120, [&] { showCategory(TreeView::text(needed(node))); });
 
     if (node)
-        afterTreeChange();
+        afterTreeChange(t, 122);
 }
 
 void Form1::PushButton4_Click()
@@ -94,7 +92,7 @@ void Form1::PushButton4_Click()
     });
 
     if (removed)
-        afterTreeChange();
+        afterTreeChange(t, 110);
 }
 
 bool Form1::refuseTreeSeparators(const QString& name)
@@ -104,29 +102,23 @@ bool Form1::refuseTreeSeparators(const QString& name)
     // start.
     if (!containsTreeSeparator(name.toStdString()))
         return false;
-    ctx_.prompts.message(Globals::ProductName,
+    ctx_.prompts.message(ProductName,
         QStringLiteral("The name \"%1\" cannot be used: a category name must not contain \";\" or \"^\".").arg(name));
     return true;
 }
 
 std::string Form1::unusedNodeKey(const std::function<std::string(int id)>& keyFor)
 {
-    // Task lists stay stored after their category is removed, and ids are
-    // counted afresh from the tree at every start; an id whose key still
-    // holds such a list is passed over so old tasks never reappear under a
-    // new category.
-    while (ctx_.store.read(keyFor(NextNodeId)).has_value())
-        NextNodeId.increment();
-    return keyFor(NextNodeId);
+    return unusedCategoryKey(ctx_.store, NextNodeId, keyFor);
 }
 
 // Run only when the tree did change: a command that changed nothing leaves
-// the rows on show, and the store, alone.
-void Form1::afterTreeChange()
+// the rows on show, and the store, alone. The tree's writer goes on with
+// the command's statement numbers, so a failure names the command.
+void Form1::afterTreeChange(ErrorTrap& t, int firstLine)
 {
     showSelectedCategory();
-    ErrorTrap writer = trap("Form_QueryUnload");
-    storeTree(writer);
+    storeTree(t, firstLine);
 }
 
 void Form1::showSelectedCategory()

@@ -1,16 +1,12 @@
 // The task commands of the main window: they change the rows of the task
 // list and store the selected category's list after every change.
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
-#include "ui/controls/DatePicker.h"
 #include "ui/controls/ListView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/RegionalDate.h"
+#include "ui/seams/WindowKit.h"
 
 using namespace brindlemark;
 
@@ -23,17 +19,11 @@ constexpr int KeyDelete = Qt::Key_Delete;
 
 std::unique_ptr<Form2> Form1::loadEditor()
 {
-    auto editor = std::make_unique<Form2>(ctx_, *ListView1, [this](int row) { ListView1_ItemClick(row); }, this);
+    auto editor = std::make_unique<Form2>(
+        ctx_, ListView1->rows(), [this] { return ListView1->selectedRow(); },
+        [this](int row) { ListView1_ItemClick(row); }, this);
     editor->Form_Load();
     return editor;
-}
-
-int Form1::selectedRow() const
-{
-    const int row = ListView1->selectedIndex();
-    if (row == 0)
-        throw errors::noSelection();
-    return row;
 }
 
 void Form1::PushButton8_Click()
@@ -41,7 +31,7 @@ void Form1::PushButton8_Click()
     // Rows are counted in 16 bits: one more task could never be stored and
     // listed back whole.
     if (ListView1->count() >= MaxTasksPerCategory) {
-        ctx_.prompts.message(QStringLiteral("Brindlemark"),
+        ctx_.prompts.message(ProductName,
             QStringLiteral("This category already holds %1 tasks, the most one category can hold.\n\n"
                            "Delete tasks or add the new one to another category.")
                 .arg(MaxTasksPerCategory));
@@ -62,23 +52,23 @@ void Form1::PushButton1_Click()
         return;
     const std::unique_ptr<Form2> editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
-    const auto cell = [&](int field) { return rows.subItem(selectedRow(), field); };
-    t.step(108, [&] { editor->Text1->setText(cell(FieldTask)); });
+    const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
+    t.step(108, [&] { editor->setTaskText(cell(FieldTask)); });
     t.step(110, [&] { editor->setPriorityText(cell(FieldPriority)); });
     t.step(112, [&] { editor->setTypeText(cell(FieldType)); });
     if (t.test(114, [&] { return RegionalDate::fromText(cell(FieldDueDate)).has_value(); })) {
-        t.step(116, [&] { editor->Check2->setChecked(true); });
+        t.step(116, [&] { editor->setUseDueDate(true); });
         t.step(118, [&] {
             const QString text = cell(FieldDueDate);
             const std::optional<QDate> due = RegionalDate::fromText(text);
             if (!due)
                 throw errors::typeMismatch(text.toStdString());
-            editor->DTPicker1->setValue(*due);
+            editor->setDueDate(*due);
         });
     }
-    t.step(120, [&] { editor->Text2->setPlainText(cell(FieldNotes)); });
+    t.step(120, [&] { editor->setNotes(cell(FieldNotes)); });
     if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
-        t.step(124, [&] { editor->Check3->setChecked(true); });
+        t.step(124, [&] { editor->setDone(true); });
     t.step(126, [&] { editor->setWindowTitle(QLatin1String(Form2::EditCaption)); });
     t.step(128, [&] { ctx_.prompts.runModal(*editor); });
     t.step(130, [&] { updateRegistry(); });
@@ -89,7 +79,7 @@ void Form1::PushButton9_Click()
     ErrorTrap t = trap("PushButton9_Click");
     if (t.test(106, [&] { return ListView1->count() == 0; }))
         return;
-    t.step(108, [&] { ListView1->remove(selectedRow()); });
+    t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
 
@@ -108,39 +98,41 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
 void Form1::PushButton5_Click()
 {
     ErrorTrap t = trap("PushButton5_Click");
-    TaskListModel& rows = ListView1->rows();
     int i = 0;
-    t.step(100, [&] { i = selectedRow(); });
-    if (t.test(102, [&] { return i > 1; })) {
-        t.step(104, [&] { ListView1->insert(i - 1, rows.text(i)); });
-        for (int sub = 1; sub <= 5; ++sub)  // 106 to 114
-            t.step(104 + 2 * sub, [&] { rows.setSubItem(i - 1, sub, rows.subItem(i + 1, sub)); });
-        t.step(116, [&] { ListView1->remove(i + 1); });
-        t.step(118, [&] { ListView1->select(i - 1); });
-        t.step(120, [&] { ListView1->ensureVisible(i - 1); });
-        // Kept at once, as every other change to the list is.
-        updateRegistry();
-    }
+    t.step(100, [&] { i = ListView1->selectedRow(); });
+    if (t.test(102, [&] { return i > 1; }))
+        moveSelectedRow(t, i, i - 1);
     t.step(122, [&] { ListView1->setFocus(); });
 }
 
 void Form1::PushButton6_Click()
 {
     ErrorTrap t = trap("PushButton6_Click");
-    TaskListModel& rows = ListView1->rows();
     int i = 0;
-    t.step(100, [&] { i = selectedRow(); });
-    if (t.test(102, [&] { return i < ListView1->count(); })) {
-        t.step(104, [&] { ListView1->insert(i + 2, rows.text(i)); });
-        for (int sub = 1; sub <= 5; ++sub)  // 106 to 114
-            t.step(104 + 2 * sub, [&] { rows.setSubItem(i + 2, sub, rows.subItem(i, sub)); });
-        t.step(116, [&] { ListView1->remove(i); });
-        t.step(118, [&] { ListView1->select(i + 1); });
-        t.step(120, [&] { ListView1->ensureVisible(i + 1); });
-        // Kept at once, as every other change to the list is.
-        updateRegistry();
-    }
+    t.step(100, [&] { i = ListView1->selectedRow(); });
+    if (t.test(102, [&] { return i < ListView1->count(); }))
+        moveSelectedRow(t, i, i + 2);
     t.step(122, [&] { ListView1->setFocus(); });
+}
+
+// Statements 104 to 120 of Move Up and Move Down: a copy of the row at
+// `from` is inserted at position `to`, the row itself removed, and its
+// copy selected and scrolled to.
+void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
+{
+    TaskListModel& rows = ListView1->rows();
+    // Inserting above the row moves it one down; the copy lands one higher
+    // once the row is gone from above it.
+    const int source = to <= from ? from + 1 : from;
+    const int landed = to <= from ? to : to - 1;
+    t.step(104, [&] { ListView1->insert(to, rows.text(from)); });
+    for (int sub = FieldPriority; sub < TaskFieldCount; ++sub)  // 106 to 114
+        t.step(104 + 2 * sub, [&] { rows.setSubItem(to, sub, rows.subItem(source, sub)); });
+    t.step(116, [&] { ListView1->remove(source); });
+    t.step(118, [&] { ListView1->select(landed); });
+    t.step(120, [&] { ListView1->ensureVisible(landed); });
+    // Kept at once, as every other change to the list is.
+    updateRegistry();
 }
 
 void Form1::PushButton7_Click()

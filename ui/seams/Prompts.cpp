@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "ui/seams/WindowKit.h"
+
 namespace {
 
 // The report's text keeps the platform's carriage returns; a Qt label
@@ -47,4 +49,9 @@ brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const c
 {
     return brindlemark::ErrorTrap(brindlemark::trapSource(form, procedure),
         [&prompts](const std::string& text) { prompts.errorReport(QString::fromStdString(text)); });
+}
+
+void reportStoreFailure(Prompts& prompts, const QString& what, const std::exception& error)
+{
+    prompts.message(ProductName, what + QStringLiteral("\n\n") + QString::fromUtf8(error.what()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 #include "core/ErrorTrap.h"
 
@@ -34,3 +35,8 @@ public:
 // The error trap of one procedure of a window; its reports are shown as
 // "Application Error" boxes.
 brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure);
+
+// A store that could not be read or written, outside a trapped procedure:
+// one message titled with the product name, saying what the failure means
+// for the user and then the store's own reason.
+void reportStoreFailure(Prompts& prompts, const QString& what, const std::exception& error);

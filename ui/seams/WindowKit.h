@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <initializer_list>
+#include <string>
+
+class QWidget;
+
+// What every window of the program builds itself with.
+
+// The product name: window captions, message titles, the notification-area
+// tip and the application name.
+inline const QString ProductName = QStringLiteral("Brindlemark");
+
+// Stored text is UTF-8.
+inline QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Names a new control, so tests, skins and people find it, and puts it in
+// place.
+template <class Widget>
+Widget* place(Widget* widget, const char* name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// Tab moves through the controls in the order given.
+void setTabChain(std::initializer_list<QWidget*> controls);
+
+// The windows' text: Arial bold at 9 points, or the metric-compatible sans
+// serif the system has in its place.
+QFont windowFont();

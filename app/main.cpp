@@ -1,15 +1,16 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "core/SettingsStore.h"
 #include "core/SettingsStoreFactory.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/AppContext.h"
+#include "ui/seams/WindowKit.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brindlemark"));
-    QApplication::setOrganizationName(QStringLiteral("Tallowick"));
+    QApplication::setApplicationName(ProductName);
+    QApplication::setOrganizationName(QLatin1String(brindlemark::SettingsApplication));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlemark"));
 
     const auto store = brindlemark::openUserSettingsStore();

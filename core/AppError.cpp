@@ -37,4 +37,9 @@ AppError storeFailure(const std::string& detail)
     return {ErrorCode::StoreFailure, "The settings store could not be used: " + detail};
 }
 
+AppError storeUnavailable(const std::string& detail)
+{
+    return {ErrorCode::StoreUnavailable, "The settings store is busy or full: " + detail};
+}
+
 }  // namespace brindlemark::errors

@@ -16,6 +16,9 @@ enum class ErrorCode {
     KeyNotUnique = 35602,
     KeyNotFound = 35601,
     StoreFailure = 1001,
+    // The store is busy (another program holds it) or its disk is full:
+    // worth trying again later, unlike a StoreFailure.
+    StoreUnavailable = 1002,
 };
 
 class AppError : public std::runtime_error {
@@ -37,6 +40,7 @@ AppError keyNotUnique(const std::string& key);
 AppError keyNotFound(const std::string& key);
 AppError typeMismatch(const std::string& text);
 AppError storeFailure(const std::string& detail);
+AppError storeUnavailable(const std::string& detail);
 }  // namespace errors
 
 }  // namespace brindlemark

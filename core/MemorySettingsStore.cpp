@@ -14,11 +14,29 @@ std::optional<std::string> MemorySettingsStore::read(const std::string& key) con
     return it->second;
 }
 
-void MemorySettingsStore::write(const std::string& key, const std::string& value)
+void MemorySettingsStore::checkWritable(const std::string& key) const
 {
+    if (busyWrites)
+        throw errors::storeUnavailable("writing \"" + key + "\" waited too long for another program.");
     if (failWrites)
         throw errors::storeFailure("writing \"" + key + "\" failed.");
+}
+
+void MemorySettingsStore::write(const std::string& key, const std::string& value)
+{
+    checkWritable(key);
     values_[key] = value;
+}
+
+// A busy or failing store raises before comparing, as a real one does when it
+// cannot even begin the transaction.
+bool MemorySettingsStore::writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
+{
+    checkWritable(key);
+    if (read(key) != expected)
+        return false;
+    values_[key] = value;
+    return true;
 }
 
 }  // namespace brindlemark

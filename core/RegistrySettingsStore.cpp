@@ -49,6 +49,15 @@ std::string narrow(const std::wstring& text, const std::string& key)
 
 using Key = UniqueHandle<HKEY, &RegCloseKey>;
 
+// A full disk or an exhausted registry quota may pass, unlike anything else.
+AppError writeFailure(LONG code, const std::string& what)
+{
+    const std::string detail = what + " failed: " + systemMessage(code);
+    if (code == ERROR_DISK_FULL || code == ERROR_NOT_ENOUGH_QUOTA || code == ERROR_NO_SYSTEM_RESOURCES)
+        return errors::storeUnavailable(detail);
+    return errors::storeFailure(detail);
+}
+
 }  // namespace
 
 RegistrySettingsStore::RegistrySettingsStore(std::string application, std::string section)
@@ -99,13 +108,36 @@ void RegistrySettingsStore::write(const std::string& key, const std::string& val
     const LONG createRc = RegCreateKeyExW(HKEY_CURRENT_USER, wide(keyPath_, "the section").c_str(), 0, nullptr,
         REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, created.out(), nullptr);
     if (createRc != ERROR_SUCCESS)
-        throw errors::storeFailure("creating " + keyPath_ + " failed: " + systemMessage(createRc));
+        throw writeFailure(createRc, "creating " + keyPath_);
     // Stored with its terminating NUL, as REG_SZ text should be; an empty
     // value is then the NUL alone, which still tells it from an absent key.
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     const LONG rc = RegSetValueExW(created.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
     if (rc != ERROR_SUCCESS)
-        throw errors::storeFailure("writing \"" + key + "\" failed: " + systemMessage(rc));
+        throw writeFailure(rc, "writing \"" + key + "\"");
+}
+
+// The first write creates the missing keys below the nearest one that exists,
+// so that is where the right to write is asked for; opening creates nothing.
+std::optional<std::string> RegistrySettingsStore::writeProblem() const
+{
+    std::string path = keyPath_;
+    REGSAM access = KEY_SET_VALUE;
+    for (;;) {
+        Key opened;
+        const LONG rc = RegOpenKeyExW(HKEY_CURRENT_USER, wide(path, "the section").c_str(), 0, access, opened.out());
+        if (rc == ERROR_SUCCESS)
+            return std::nullopt;
+        if (rc == ERROR_ACCESS_DENIED)
+            return "the registry key HKEY_CURRENT_USER\\" + path + " cannot be written";
+        if (rc != ERROR_FILE_NOT_FOUND)
+            return "the registry key HKEY_CURRENT_USER\\" + path + " cannot be opened: " + systemMessage(rc);
+        const std::size_t cut = path.rfind('\\');
+        if (cut == std::string::npos)
+            return std::nullopt;
+        path.resize(cut);
+        access = KEY_CREATE_SUB_KEY;
+    }
 }
 
 }  // namespace brindlemark

@@ -14,6 +14,10 @@ namespace brindlemark {
 //
 // Text goes through the registry's UTF-16 (wide) functions and is UTF-8 in
 // the program, so every character round-trips whatever the system code page.
+//
+// The registry has no transactions a program can rely on, so SaveSettingIf
+// reads, compares and writes as three steps (the base's way): another writer
+// can still slip in between them.
 class RegistrySettingsStore : public SettingsStore {
 public:
     explicit RegistrySettingsStore(std::string application = SettingsApplication, std::string section = SettingsSection);
@@ -22,6 +26,9 @@ public:
     const std::string& keyPath() const { return keyPath_; }
 
     std::optional<std::string> read(const std::string& key) const override;
+    // HKEY_CURRENT_USER\<keyPath>
+    std::string location() const override { return "HKEY_CURRENT_USER\\" + keyPath_; }
+    std::optional<std::string> writeProblem() const override;
 
 protected:
     void write(const std::string& key, const std::string& value) override;

@@ -11,7 +11,8 @@ inline constexpr const char* SettingsSection = "Brindlemark";
 
 // The per-user store of named string values. An absent key and an empty
 // value are different things: only the absent key yields the default.
-// A store that cannot be read or written raises AppError (StoreFailure).
+// A store that cannot be read or written raises AppError: StoreUnavailable
+// when trying again later may work (busy, disk full), StoreFailure otherwise.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -24,11 +25,44 @@ public:
     // Replaces the whole value; durable once it returns.
     void SaveSetting(const std::string& key, const std::string& value) { write(key, value); }
 
+    // Replaces the value only while the stored one is still `expected`
+    // (nothing: the key is absent), so a change another program made since
+    // this one read the value is never overwritten. Returns false, having
+    // written nothing, when the stored value differs.
+    bool SaveSettingIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
+    {
+        return writeIf(key, expected, value);
+    }
+
     // The stored value, or nothing when the key is absent.
     virtual std::optional<std::string> read(const std::string& key) const = 0;
 
+    // Where the values live, as a user would look for them.
+    virtual std::string location() const { return {}; }
+
+    // Why a write would fail right now, or nothing when it would not; a store
+    // that is only busy has no problem. Asking writes and creates nothing.
+    virtual std::optional<std::string> writeProblem() const { return std::nullopt; }
+
+    // Keeps a copy of the store made on the day `isoDate` (YYYY-MM-DD), once
+    // per day, for stores that have a file to copy.
+    virtual void makeDailyBackup(const std::string& isoDate) { static_cast<void>(isoDate); }
+
+    // The newest daily copy, or nothing when there is none.
+    virtual std::optional<std::string> newestBackup() const { return std::nullopt; }
+
 protected:
     virtual void write(const std::string& key, const std::string& value) = 0;
+
+    // Without a transaction of the store's own another writer may slip in
+    // between the read and the write; stores that have one override this.
+    virtual bool writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
+    {
+        if (read(key) != expected)
+            return false;
+        write(key, value);
+        return true;
+    }
 };
 
 }  // namespace brindlemark

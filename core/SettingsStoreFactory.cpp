@@ -13,7 +13,8 @@ std::unique_ptr<SettingsStore> openUserSettingsStore()
 #ifdef _WIN32
     return std::make_unique<RegistrySettingsStore>();
 #else
-    return std::make_unique<SqliteSettingsStore>(SqliteSettingsStore::defaultPath());
+    return std::make_unique<SqliteSettingsStore>(
+        SqliteSettingsStore::defaultPath(), SettingsSection, SqliteSettingsStore::InteractiveBusyTimeoutMs);
 #endif
 }
 

@@ -1,32 +1,61 @@
 #include "core/SqliteSettingsStore.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "core/AppError.h"
 
 namespace brindlemark {
 
-namespace {
+namespace fs = std::filesystem;
 
-// Another program holding the database (the sqlite3 shell, a backup) gets
-// this long to finish before a read or write gives up with a store failure:
-// long enough for any single statement, short enough that the user is told.
-constexpr int BusyTimeoutMs = 5000;
+namespace {
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-AppError failure(sqlite3* db, const std::filesystem::path& path, const std::string& what)
+struct ConnectionDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+const char* const CannotBeChanged = "the file cannot be changed (it is read-only or immutable)";
+
+bool isBusy(int rc)
 {
-    return errors::storeFailure(what + " in " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-Statement prepare(sqlite3* db, const std::filesystem::path& path, const char* sql)
+// Busy and full are the failures that may pass if the user tries again later.
+bool isUnavailable(sqlite3* db, int rc)
+{
+    if (isBusy(rc) || (rc & 0xff) == SQLITE_FULL)
+        return true;
+    if ((rc & 0xff) == SQLITE_IOERR) {
+        const int systemError = sqlite3_system_errno(db);
+        return systemError == ENOSPC || systemError == EDQUOT;
+    }
+    return false;
+}
+
+AppError failure(sqlite3* db, const fs::path& path, const std::string& what)
+{
+    const std::string detail = what + " in " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "no database");
+    if (db && isUnavailable(db, sqlite3_extended_errcode(db)))
+        return errors::storeUnavailable(detail);
+    return errors::storeFailure(detail);
+}
+
+Statement prepare(sqlite3* db, const fs::path& path, const char* sql)
 {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
@@ -39,10 +68,167 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text)
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// BEGIN IMMEDIATE takes the write lock before anything is read, so no other
+// writer can change a value between this connection reading and writing it.
+// Anything but a commit rolls back.
+class WriteTransaction {
+public:
+    WriteTransaction(sqlite3* db, const fs::path& path) : db_(db), path_(path)
+    {
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw failure(db_, path_, "beginning a write failed");
+    }
+    ~WriteTransaction()
+    {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit()
+    {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw failure(db_, path_, "committing a write failed");
+    }
+
+private:
+    sqlite3* db_;
+    const fs::path& path_;
+};
+
+bool isIsoDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    const int month = (text[5] - '0') * 10 + (text[6] - '0');
+    const int day = (text[8] - '0') * 10 + (text[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+const std::string BackupPrefix = "settings-";
+const std::string BackupSuffix = ".sqlite3";
+
+std::string backupName(const std::string& isoDate)
+{
+    return BackupPrefix + isoDate + BackupSuffix;
+}
+
+// The date in a daily backup's file name, or nothing for any other file.
+std::optional<std::string> backupDate(const std::string& fileName)
+{
+    if (fileName.size() != BackupPrefix.size() + 10 + BackupSuffix.size() || !fileName.starts_with(BackupPrefix)
+        || !fileName.ends_with(BackupSuffix))
+        return std::nullopt;
+    std::string date = fileName.substr(BackupPrefix.size(), 10);
+    if (!isIsoDate(date))
+        return std::nullopt;
+    return date;
+}
+
+// The daily backups in a folder, newest first; an unreadable folder has none.
+std::vector<std::pair<std::string, fs::path>> datedBackups(const fs::path& folder)
+{
+    std::vector<std::pair<std::string, fs::path>> backups;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (auto date = backupDate(it->path().filename().string()))
+            backups.emplace_back(std::move(*date), it->path());
+    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return backups;
+}
+
+// Copied page by page by SQLite, which reads a consistent snapshot even while
+// another program writes, into a file that takes the final name only once
+// it is complete.
+void copyDatabase(const fs::path& from, const fs::path& to, int busyTimeoutMs)
+{
+    const fs::path part = to.string() + "." + std::to_string(::getpid()) + ".part";
+    const auto fail = [&](const std::string& why) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return errors::storeFailure("the backup " + to.string() + " could not be made: " + why);
+    };
+
+    sqlite3* raw = nullptr;
+    const int sourceRc = sqlite3_open_v2(from.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Connection source(raw);
+    if (sourceRc != SQLITE_OK)
+        throw fail(sqlite3_errstr(sourceRc));
+    sqlite3_busy_timeout(source.get(), busyTimeoutMs);
+
+    raw = nullptr;
+    const int copyRc = sqlite3_open_v2(part.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection copy(raw);
+    if (copyRc != SQLITE_OK)
+        throw fail(sqlite3_errstr(copyRc));
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+    if (!backup)
+        throw fail(sqlite3_errmsg(copy.get()));
+    const int stepRc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepRc != SQLITE_DONE)
+        throw fail(sqlite3_errstr(stepRc));
+    // The copy keeps the WAL mark of its source; a plain journal makes it one
+    // self-contained file that opens even from a read-only place.
+    if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw fail(sqlite3_errmsg(copy.get()));
+    if (const int closeRc = sqlite3_close(copy.release()); closeRc != SQLITE_OK)
+        throw fail(sqlite3_errstr(closeRc));
+
+    std::error_code ec;
+    fs::rename(part, to, ec);
+    if (ec)
+        throw fail(ec.message());
+}
+
+// What a write to an existing database file would run into, found with a
+// connection of its own that reads and locks but writes nothing.
+std::optional<std::string> databaseProblem(const fs::path& path)
+{
+    sqlite3* raw = nullptr;
+    const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Connection probe(raw);
+    if (openRc != SQLITE_OK)
+        return "the file cannot be opened: " + std::string(sqlite3_errstr(openRc));
+    // Closing the last connection would otherwise move a WAL left behind by
+    // another program into the file.
+    sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite opens a file it may not write read-only without a word, and as
+    // root only an immutable file refuses writing.
+    const bool readOnly = sqlite3_db_readonly(probe.get(), "main") == 1 || ::access(path.c_str(), W_OK) != 0;
+
+    const int readRc = sqlite3_exec(probe.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if ((readRc & 0xff) == SQLITE_NOTADB)
+        return "the file is not a database";
+    if ((readRc & 0xff) == SQLITE_CORRUPT)
+        return "the file is damaged";
+    if (readOnly)
+        return CannotBeChanged;
+    if (isBusy(readRc))
+        return std::nullopt;
+    if (readRc != SQLITE_OK)
+        return "the file cannot be read: " + std::string(sqlite3_errmsg(probe.get()));
+
+    const int beginRc = sqlite3_exec(probe.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (beginRc == SQLITE_OK) {
+        sqlite3_exec(probe.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::nullopt;
+    }
+    if (isBusy(beginRc))
+        return std::nullopt;
+    if ((beginRc & 0xff) == SQLITE_READONLY)
+        return CannotBeChanged;
+    return "the file cannot be written: " + std::string(sqlite3_errmsg(probe.get()));
+}
+
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path databasePath, std::string section)
-    : path_(std::move(databasePath)), section_(std::move(section))
+SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, std::string section, int busyTimeoutMs)
+    : path_(std::move(databasePath)), section_(std::move(section)), busyTimeoutMs_(busyTimeoutMs)
 {
 }
 
@@ -51,15 +237,15 @@ SqliteSettingsStore::~SqliteSettingsStore()
     sqlite3_close(db_);
 }
 
-std::filesystem::path SqliteSettingsStore::defaultPath()
+fs::path SqliteSettingsStore::defaultPath()
 {
-    std::filesystem::path base;
+    fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
+        base = fs::path(home) / ".local" / "share";
     else
-        base = std::filesystem::current_path();
+        base = fs::current_path();
     return base / SettingsApplication / "settings.sqlite3";
 }
 
@@ -68,21 +254,24 @@ bool SqliteSettingsStore::open(bool create) const
     if (db_)
         return true;
     std::error_code ec;
-    if (!create && !std::filesystem::exists(path_, ec))
+    if (!create && !fs::exists(path_, ec))
         return false;
     if (create) {
-        std::filesystem::create_directories(path_.parent_path(), ec);
-        if (ec)
-            throw errors::storeFailure("the folder " + path_.parent_path().string() + " could not be made: " + ec.message());
+        fs::create_directories(path_.parent_path(), ec);
+        if (ec) {
+            const std::string detail = "the folder " + path_.parent_path().string() + " could not be made: " + ec.message();
+            if (ec == std::errc::no_space_on_device)
+                throw errors::storeUnavailable(detail);
+            throw errors::storeFailure(detail);
+        }
     }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.string().c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        AppError error = failure(db, path_, "opening the database failed");
-        sqlite3_close(db);
-        throw error;
-    }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3* raw = nullptr;
+    const int openRc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+    Connection db(raw);
+    if (openRc != SQLITE_OK)
+        throw failure(db.get(), path_, "opening the database failed");
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs_);
     // WAL with FULL sync: a value is on disk when SaveSetting returns, and a
     // crash mid-write leaves the previous value, never a torn one.
     const char* setup =
@@ -91,12 +280,9 @@ bool SqliteSettingsStore::open(bool create) const
         "CREATE TABLE IF NOT EXISTS settings("
         " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
         " PRIMARY KEY(section, key));";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        AppError error = failure(db, path_, "preparing the database failed");
-        sqlite3_close(db);
-        throw error;
-    }
-    db_ = db;
+    if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw failure(db.get(), path_, "preparing the database failed");
+    db_ = db.release();
     return true;
 }
 
@@ -104,6 +290,11 @@ std::optional<std::string> SqliteSettingsStore::read(const std::string& key) con
 {
     if (!open(false))
         return std::nullopt;
+    return readOpen(key);
+}
+
+std::optional<std::string> SqliteSettingsStore::readOpen(const std::string& key) const
+{
     Statement statement = prepare(db_, path_, "SELECT value FROM settings WHERE section = ?1 AND key = ?2");
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
@@ -116,9 +307,8 @@ std::optional<std::string> SqliteSettingsStore::read(const std::string& key) con
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
 }
 
-void SqliteSettingsStore::write(const std::string& key, const std::string& value)
+void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& value)
 {
-    open(true);
     Statement statement = prepare(db_, path_,
         "INSERT INTO settings(section, key, value) VALUES(?1, ?2, ?3)"
         " ON CONFLICT(section, key) DO UPDATE SET value = excluded.value");
@@ -127,6 +317,85 @@ void SqliteSettingsStore::write(const std::string& key, const std::string& value
     bindText(statement.get(), 3, value);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         throw failure(db_, path_, "writing \"" + key + "\" failed");
+}
+
+void SqliteSettingsStore::write(const std::string& key, const std::string& value)
+{
+    open(true);
+    upsertOpen(key, value);
+}
+
+bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
+{
+    open(true);
+    WriteTransaction transaction(db_, path_);
+    if (readOpen(key) != expected)
+        return false;
+    upsertOpen(key, value);
+    transaction.commit();
+    return true;
+}
+
+std::optional<std::string> SqliteSettingsStore::writeProblem() const
+{
+    std::error_code ec;
+    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    // The first write makes the missing folders inside the nearest one that exists.
+    fs::path existing = folder;
+    while (!fs::exists(existing, ec)) {
+        const fs::path parent = existing.parent_path().empty() ? fs::path(".") : existing.parent_path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    if (!fs::is_directory(existing, ec))
+        return "the folder " + folder.string() + " cannot be made";
+    // access() asks the kernel, which also refuses root on an immutable
+    // folder or a read-only file system.
+    if (::access(existing.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + existing.string() + " cannot be written";
+    if (existing != folder)
+        return std::nullopt;
+
+    const fs::file_status status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found)
+        return std::nullopt;
+    if (ec)
+        return "the file cannot be looked at: " + ec.message();
+    if (!fs::is_regular_file(status))
+        return "the file is not a database";
+    return databaseProblem(path_);
+}
+
+void SqliteSettingsStore::makeDailyBackup(const std::string& isoDate)
+{
+    if (!isIsoDate(isoDate))
+        throw errors::storeFailure("no backup was made: \"" + isoDate + "\" is not a date written YYYY-MM-DD.");
+    std::error_code ec;
+    if (!fs::exists(path_, ec))
+        return;
+    const fs::path folder = backupFolder();
+    const fs::path target = folder / backupName(isoDate);
+    if (!fs::exists(target, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            throw errors::storeFailure("the backup folder " + folder.string() + " could not be made: " + ec.message());
+        copyDatabase(path_, target, busyTimeoutMs_);
+    }
+    const auto backups = datedBackups(folder);
+    for (std::size_t i = KeptBackups; i < backups.size(); ++i) {
+        fs::remove(backups[i].second, ec);
+        if (ec)
+            throw errors::storeFailure("the old backup " + backups[i].second.string() + " could not be removed: " + ec.message());
+    }
+}
+
+std::optional<std::string> SqliteSettingsStore::newestBackup() const
+{
+    const auto backups = datedBackups(backupFolder());
+    if (backups.empty())
+        return std::nullopt;
+    return backups.front().second.string();
 }
 
 }  // namespace brindlemark

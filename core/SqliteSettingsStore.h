@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "core/SettingsStore.h"
@@ -10,10 +11,22 @@ namespace brindlemark {
 
 // The settings store on Linux: one SQLite database per user, one row per
 // (section, key). The database and its folders are made on the first write,
-// so reading a store that was never written creates nothing.
+// so reading a store that was never written creates nothing. Daily backups
+// go to backups/settings-YYYY-MM-DD.sqlite3 beside the database.
 class SqliteSettingsStore : public SettingsStore {
 public:
-    SqliteSettingsStore(std::filesystem::path databasePath, std::string section = SettingsSection);
+    // Another program holding the database (the sqlite3 shell, a backup, a
+    // second copy of the program) gets this long by default to finish before
+    // a read or write gives up with StoreUnavailable: long enough for any
+    // single statement of theirs.
+    static constexpr int BusyTimeoutMs = 5000;
+    // The wait the program itself uses, so that a locked store never holds
+    // its window up for longer than a moment.
+    static constexpr int InteractiveBusyTimeoutMs = 250;
+    static constexpr std::size_t KeptBackups = 7;
+
+    explicit SqliteSettingsStore(
+        std::filesystem::path databasePath, std::string section = SettingsSection, int busyTimeoutMs = BusyTimeoutMs);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -22,16 +35,26 @@ public:
     static std::filesystem::path defaultPath();
 
     std::optional<std::string> read(const std::string& key) const override;
+    std::string location() const override { return path_.string(); }
+    std::optional<std::string> writeProblem() const override;
+    void makeDailyBackup(const std::string& isoDate) override;
+    std::optional<std::string> newestBackup() const override;
+
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path backupFolder() const { return path_.parent_path() / "backups"; }
 
 protected:
     void write(const std::string& key, const std::string& value) override;
+    bool writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value) override;
 
 private:
     bool open(bool create) const;
+    std::optional<std::string> readOpen(const std::string& key) const;
+    void upsertOpen(const std::string& key, const std::string& value);
 
     std::filesystem::path path_;
     std::string section_;
+    int busyTimeoutMs_;
     mutable sqlite3* db_ = nullptr;
 };
 

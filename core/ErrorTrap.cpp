@@ -12,8 +12,18 @@ std::string trapSource(const std::string& form, const std::string& procedure)
 
 std::string errorReportText(const std::string& description, const std::string& source, int line)
 {
-    return description + "\r\n" + source + "at line " + std::to_string(line) + "\r\r"
-        + "Please email screenshot of this message to " + SupportAddress;
+    return errorReportText(std::vector<TrapFailure>{{description, line}}, source);
+}
+
+std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source)
+{
+    std::string text;
+    for (const TrapFailure& failure : failures) {
+        if (!text.empty())
+            text += "\r\n";
+        text += failure.description + "\r\n" + source + "at line " + std::to_string(failure.line);
+    }
+    return text + "\r\r" + "Please email screenshot of this message to " + SupportAddress;
 }
 
 ErrorTrap::ErrorTrap(std::string source, ErrorReporter reporter)
@@ -21,11 +31,40 @@ ErrorTrap::ErrorTrap(std::string source, ErrorReporter reporter)
 {
 }
 
-void ErrorTrap::report(const char* description)
+ErrorTrap::ErrorTrap(ErrorTrap&& other) noexcept
+    : source_(std::move(other.source_)),
+      reporter_(std::move(other.reporter_)),
+      line_(other.line_),
+      failures_(other.failures_),
+      pending_(std::move(other.pending_))
+{
+    other.reporter_ = nullptr;
+    other.pending_.clear();
+}
+
+ErrorTrap::~ErrorTrap()
+{
+    try {
+        flush();
+    } catch (...) {
+        // A reporter that fails while the trap ends has nowhere to report to.
+    }
+}
+
+void ErrorTrap::flush()
+{
+    if (pending_.empty())
+        return;
+    std::vector<TrapFailure> failures;
+    failures.swap(pending_);
+    if (reporter_)
+        reporter_(errorReportText(failures, source_));
+}
+
+void ErrorTrap::record(const char* description)
 {
     ++failures_;
-    if (reporter_)
-        reporter_(errorReportText(description, source_, line_));
+    pending_.push_back({description, line_});
 }
 
 void ErrorTrap::step(int line, const std::function<void()>& statement)
@@ -34,7 +73,7 @@ void ErrorTrap::step(int line, const std::function<void()>& statement)
     try {
         statement();
     } catch (const std::exception& e) {
-        report(e.what());
+        record(e.what());
     }
 }
 
@@ -44,7 +83,7 @@ bool ErrorTrap::test(int line, const std::function<bool()>& condition)
     try {
         return condition();
     } catch (const std::exception& e) {
-        report(e.what());
+        record(e.what());
         return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace brindlemark {
 
@@ -19,12 +20,30 @@ std::string trapSource(const std::string& form, const std::string& procedure);
 // request to mail a screenshot.
 std::string errorReportText(const std::string& description, const std::string& source, int line);
 
+// One failed statement of a procedure run.
+struct TrapFailure {
+    std::string description;
+    int line = 0;
+};
+
+// The text of one report for every statement that failed in one run, in
+// order: each description with its line, then the request once. One
+// failure gives exactly the single-statement text.
+std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source);
+
 // Runs a procedure's numbered statements one at a time. A statement that
-// fails is reported and execution carries on with the next statement, so a
-// single bad record never stops the rest of a procedure.
+// fails is recorded and execution carries on with the next statement, so a
+// single bad record never stops the rest of a procedure. The run's
+// failures are reported together, once, when the trap ends: a list with
+// many bad records is one box for the user, not one per statement.
 class ErrorTrap {
 public:
     ErrorTrap(std::string source, ErrorReporter reporter);
+    ~ErrorTrap();
+    ErrorTrap(ErrorTrap&& other) noexcept;
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(ErrorTrap&&) = delete;
 
     // One statement; its effects before the failure stay.
     void step(int line, const std::function<void()>& statement);
@@ -35,13 +54,17 @@ public:
 
     int failures() const { return failures_; }
 
+    // Reports what failed so far now, rather than when the trap ends.
+    void flush();
+
 private:
-    void report(const char* description);
+    void record(const char* description);
 
     std::string source_;
     ErrorReporter reporter_;
     int line_ = 0;
     int failures_ = 0;
+    std::vector<TrapFailure> pending_;
 };
 
 }  // namespace brindlemark

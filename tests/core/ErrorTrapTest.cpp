@@ -26,25 +26,62 @@ TEST(ErrorReport, TextLayout)
         "Please email screenshot of this message to support@tallowick.com");
 }
 
-TEST(ErrorTrap, AFailingStatementIsReportedAndTheNextOneRuns)
+TEST(ErrorReport, OneReportListsEveryFailedStatementInOrder)
+{
+    EXPECT_EQ(errorReportText({{"Subscript out of range", 116}, {"Type mismatch", 122}}, trapSource("Form1", "listTask")),
+        "Subscript out of range\r\n"
+        "in Pelloran11/7/2013.Form1.listTask at line 116\r\n"
+        "Type mismatch\r\n"
+        "in Pelloran11/7/2013.Form1.listTask at line 122\r\r"
+        "Please email screenshot of this message to support@tallowick.com");
+}
+
+TEST(ErrorTrap, FailingStatementsAreReportedOnceWhenTheRunEndsAndTheNextOneRuns)
 {
     Recorder recorder;
-    ErrorTrap trap(trapSource("Form1", "listTask"), recorder.reporter());
     std::vector<int> ran;
-    trap.step(100, [&] { ran.push_back(100); });
-    trap.step(102, [&] {
-        ran.push_back(102);
-        throw errors::indexOutOfRange();
-        ran.push_back(-1);
-    });
-    trap.step(104, [&] { throw errors::noSelection(); });
-    trap.step(106, [&] { ran.push_back(106); });
+    {
+        ErrorTrap trap(trapSource("Form1", "listTask"), recorder.reporter());
+        trap.step(100, [&] { ran.push_back(100); });
+        trap.step(102, [&] {
+            ran.push_back(102);
+            throw errors::indexOutOfRange();
+            ran.push_back(-1);
+        });
+        trap.step(104, [&] { throw errors::noSelection(); });
+        trap.step(106, [&] { ran.push_back(106); });
+        EXPECT_EQ(trap.failures(), 2);
+        EXPECT_TRUE(recorder.reports.empty());  // nothing shown while the procedure runs
+    }
 
     EXPECT_EQ(ran, (std::vector<int>{100, 102, 106}));
-    ASSERT_EQ(recorder.reports.size(), 2u);
-    EXPECT_NE(recorder.reports[0].find("in Pelloran11/7/2013.Form1.listTask at line 102\r\r"), std::string::npos);
-    EXPECT_NE(recorder.reports[1].find("at line 104\r\r"), std::string::npos);
-    EXPECT_EQ(trap.failures(), 2);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0],
+        errorReportText({{errors::indexOutOfRange().what(), 102}, {errors::noSelection().what(), 104}},
+            trapSource("Form1", "listTask")));
+}
+
+TEST(ErrorTrap, ARunWithoutFailuresReportsNothingAndAMovedTrapReportsOnce)
+{
+    Recorder recorder;
+    {
+        ErrorTrap quiet("src ", recorder.reporter());
+        quiet.step(100, [] {});
+    }
+    EXPECT_TRUE(recorder.reports.empty());
+
+    {
+        auto make = [&] {
+            ErrorTrap trap("src ", recorder.reporter());
+            trap.step(100, [] { throw errors::overflow(); });
+            return trap;
+        };
+        ErrorTrap moved = make();
+        moved.step(102, [] { throw errors::overflow(); });
+    }
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_NE(recorder.reports[0].find("at line 100\r\n"), std::string::npos);
+    EXPECT_NE(recorder.reports[0].find("at line 102\r\r"), std::string::npos);
 }
 
 TEST(ErrorTrap, AFailingConditionEntersTheThenBranch)
@@ -53,6 +90,7 @@ TEST(ErrorTrap, AFailingConditionEntersTheThenBranch)
     ErrorTrap trap("src ", recorder.reporter());
     EXPECT_TRUE(trap.test(120, [] () -> bool { throw errors::typeMismatch("x"); }));
     EXPECT_FALSE(trap.test(122, [] { return false; }));
+    trap.flush();
     EXPECT_EQ(recorder.reports.size(), 1u);
 }
 

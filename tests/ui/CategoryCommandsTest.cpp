@@ -15,17 +15,6 @@ std::string task(const std::string& text)
     return joinTaskList({{text, "Medium", "General", "", "", ""}});
 }
 
-// The statement numbers of the error reports shown, in order.
-std::vector<int> reportedLines(const std::vector<QString>& reports, const QString& procedure)
-{
-    std::vector<int> lines;
-    for (const QString& report : reports) {
-        EXPECT_TRUE(report.contains("in Pelloran11/7/2013.Form1." + procedure + " at line ")) << report.toStdString();
-        lines.push_back(report.section("at line ", 1).section('\r', 0, 0).toInt());
-    }
-    return lines;
-}
-
 }  // namespace
 
 class CategoryCommandsTest : public Form1Test {

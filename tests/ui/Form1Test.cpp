@@ -266,26 +266,34 @@ TEST_F(Form1Test, DueDatesBeforeTodayAreRed)
     EXPECT_EQ(model.dueDateColor(7), QColor(Qt::black));
 }
 
-TEST_F(Form1Test, AShortRecordReportsEachFailingStatementAndLaterRecordsStillList)
+TEST_F(Form1Test, AShortRecordReportsEachFailingStatementOnceAndLaterRecordsStillList)
 {
     world.store.SaveSetting("1_Root_1",
         "shortMy_Separatora12HighMy_Separatora08" + task("after", "", "kept"));
     Form1& f = start();
 
-    std::vector<int> lines;
-    for (const QString& report : world.prompts.reports) {
-        EXPECT_TRUE(report.contains("in Pelloran11/7/2013.Form1.listTask at line ")) << report.toStdString();
-        lines.push_back(report.section("at line ", 1).section('\r', 0, 0).toInt());
-    }
-    EXPECT_EQ(lines, (std::vector<int>{116, 118, 120, 122, 124, 128, 130}));
+    // One box for the listing, naming every statement that failed.
+    ASSERT_EQ(world.prompts.reports.size(), 1u);
+    EXPECT_EQ(reportedLines(world.prompts.reports, "listTask"), (std::vector<int>{116, 118, 120, 122, 124, 128, 130}));
     // A due date that could not be read is the type mismatch, never the
     // text of a C++ exception.
-    ASSERT_EQ(world.prompts.reports.size(), 7u);
-    EXPECT_TRUE(world.prompts.reports[3].startsWith("Type mismatch")) << world.prompts.reports[3].toStdString();
+    EXPECT_TRUE(world.prompts.reports[0].contains("Type mismatch")) << world.prompts.reports[0].toStdString();
+    EXPECT_FALSE(world.prompts.reports[0].contains("optional"));
     ASSERT_EQ(ListView1(f)->count(), 2);
     EXPECT_EQ(ListView1(f)->rows().text(1), "short");
     EXPECT_EQ(ListView1(f)->rows().subItem(1, 1), "High");
     EXPECT_EQ(ListView1(f)->rows().subItem(2, 4), "kept");
+}
+
+TEST_F(Form1Test, FiftyShortRecordsGiveOneReport)
+{
+    std::string value;
+    for (int i = 0; i < 50; ++i)
+        value += "only a task textMy_Separatora08";
+    world.store.SaveSetting("1_Root_1", value);
+    Form1& f = start();
+    EXPECT_EQ(world.prompts.reports.size(), 1u);
+    EXPECT_EQ(ListView1(f)->count(), 50);
 }
 
 TEST_F(Form1Test, UpdateRegistryWithoutASelectedCategoryReportsLine108AndStoresNothing)
@@ -296,7 +304,7 @@ TEST_F(Form1Test, UpdateRegistryWithoutASelectedCategoryReportsLine108AndStoresN
     f.updateRegistry();
     ASSERT_EQ(world.prompts.reports.size(), 1u);
     const QStringList lines = world.prompts.reports[0].split("\r\n");
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 2) << world.prompts.reports[0].toStdString();
     EXPECT_EQ(lines[1].section('\r', 0, 0), "in Pelloran11/7/2013.Form1.updateRegistry at line 108");
     EXPECT_TRUE(lines[1].endsWith("at line 108\r\rPlease email screenshot of this message to support@tallowick.com"));
     EXPECT_EQ(ListView1(f)->count(), 1);

@@ -1,6 +1,7 @@
 #include "tests/ui/TestSupport.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 QString FakePrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -62,4 +63,21 @@ void whenModal(std::function<void(QWidget*)> fn, int timeoutMs)
         }
     });
     poll->start(10);
+}
+
+std::vector<int> reportedLines(const std::vector<QString>& reports, const QString& procedure)
+{
+    static const QRegularExpression where(QStringLiteral("in Pelloran11/7/2013\\.([A-Za-z0-9_]+\\.[A-Za-z0-9_]+) at line (\\d+)"));
+    std::vector<int> lines;
+    for (const QString& report : reports) {
+        auto it = where.globalMatch(report);
+        EXPECT_TRUE(it.hasNext()) << report.toStdString();
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            EXPECT_TRUE(match.captured(1).endsWith(QLatin1Char('.') + procedure) || match.captured(1) == procedure)
+                << report.toStdString();
+            lines.push_back(match.captured(2).toInt());
+        }
+    }
+    return lines;
 }

@@ -102,6 +102,10 @@ struct FakeWorld {
     std::string stored(const std::string& key) const { return store.GetSetting(key, "<absent>"); }
 };
 
+// The statement numbers named by the error reports shown, in order; every
+// one must name the procedure of that form ("Form1.listTask").
+std::vector<int> reportedLines(const std::vector<QString>& reports, const QString& procedure);
+
 // For tests that drive a real modal dialog: polls for the active modal
 // widget and runs fn on it; a watchdog rejects a dialog fn left open so a
 // test never hangs.

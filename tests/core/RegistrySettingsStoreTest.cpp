@@ -178,3 +178,14 @@ TEST(RegistrySettingsStore, FailuresRaiseAStoreErrorAndStoreNothing)
     RegistrySettingsStore tooDeep(ScratchApplication, std::string(300, 's'));
     EXPECT_THROW(tooDeep.SaveSetting("Tree Nodes", ""), AppError);
 }
+
+TEST(RegistrySettingsStore, NoWriteProblemForAKeyTheFirstWriteCanMakeAndAskingCreatesNothing)
+{
+    RegistrySettingsStore store(ScratchApplication, "Asked Only");
+    EXPECT_EQ(store.location(), "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Brindlemark Tests\\Asked Only");
+    EXPECT_EQ(store.writeProblem(), std::nullopt);
+    EXPECT_EQ(lastWriteOf(scratchSection(L"Asked Only").c_str()), std::nullopt);
+
+    store.SaveSetting("Tree Nodes", "");
+    EXPECT_EQ(store.writeProblem(), std::nullopt);
+}

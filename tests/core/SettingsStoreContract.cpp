@@ -48,6 +48,36 @@ TEST_P(SettingsStoreContract, KeysAreDistinct)
     EXPECT_EQ(store->GetSetting("1_Root_", "none"), "none");
 }
 
+TEST_P(SettingsStoreContract, SaveSettingIfWritesOnlyOverTheValueItExpects)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        std::optional<std::string> expected;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"absent, expected absent", std::nullopt, std::nullopt, true},
+        {"absent, expected empty", std::nullopt, "", false},
+        {"empty, expected absent", "", std::nullopt, false},
+        {"empty, expected empty", "", "", true},
+        {"equal", "Work;1_Root_1;^", "Work;1_Root_1;^", true},
+        {"equal, not ASCII", "Grüße;日本", "Grüße;日本", true},
+        {"different", "Work;Home", "Work;Home;Other", false},
+        {"expected is a longer text", "Work", "Work;", false},
+        {"present, expected absent", "Work", std::nullopt, false},
+        {"absent, expected present", std::nullopt, "Work", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string key = "Key " + std::to_string(++number);
+        if (c.stored)
+            store->SaveSetting(key, *c.stored);
+        EXPECT_EQ(store->SaveSettingIf(key, c.expected, "new value"), c.writes) << c.name;
+        EXPECT_EQ(store->read(key), c.writes ? std::optional<std::string>("new value") : c.stored) << c.name;
+    }
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PersistentSettingsStoreContract);
 
 TEST_P(PersistentSettingsStoreContract, WritesOutliveTheStoreObject)

@@ -5,11 +5,14 @@
 #ifdef _WIN32
 #include "core/RegistrySettingsStore.h"
 #else
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "core/AppError.h"
 #include "core/SqliteSettingsStore.h"
+#include "tests/core/SqliteTestSupport.h"
 #include "tests/core/TempDir.h"
 #endif
 
@@ -24,6 +27,7 @@ TEST(SettingsStoreFactory, TheUserStoreIsTheProgramsKeyInTheRegistry)
     const auto* registry = dynamic_cast<const RegistrySettingsStore*>(store.get());
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(registry->keyPath(), "Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark");
+    EXPECT_EQ(store->location(), "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Tallowick\\Brindlemark");
 }
 
 #else
@@ -65,7 +69,26 @@ TEST(SettingsStoreFactory, TheUserStoreIsTheDatabaseInTheDataFolderAndOpeningItW
     ASSERT_NE(sqlite, nullptr);
     EXPECT_EQ(sqlite->path(), SqliteSettingsStore::defaultPath());
     EXPECT_EQ(sqlite->path(), dataHome.path() / "Tallowick" / "settings.sqlite3");
+    EXPECT_EQ(store->location(), sqlite->path().string());
     EXPECT_TRUE(std::filesystem::is_empty(dataHome.path()));
+}
+
+TEST(SettingsStoreFactory, TheUserStoreGivesUpOnALockedDatabaseWithinAMoment)
+{
+    TempDir dataHome;
+    DataHomeOverride override(dataHome.path());
+    SqliteSettingsStore(SqliteSettingsStore::defaultPath()).SaveSetting("Tree Nodes", "");
+    LockHolder otherProgram(SqliteSettingsStore::defaultPath(), "BEGIN IMMEDIATE");
+
+    const auto store = openUserSettingsStore();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        store->SaveSetting("Tree Nodes", "Work");
+        ADD_FAILURE() << "wrote into a locked database";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::StoreUnavailable) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }
 
 #endif

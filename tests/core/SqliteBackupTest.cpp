@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string journalModeOf(const fs::path& db)
 {
     sqlite3* raw = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sqlite3.h>
 #include <string>
+#include <system_error>
+#include <vector>
 
 // What another process sees of a settings database, through the sqlite3
 // library alone: one "section|key|value" line per row.
@@ -23,6 +26,17 @@ inline std::string rowsOf(const std::filesystem::path& db)
     EXPECT_EQ(rc, SQLITE_OK) << db << ": " << sqlite3_errmsg(raw);
     sqlite3_close(raw);
     return out;
+}
+
+// The names in a folder, sorted; none when there is no such folder.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline std::string bytesOf(const std::filesystem::path& file)

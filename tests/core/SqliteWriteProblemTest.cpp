@@ -94,15 +94,6 @@ std::optional<Outcome> tryStoreUnprivileged(const fs::path& db, std::string& why
     return Outcome{report.substr(0, newline), report.substr(newline + 1)};
 }
 
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST(SqliteWriteProblem, NoneWhereTheFirstWriteCanMakeFolderAndDatabaseAndAskingCreatesNothing)

@@ -18,6 +18,7 @@ public:
     void message(const QString&, const QString&) override {}
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     int runModal(QDialog&) override { return 0; }
+    bool ask(const QString&, const QString&, const QString&, const QString&) override { return true; }
     int reports = 0;
 };
 

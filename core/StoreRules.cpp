@@ -5,17 +5,27 @@
 
 namespace brindlemark {
 
+std::string backupKey(const std::string& key, int n)
+{
+    const std::string base = key + " Backup";
+    return n == 1 ? base : base + " " + std::to_string(n);
+}
+
 std::string treeBackupKey(int n)
 {
-    const std::string base = std::string(TreeNodesKey) + " Backup";
-    return n == 1 ? base : base + " " + std::to_string(n);
+    return backupKey(TreeNodesKey, n);
 }
 
 std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::string& value)
 {
+    return keepUnreadableValue(store, TreeNodesKey, value);
+}
+
+std::optional<std::string> keepUnreadableValue(SettingsStore& store, const std::string& original, const std::string& value)
+{
     try {
         for (int n = 1;; ++n) {
-            const std::string key = treeBackupKey(n);
+            const std::string key = backupKey(original, n);
             const std::optional<std::string> kept = store.read(key);
             if (kept == value)
                 return key;

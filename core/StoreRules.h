@@ -9,15 +9,17 @@
 
 namespace brindlemark {
 
-// Where a stored tree that could not be read as it was is kept: "Tree
-// Nodes Backup", then "Tree Nodes Backup 2", ... so no kept copy is ever
-// replaced by a later one.
+// Where a stored value that could not be read as it was is kept: "<key>
+// Backup", then "<key> Backup 2", ... so no kept copy is ever replaced by a
+// later one ("Tree Nodes Backup" for the tree).
+std::string backupKey(const std::string& key, int n);
 std::string treeBackupKey(int n);
 
-// Keeps an unchanged copy of a stored tree value that could not be read as
-// it was, and returns the key it is kept under. A copy already kept is not
+// Keeps an unchanged copy of a stored value that could not be read as it
+// was, and returns the key it is kept under. A copy already kept is not
 // made twice. Nothing when the store failed: the caller must then never
-// write the tree, as the original is the only copy left.
+// write the value, as the original is the only copy left.
+std::optional<std::string> keepUnreadableValue(SettingsStore& store, const std::string& key, const std::string& value);
 std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::string& value);
 
 // The key of a new category: keyFor(nextNodeId), after moving nextNodeId

@@ -4,12 +4,17 @@
 
 namespace brindlemark {
 
-void appendTaskRecord(std::string& value, const TaskRecord& record)
+void appendTaskRecord(std::string& value, const TaskRecord& record, const std::vector<std::string>& extraFields)
 {
     for (std::size_t i = 0; i < record.size(); ++i) {
         value += record[i];
-        value += i + 1 < record.size() ? FieldSeparator : RecordSeparator;
+        value += i + 1 < record.size() ? FieldSeparator : "";
     }
+    for (const std::string& extra : extraFields) {
+        value += FieldSeparator;
+        value += extra;
+    }
+    value += RecordSeparator;
 }
 
 std::string joinTaskList(const std::vector<TaskRecord>& records)

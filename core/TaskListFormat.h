@@ -18,11 +18,17 @@ enum TaskField { FieldTask = 0, FieldPriority, FieldType, FieldDueDate, FieldNot
 // One task: Task, Priority, Type, Due Date, Notes, Done.
 using TaskRecord = std::array<std::string, TaskFieldCount>;
 
+// The date format the due dates of this store are written in, kept from
+// the first due date stored on, so a later change of regional settings
+// never changes which day a stored date text stands for.
+inline constexpr const char* DateFormatKey = "Date Format";
+
 // The most tasks one category can hold; rows are counted in 16 bits.
 inline constexpr int MaxTasksPerCategory = 32767;
 
-// Appends one record, ended by the record separator.
-void appendTaskRecord(std::string& value, const TaskRecord& record);
+// Appends one record, ended by the record separator. Fields found after
+// the sixth in a stored record are written back after it, unchanged.
+void appendTaskRecord(std::string& value, const TaskRecord& record, const std::vector<std::string>& extraFields = {});
 
 // The TaskListValue of the records, in order.
 std::string joinTaskList(const std::vector<TaskRecord>& records);

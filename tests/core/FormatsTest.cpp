@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/StringSplit.h"
@@ -45,6 +46,19 @@ TEST(TaskListFormat, ReadsBackWhatItWrote)
         ASSERT_EQ(fields.size(), 6u);
         EXPECT_TRUE(std::equal(fields.begin(), fields.end(), records[i].begin()));
     }
+}
+
+TEST(TaskListFormat, FieldsAfterTheSixthAreWrittenBackUnchanged)
+{
+    const std::string stored = "aMy_Separatora12LowMy_Separatora12IdeaMy_Separatora12My_Separatora12nMy_Separatora12"
+                               "DoneMy_Separatora12sevenMy_Separatora12My_Separatora08";
+    const auto fields = splitTaskFields(splitTaskRecords(stored)[0]);
+    ASSERT_EQ(fields.size(), 8u);
+    TaskRecord record;
+    std::copy_n(fields.begin(), record.size(), record.begin());
+    std::string written;
+    appendTaskRecord(written, record, {fields.begin() + TaskFieldCount, fields.end()});
+    EXPECT_EQ(written, stored);
 }
 
 TEST(TaskListFormat, SeparatorsInTextAreDetected)

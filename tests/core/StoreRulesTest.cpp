@@ -22,6 +22,15 @@ TEST(KeepUnreadableTree, EachDifferentValueGetsACopyOfItsOwnAndNoCopyIsReplaced)
     EXPECT_EQ(store.values(), expected);
 }
 
+TEST(KeepUnreadableValue, ATaskListIsKeptUnderItsOwnKeyByteForByte)
+{
+    MemorySettingsStore store;
+    const std::string notText("Caf\xE9My_Separatora08", 19);
+    EXPECT_EQ(keepUnreadableValue(store, "1_Root_1", notText), "1_Root_1 Backup");
+    EXPECT_EQ(keepUnreadableValue(store, "1_Root_1", notText), "1_Root_1 Backup");
+    EXPECT_EQ(store.GetSetting("1_Root_1 Backup", ""), notText);
+}
+
 TEST(KeepUnreadableTree, AStoreThatFailsKeepsNothingAndSaysSo)
 {
     MemorySettingsStore writesFail;

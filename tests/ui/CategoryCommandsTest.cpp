@@ -221,14 +221,14 @@ TEST_F(CategoryCommandsTest, AtTheLastIdTheCounterOverflowsAndARepeatedKeyIsRepo
     EXPECT_EQ(selectedText(), "Last");
 
     world.prompts.reports.clear();
-    world.store.SaveSetting("Tree Nodes", "<unchanged>");
+    const std::string treeBefore = world.stored("Tree Nodes");
     ListView1(f)->add("moved, not yet stored");
     world.prompts.answerInput("One more");
     f.PushButton2_Click();
     EXPECT_EQ(tvFolders(f)->count(), 2);
     // No node was made: the rows on show and the stored tree are left alone.
     EXPECT_EQ(ListView1(f)->count(), 1);
-    EXPECT_EQ(world.stored("Tree Nodes"), "<unchanged>");
+    EXPECT_EQ(world.stored("Tree Nodes"), treeBefore);
     EXPECT_EQ(reportedLines(world.prompts.reports, "PushButton2_Click"), (std::vector<int>{106, 108, 110, 112}));
     EXPECT_EQ(selectedText(), "Last");
 

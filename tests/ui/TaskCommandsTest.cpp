@@ -70,10 +70,9 @@ TEST_F(TaskCommandsTest, AddTaskStoresTheNewTaskWithTheEditorsDefaults)
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
-TEST_F(TaskCommandsTest, AddTaskClosedWithoutOkStillStoresTheListAndTheTypes)
+TEST_F(TaskCommandsTest, AddTaskClosedWithoutOkKeepsTheListAndStoresTheTypes)
 {
     Form1& f = startWith({A});
-    world.store.SaveSetting("1_Root_1", "stale");
     inEditor([&](Form2& editor) {
         world.prompts.answerInput("Errands");
         PushButton8(editor)->click();
@@ -86,7 +85,6 @@ TEST_F(TaskCommandsTest, AddTaskClosedWithoutOkStillStoresTheListAndTheTypes)
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;Errands;");
 
     // The close box (no script answers the editor) does the same.
-    world.store.SaveSetting("1_Root_1", "stale");
     PushButton8(f)->click();
     EXPECT_EQ(world.stored("1_Root_1"), stored({A}));
     EXPECT_EQ(world.prompts.modalCount, 2);
@@ -99,16 +97,18 @@ TEST_F(TaskCommandsTest, EditTaskFillsTheEditorFromTheSelectedRow)
         QStringList row;
         bool useDueDate;
         QDate picker;
+        bool statusShown;
         QString status;
         bool done;
     } cases[] = {
         {"due and done", {"Pay rent", "Highest", "Personal", "12/20/2026", "to the landlord", "Done"}, true,
-            QDate(2026, 12, 20), "10 days left", true},
+            QDate(2026, 12, 20), true, "10 days left", true},
         {"no due date, done in other letters", {"Call", "Low", "Idea", "", "", "done"}, false, QDate(2026, 12, 10),
-            "Today", false},
-        {"a due date that is no date", {"Call", "Low", "Idea", "soon", "", ""}, false, QDate(2026, 12, 10), "Today",
+            false, "Today", false},
+        {"a due date that is no date", {"Call", "Low", "Idea", "soon", "", ""}, false, QDate(2026, 12, 10), true,
+            "\"soon\" is not a date Brindlemark can read; it is kept as it is", false},
+        {"overdue", {"Late", "High", "Work", "12/9/2026", "", ""}, true, QDate(2026, 12, 9), true, "Expired date",
             false},
-        {"overdue", {"Late", "High", "Work", "12/9/2026", "", ""}, true, QDate(2026, 12, 9), "Expired date", false},
     };
     for (const auto& c : cases) {
         Form1& f = startWith({D, c.row});
@@ -121,21 +121,19 @@ TEST_F(TaskCommandsTest, EditTaskFillsTheEditorFromTheSelectedRow)
             EXPECT_EQ(Combo1(editor)->currentText(), c.row[1]) << c.name;
             EXPECT_EQ(Combo2(editor)->currentText(), c.row[2]) << c.name;
             EXPECT_EQ(Check2(editor)->isChecked(), c.useDueDate) << c.name;
-            EXPECT_EQ(lblStatus(editor)->isVisibleTo(&editor), c.useDueDate) << c.name;
+            EXPECT_EQ(lblStatus(editor)->isVisibleTo(&editor), c.statusShown) << c.name;
             EXPECT_EQ(DTPicker1(editor)->value(), c.picker) << c.name;
             EXPECT_EQ(lblStatus(editor)->text(), c.status) << c.name;
             EXPECT_EQ(Text2(editor)->toPlainText(), c.row[4]) << c.name;
             EXPECT_EQ(Check3(editor)->isChecked(), c.done) << c.name;
             PushButton5(editor)->click();
         });
-        world.store.SaveSetting("1_Root_1", "stale");
         PushButton1(f)->click();
         ASSERT_TRUE(seen) << c.name;
         // OK without changes keeps the task as it was, done and due date
-        // included; an unreadable due date or other "done" is cleared.
+        // included, even a due date that is no date; only a "done" in
+        // other letters is cleared.
         QStringList expected = c.row;
-        if (!c.useDueDate)
-            expected[3] = "";
         if (!c.done)
             expected[5] = "";
         EXPECT_EQ(rows(), (std::vector<QStringList>{D, expected})) << c.name;
@@ -312,15 +310,23 @@ TEST_F(TaskCommandsTest, MoveUpAndDownMoveTheSelectedRowAndTheNewOrderIsKept)
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
-TEST_F(TaskCommandsTest, MovingInAnEmptyListReportsTheMissingSelection)
+TEST_F(TaskCommandsTest, CommandsOnTheSelectedRowDoNothingWithoutOne)
 {
-    Form1& f = start();
-    PushButton5(f)->click();
-    PushButton6(f)->click();
-    ASSERT_EQ(world.prompts.reports.size(), 2u);
-    EXPECT_TRUE(world.prompts.reports[0].contains("PushButton5_Click at line 100"));
-    EXPECT_TRUE(world.prompts.reports[1].contains("PushButton6_Click at line 100"));
-    EXPECT_EQ(world.stored("1_Root_1"), "<absent>");
+    // An empty list, then a list whose selection the user cleared.
+    for (const bool withRows : {false, true}) {
+        SCOPED_TRACE(withRows ? "rows, none selected" : "no rows");
+        Form1& f = withRows ? startWith({A, B}) : start();
+        ListView1(f)->clearSelection();
+        const std::string before = world.stored("1_Root_1");
+        PushButton5(f)->click();
+        PushButton6(f)->click();
+        PushButton1(f)->click();
+        PushButton9(f)->click();
+        EXPECT_TRUE(world.prompts.reports.empty());
+        EXPECT_EQ(world.prompts.modalCount, 0);
+        EXPECT_EQ(ListView1(f)->count(), withRows ? 2 : 0);
+        EXPECT_EQ(world.stored("1_Root_1"), before);
+    }
 }
 
 TEST_F(TaskCommandsTest, ClearAllTasksStoresAnEmptyListForTheSelectedCategoryOnly)
@@ -333,9 +339,9 @@ TEST_F(TaskCommandsTest, ClearAllTasksStoresAnEmptyListForTheSelectedCategoryOnl
     EXPECT_EQ(world.stored("1_Root_1"), "");
     EXPECT_EQ(world.stored("2_Sublist_2"), stored({D}));
 
-    world.store.SaveSetting("1_Root_1", "stale");
     PushButton7(f)->click();  // on an empty list too
     EXPECT_EQ(world.stored("1_Root_1"), "");
+    EXPECT_TRUE(world.prompts.reports.empty());
 }
 
 TEST_F(TaskCommandsTest, AFullCategoryTakesNoMoreTasksAndIsStoredWhole)

@@ -65,6 +65,18 @@ void whenModal(std::function<void(QWidget*)> fn, int timeoutMs)
     poll->start(10);
 }
 
+bool FakePrompts::ask(const QString& title, const QString& text, const QString&, const QString&)
+{
+    questions.push_back({title, text});
+    if (askAnswers.empty()) {
+        ADD_FAILURE() << "a question was asked that the test did not expect: " << text.toStdString();
+        return true;
+    }
+    const bool answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+}
+
 std::vector<int> reportedLines(const std::vector<QString>& reports, const QString& procedure)
 {
     static const QRegularExpression where(QStringLiteral("in Pelloran11/7/2013\\.([A-Za-z0-9_]+\\.[A-Za-z0-9_]+) at line (\\d+)"));

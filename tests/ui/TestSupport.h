@@ -38,6 +38,7 @@ public:
     void message(const QString& title, const QString& text) override { messages.push_back({title, text}); }
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
+    bool ask(const QString& title, const QString& text, const QString& first, const QString& second) override;
 
     // The next input box returns this ("" is the Cancel answer).
     void answerInput(const QString& answer) { inputAnswers.push_back(answer); }
@@ -51,6 +52,10 @@ public:
     std::vector<Input> inputs;
     std::deque<QString> inputAnswers;
     std::deque<std::function<void(QDialog&)>> modalScripts;
+    // The next questions' answers (true for the first answer); the
+    // questions asked are recorded as messages.
+    std::deque<bool> askAnswers;
+    std::vector<Message> questions;
     int modalCount = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QStringList>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/TaskListFormat.h"
@@ -40,6 +41,11 @@ public:
     brindlemark::TaskRecord record(int index) const;
     void setRecord(int index, const brindlemark::TaskRecord& record);
 
+    // Fields a stored record had after the sixth: not shown, but kept with
+    // the row so writing the list back never drops them.
+    const std::vector<std::string>& extraFields(int index) const { return row(index).extraFields; }
+    void setExtraFields(int index, std::vector<std::string> fields) { row(index).extraFields = std::move(fields); }
+
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
     void setDueDateColor(int index, const QColor& color);
@@ -53,6 +59,7 @@ private:
         std::array<QString, brindlemark::TaskFieldCount> cells;
         int subItems = 0;  // how many sub-items have been written
         QColor dueDateColor;
+        std::vector<std::string> extraFields;
     };
 
     Row& row(int index);

@@ -92,6 +92,13 @@ void TreeView::remove(int index)
     delete doomed;
 }
 
+void TreeView::removeAll()
+{
+    nodes_.clear();
+    byKey_.clear();
+    clear();
+}
+
 TreeView::Node* TreeView::selectedItem() const
 {
     const auto selected = selectedItems();

@@ -26,6 +26,8 @@ public:
     Node* addChild(const QString& relativeKey, const QString& key, const QString& text);
     // Removes the node at that position with its whole subtree.
     void remove(int index);
+    // Removes every node, before the tree is built again from the store.
+    void removeAll();
 
     static QString key(const Node* node);
     static QString text(const Node* node) { return node->text(0); }

@@ -129,6 +129,7 @@ void Form2::Form_Load()
     Combo1->addItems(Priorities);
     Combo1->setCurrentIndex(DefaultPriority);
     fillTypes();
+    dueFormat_ = RegionalDate::formatOf(ctx_.store);
     DTPicker1->setValue(ctx_.clock.today());
 }
 
@@ -218,6 +219,24 @@ void Form2::setDone(bool done)
     Check3->setChecked(done);
 }
 
+void Form2::keepDueText(const QString& text)
+{
+    keptDueText_ = text;
+    keptUseDueDate_ = Check2->isChecked();
+    keptDueDate_ = DTPicker1->value();
+    if (!text.trimmed().isEmpty() && !RegionalDate::fromTextIn(text, dueFormat_)) {
+        lblStatus->setText(QStringLiteral("\"%1\" is not a date Brindlemark can read; it is kept as it is").arg(text));
+        lblStatus->adjustSize();
+        lblStatus->show();
+    }
+}
+
+bool Form2::dueDateUntouched() const
+{
+    return keptDueText_ && Check2->isChecked() == keptUseDueDate_
+        && (!keptUseDueDate_ || DTPicker1->value() == keptDueDate_);
+}
+
 QString Form2::separatorProblem() const
 {
     const std::pair<const char*, QString> fields[] = {
@@ -269,8 +288,16 @@ void Form2::writeRow(ErrorTrap& t, const std::function<int()>& row, int line)
     TaskListModel& rows = rows_;
     t.step(line, [&] { rows.setSubItem(row(), FieldPriority, priorityText()); });
     t.step(line + 2, [&] { rows.setSubItem(row(), FieldType, typeText()); });
-    if (t.test(line + 4, [&] { return Check2->isChecked(); })) {
-        t.step(line + 6, [&] { rows.setSubItem(row(), FieldDueDate, RegionalDate::toText(DTPicker1->value())); });
+    if (dueDateUntouched()) {
+        // Written back as it was read, even a text that is no date, so
+        // editing the other fields never changes or erases the due date.
+        t.step(line + 6, [&] {
+            rows.setSubItem(row(), FieldDueDate, *keptDueText_);
+            if (const auto due = RegionalDate::fromTextIn(*keptDueText_, dueFormat_))
+                rows.setDueDateColor(row(), *due < ctx_.clock.today() ? QColor(Qt::red) : QColor(Qt::black));
+        });
+    } else if (t.test(line + 4, [&] { return Check2->isChecked(); })) {
+        t.step(line + 6, [&] { rows.setSubItem(row(), FieldDueDate, RegionalDate::toTextIn(DTPicker1->value(), dueFormat_)); });
         if (t.test(line + 8, [&] { return DTPicker1->value() < ctx_.clock.today(); }))
             t.step(line + 10, [&] { rows.setDueDateColor(row(), Qt::red); });
         else

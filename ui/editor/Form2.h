@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDate>
 #include <functional>
+#include <optional>
 
 #include "core/ErrorTrap.h"
 #include "ui/seams/AppContext.h"
@@ -60,6 +61,10 @@ public:
     void setDueDate(QDate date);
     void setNotes(const QString& notes);
     void setDone(bool done);
+    // The due-date text the row holds now, after the fields are filled:
+    // OK writes it back exactly as it stands unless the user changes the
+    // due date. A text that is not a date is shown with a warning.
+    void keepDueText(const QString& text);
 
     void done(int result) override;
 
@@ -70,6 +75,7 @@ private:
     // statements are numbered from firstLine on.
     void writeRow(brindlemark::ErrorTrap& t, const std::function<int()>& row, int firstLine);
     QString separatorProblem() const;
+    bool dueDateUntouched() const;
 
     QLabel* Label1[4];
     QLineEdit* Text1;
@@ -92,6 +98,12 @@ private:
     std::function<void(int)> itemClick_;
     QString keptPriority_;
     QString keptType_;
+    // The due-date format of the store, and the row's due date as it was
+    // when Edit Task filled the editor.
+    QString dueFormat_;
+    std::optional<QString> keptDueText_;
+    bool keptUseDueDate_ = false;
+    QDate keptDueDate_;
     // Types that could not be read must not be overwritten by the defaults.
     bool typesUnreadable_ = false;
     bool unloaded_ = false;

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTimer>
 
 #include "core/AppError.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
+#include "core/Utf8.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "shell/ProgramIcon.h"
@@ -37,6 +39,9 @@ struct Column {
 constexpr Column Columns[] = {
     {"Task", 2200}, {"Priority", 1200}, {"Type", 1200}, {"Due Date", 1200}, {"Notes", 1}, {"Done", 1}};
 static_assert(std::size(Columns) == TaskFieldCount);
+
+// A message never lists more bad records than fit on a screen.
+constexpr std::size_t MostProblemsListed = 20;
 
 const std::string& field(const std::vector<std::string>& fields, std::size_t index)
 {
@@ -115,6 +120,10 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
 
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setObjectName(QStringLiteral("retryTimer"));
+    connect(retryTimer_, &QTimer::timeout, this, &Form1::retryPending);
+
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
     connect(PushButton8, &PushButton::clicked, this, &Form1::PushButton8_Click);
@@ -138,6 +147,7 @@ ErrorTrap Form1::trap(const char* procedure)
 
 void Form1::Form_Load()
 {
+    checkStoreAtStart();
     Main::CenterForm(*this);
     if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
         pointer->setCustomCursor(*hand);
@@ -145,7 +155,7 @@ void Form1::Form_Load()
     Main::OpenHomePageByChance(ctx_.random, ctx_.launcher, ctx_.clock);
     splash = std::make_unique<Splash>(ctx_);
     splash->SplashShow();
-    setWindowTitle(ProductName);
+    updateTitle();
     setWindowIcon(programIcon());
     cSysTray1->setText(ProductName);
     cSysTray1->setInTray(true);
@@ -155,10 +165,24 @@ void Form1::Form_Load()
     for (int column = 0; column < TaskFieldCount; ++column)
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
+    try {
+        dateFormatKept_ = ctx_.store.read(DateFormatKey).has_value();
+    } catch (const AppError&) {
+        dateFormatKept_ = false;
+    }
+    dateFormat_ = RegionalDate::formatOf(ctx_.store);
+
     NextNodeId = Int16(1);
     loadTree();
     if (!tvFolders->selectedItem())
         showCategory(QStringLiteral("Work"));
+
+    // The first start of a day keeps a copy of the whole store.
+    try {
+        ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
+    } catch (const AppError&) {
+        // A backup that cannot be made costs nothing the user has now.
+    }
 }
 
 void Form1::showCategory(const QString& text)
@@ -171,13 +195,15 @@ void Form1::loadTree()
 {
     std::string value;
     try {
-        value = ctx_.store.GetSetting(TreeNodesKey, std::string(DefaultTreeNodes));
+        value = readKnown(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     } catch (const AppError& e) {
         treeUnreadable_ = true;
-        reportStoreFailure(ctx_.prompts,
-            QStringLiteral("The categories could not be read, so none are shown and none will be stored when "
-                           "Brindlemark closes."),
-            e);
+        // A store known to be unusable was already named at start.
+        if (!readOnly_)
+            reportStoreFailure(ctx_.prompts,
+                QStringLiteral("The categories could not be read, so none are shown and none will be stored when "
+                               "Brindlemark closes."),
+                e);
         return;
     }
 
@@ -201,7 +227,10 @@ void Form1::loadTree()
 
 void Form1::buildStoredTree(const std::string& value)
 {
-    const TreeLoad load = readTreeNodes(value);
+    TreeLoad load = readTreeNodes(value);
+    // Shown as text, such a value would be written back changed.
+    if (!isValidUtf8(value))
+        load.problems.insert(load.problems.begin(), "the stored value holds bytes that are not text");
     for (const NodeRecord& record : load.nodes) {
         if (record.parentKey.empty()) {
             tvFolders->add(qs(record.key), qs(record.text));
@@ -213,16 +242,19 @@ void Form1::buildStoredTree(const std::string& value)
     NextNodeId = Int16(load.nextNodeId);
 
     if (!load.problems.empty()) {
-        const std::optional<std::string> kept = keepUnreadableTree(ctx_.store, value);
+        const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableTree(ctx_.store, value);
         // Without a copy the unreadable records must not be written over.
         treeUnreadable_ = !kept;
-        const std::string copyKey = kept.value_or(treeBackupKey(1));
         QString text = QStringLiteral("Some stored categories could not be read as they were stored:\n");
-        for (const std::string& problem : load.problems)
-            text += QStringLiteral("\n- ") + qs(problem);
-        text += QStringLiteral("\n\nEvery category that could be read is shown. The stored value is kept, unchanged, "
-                               "in the settings under \"")
-            + qs(copyKey) + QStringLiteral("\".");
+        for (std::size_t i = 0; i < load.problems.size() && i < MostProblemsListed; ++i)
+            text += QStringLiteral("\n- ") + qs(load.problems[i]);
+        if (load.problems.size() > MostProblemsListed)
+            text += QStringLiteral("\n- and %1 more").arg(load.problems.size() - MostProblemsListed);
+        text += QStringLiteral("\n\nEvery category that could be read is shown. ");
+        if (kept)
+            text += QStringLiteral("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept));
+        else
+            text += QStringLiteral("The stored value is left as it is and is not written over.");
         ctx_.prompts.message(ProductName, text);
     }
 
@@ -248,7 +280,7 @@ void Form1::listTask()
     ErrorTrap t = trap("listTask");
     std::string value;
     std::vector<std::string> records;
-    t.step(100, [&] { value = ctx_.store.GetSetting(selectedKey(), ""); });
+    t.step(100, [&] { value = readTaskList(selectedKey()); });
     t.step(102, [&] { records = splitTaskRecords(value); });
     t.step(104, [&] { ListView1->clear(); });
 
@@ -268,7 +300,7 @@ void Form1::listTask()
         t.step(116, [&] { rows.setSubItem(row, FieldType, qs(field(fields, FieldType))); });
         t.step(118, [&] { rows.setSubItem(row, FieldDueDate, qs(field(fields, FieldDueDate))); });
         std::optional<QDate> due;
-        if (t.test(120, [&] { return (due = RegionalDate::fromText(qs(field(fields, FieldDueDate)))).has_value(); })) {
+        if (t.test(120, [&] { return (due = RegionalDate::fromTextIn(qs(field(fields, FieldDueDate)), dateFormat_)).has_value(); })) {
             // Reached without a date only when the test itself failed.
             if (t.test(122, [&] { return dueDate(due, fields) < today; }))
                 t.step(124, [&] { rows.setDueDateColor(row, Qt::red); });
@@ -277,6 +309,8 @@ void Form1::listTask()
         }
         t.step(128, [&] { rows.setSubItem(row, FieldNotes, qs(field(fields, FieldNotes))); });
         t.step(130, [&] { rows.setSubItem(row, FieldDone, qs(field(fields, FieldDone))); });
+        if (fields.size() > TaskFieldCount)
+            rows.setExtraFields(row, {fields.begin() + TaskFieldCount, fields.end()});
     }
 }
 
@@ -288,8 +322,9 @@ void Form1::updateRegistry()
     const TaskListModel& rows = ListView1->rows();
     // Statements 102 and 106 are the loop's own and cannot fail.
     for (int i = 1; i <= rows.count(); ++i)
-        t.step(104, [&] { appendTaskRecord(value, rows.record(i)); });
-    t.step(108, [&] { ctx_.store.SaveSetting(selectedKey(), value); });
+        t.step(104, [&] { appendTaskRecord(value, rows.record(i), rows.extraFields(i)); });
+    keepDateFormat();
+    t.step(108, [&] { storeValue(selectedKey(), value); });
 }
 
 void Form1::ListView1_ItemClick(int index)
@@ -323,8 +358,8 @@ void Form1::storeTree(ErrorTrap& t, int firstLine)
         else
             t.step(firstLine + 6, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
-    if (!treeUnreadable_)
-        t.step(firstLine + 10, [&] { ctx_.store.SaveSetting(TreeNodesKey, value); });
+    if (!treeUnreadable_ && !readOnly_)
+        t.step(firstLine + 10, [&] { storeValue(TreeNodesKey, value); });
 }
 
 void Form1::changeEvent(QEvent* event)
@@ -359,5 +394,11 @@ void Form1::cSysTray1_MouseUp(qint16, qint32)
 void Form1::closeEvent(QCloseEvent* event)
 {
     Form_QueryUnload();
+    if (!mayCloseWithPending()) {
+        // Still running: the icon comes back and the retries go on.
+        cSysTray1->setInTray(true);
+        event->ignore();
+        return;
+    }
     event->accept();
 }

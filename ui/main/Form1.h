@@ -2,8 +2,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/ErrorTrap.h"
 #include "core/Int16.h"
@@ -11,6 +15,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
 class QTreeWidgetItem;
 class Form2;
 class ListView;
@@ -61,6 +66,14 @@ public:
     void Form_Resize();
     void cSysTray1_MouseUp(qint16 Button, qint32 Id);
 
+    // The store could not be written at start: nothing is changed or
+    // stored this run.
+    bool readOnly() const { return readOnly_; }
+    // Changes the store could not take yet (busy, or a full disk); they
+    // are tried again on a timer and at closing.
+    bool hasPendingChanges() const { return !pending_.empty(); }
+    void retryPending();
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -81,6 +94,20 @@ private:
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
     void showSelectedCategory();
     void afterTreeChange(brindlemark::ErrorTrap& t, int firstLine);
+
+    // Storing (Form1Storing.cpp): every value goes to the store only if the
+    // store still holds what this window last read or wrote there.
+    void checkStoreAtStart();
+    bool refuseWhileReadOnly();
+    std::optional<std::string> readKnown(const std::string& key);
+    std::string readTaskList(const std::string& key);
+    void storeValue(const std::string& key, const std::string& value);
+    void storedElsewhere(const std::string& key, const std::string& ours);
+    void keepDateFormat();
+    void showPending(const QString& reason);
+    void updateTitle();
+    bool mayCloseWithPending();
+    void tellNotText(const std::string& key, const std::string& value);
     void moveSelectedRow(brindlemark::ErrorTrap& t, int from, int to);
 
     brindlemark::Int16 NextNodeId{1};
@@ -106,6 +133,14 @@ private:
     std::unique_ptr<Splash> splash;
 
     AppContext& ctx_;
+    std::map<std::string, std::optional<std::string>> known_;
+    std::map<std::string, std::string> pending_;
+    bool readOnly_ = false;
+    bool pendingTold_ = false;
+    bool dateFormatKept_ = false;
+    QString dateFormat_;
+    std::set<std::string> notTextTold_;
+    QTimer* retryTimer_;
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.
     bool treeUnreadable_ = false;

@@ -30,6 +30,8 @@ bool isBlank(const QString& name)
 
 void Form1::PushButton2_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton2_Click");
     QString name;
     TreeView::Node* node = nullptr;
@@ -52,6 +54,8 @@ void Form1::PushButton2_Click()
 
 void Form1::PushButton3_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
     long long level = 0;
@@ -82,6 +86,8 @@ void Form1::PushButton3_Click()
 
 void Form1::PushButton4_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;

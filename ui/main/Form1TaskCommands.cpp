@@ -28,6 +28,8 @@ std::unique_ptr<Form2> Form1::loadEditor()
 
 void Form1::PushButton8_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     // Rows are counted in 16 bits: one more task could never be stored and
     // listed back whole.
     if (ListView1->count() >= MaxTasksPerCategory) {
@@ -47,20 +49,25 @@ void Form1::PushButton8_Click()
 
 void Form1::PushButton1_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton1_Click");
     if (t.test(100, [&] { return ListView1->count() == 0; }))
         return;
+    if (ListView1->selectedIndex() == 0)
+        return;  // nothing to edit
     const std::unique_ptr<Form2> editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
+    const QString dueText = rows.subItem(ListView1->selectedIndex(), FieldDueDate);
     t.step(108, [&] { editor->setTaskText(cell(FieldTask)); });
     t.step(110, [&] { editor->setPriorityText(cell(FieldPriority)); });
     t.step(112, [&] { editor->setTypeText(cell(FieldType)); });
-    if (t.test(114, [&] { return RegionalDate::fromText(cell(FieldDueDate)).has_value(); })) {
+    if (t.test(114, [&] { return RegionalDate::fromTextIn(cell(FieldDueDate), dateFormat_).has_value(); })) {
         t.step(116, [&] { editor->setUseDueDate(true); });
         t.step(118, [&] {
             const QString text = cell(FieldDueDate);
-            const std::optional<QDate> due = RegionalDate::fromText(text);
+            const std::optional<QDate> due = RegionalDate::fromTextIn(text, dateFormat_);
             if (!due)
                 throw errors::typeMismatch(text.toStdString());
             editor->setDueDate(*due);
@@ -69,6 +76,7 @@ void Form1::PushButton1_Click()
     t.step(120, [&] { editor->setNotes(cell(FieldNotes)); });
     if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
         t.step(124, [&] { editor->setDone(true); });
+    editor->keepDueText(dueText);
     t.step(126, [&] { editor->setWindowTitle(QLatin1String(Form2::EditCaption)); });
     t.step(128, [&] { ctx_.prompts.runModal(*editor); });
     t.step(130, [&] { updateRegistry(); });
@@ -76,9 +84,13 @@ void Form1::PushButton1_Click()
 
 void Form1::PushButton9_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton9_Click");
     if (t.test(106, [&] { return ListView1->count() == 0; }))
         return;
+    if (ListView1->selectedIndex() == 0)
+        return;  // nothing to delete
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
@@ -88,7 +100,7 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     if (keyCode != KeyDelete)
         return;
     const int row = ListView1->selectedIndex();
-    if (row == 0)
+    if (row == 0 || refuseWhileReadOnly())
         return;
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
@@ -97,6 +109,8 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
 
 void Form1::PushButton5_Click()
 {
+    if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
+        return;
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -107,6 +121,8 @@ void Form1::PushButton5_Click()
 
 void Form1::PushButton6_Click()
 {
+    if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
+        return;
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -125,7 +141,10 @@ void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
     // once the row is gone from above it.
     const int source = to <= from ? from + 1 : from;
     const int landed = to <= from ? to : to - 1;
-    t.step(104, [&] { ListView1->insert(to, rows.text(from)); });
+    t.step(104, [&] {
+        ListView1->insert(to, rows.text(from));
+        rows.setExtraFields(to, rows.extraFields(source));
+    });
     for (int sub = FieldPriority; sub < TaskFieldCount; ++sub)  // 106 to 114
         t.step(104 + 2 * sub, [&] { rows.setSubItem(to, sub, rows.subItem(source, sub)); });
     t.step(116, [&] { ListView1->remove(source); });
@@ -137,6 +156,8 @@ void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
 
 void Form1::PushButton7_Click()
 {
+    if (refuseWhileReadOnly())
+        return;
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/seams/WindowKit.h"
 
@@ -43,6 +44,18 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& title, const Q
 int QtPrompts::runModal(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+bool QtPrompts::ask(const QString& title, const QString& text, const QString& first, const QString& second)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("Question"));
+    QPushButton* safe = box.addButton(first, QMessageBox::RejectRole);
+    QPushButton* other = box.addButton(second, QMessageBox::AcceptRole);
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    box.exec();
+    return box.clickedButton() != other;
 }
 
 brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure)

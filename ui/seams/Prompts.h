@@ -21,6 +21,9 @@ public:
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
     // Shows the dialog modally and returns when it has closed.
     virtual int runModal(QDialog& dialog) = 0;
+    // A question with two answers; true for the first. Closing the box
+    // counts as the first, which is always the safe one.
+    virtual bool ask(const QString& title, const QString& text, const QString& first, const QString& second) = 0;
 };
 
 // The real boxes.
@@ -30,6 +33,7 @@ public:
     void message(const QString& title, const QString& text) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
+    bool ask(const QString& title, const QString& text, const QString& first, const QString& second) override;
 };
 
 // The error trap of one procedure of a window; its reports are shown as

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "core/AppError.h"
+#include "core/TaskListFormat.h"
+
 namespace RegionalDate {
 
 QString format(const QLocale& locale)
@@ -17,15 +20,16 @@ QString toText(QDate date, const QLocale& locale)
     return locale.toString(date, format(locale));
 }
 
-std::optional<QDate> fromText(const QString& text, const QLocale& locale)
+namespace {
+
+// A text in the given format, or in that format with a two-digit year as
+// older versions wrote it (years 00-29 in this century, 30-99 in the last).
+std::optional<QDate> readIn(const QString& trimmed, const QString& fourDigitFormat, const QString& shortFormat,
+    const QLocale& locale)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QDate date = locale.toDate(trimmed, format(locale));
+    QDate date = locale.toDate(trimmed, fourDigitFormat);
     if (date.isValid())
         return date;
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     if (!shortFormat.contains(QLatin1String("yyyy"))) {
         date = locale.toDate(trimmed, shortFormat);
         if (date.isValid()) {
@@ -33,9 +37,62 @@ std::optional<QDate> fromText(const QString& text, const QLocale& locale)
             return QDate(yy < 30 ? 2000 + yy : 1900 + yy, date.month(), date.day());
         }
     }
+    return std::nullopt;
+}
+
+std::optional<QDate> readFallbacks(const QString& trimmed);
+
+}  // namespace
+
+QString toTextIn(QDate date, const QString& dateFormat)
+{
+    return QLocale::c().toString(date, dateFormat);
+}
+
+std::optional<QDate> fromTextIn(const QString& text, const QString& dateFormat)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QString twoDigit = dateFormat;
+    twoDigit.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    if (const auto date = readIn(trimmed, dateFormat, twoDigit, QLocale::c()))
+        return date;
+    // Month names written in the regional language before the format was
+    // kept.
+    if (const auto date = readIn(trimmed, dateFormat, twoDigit, QLocale()))
+        return date;
+    return readFallbacks(trimmed);
+}
+
+QString formatOf(const brindlemark::SettingsStore& store)
+{
+    try {
+        if (const auto kept = store.read(brindlemark::DateFormatKey); kept && !kept->empty())
+            return QString::fromStdString(*kept);
+    } catch (const brindlemark::AppError&) {
+        // Read as the regional settings say, as before any format was kept.
+    }
+    return format();
+}
+
+std::optional<QDate> fromText(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (const auto date = readIn(trimmed, format(locale), locale.dateFormat(QLocale::ShortFormat), locale))
+        return date;
+    return readFallbacks(trimmed);
+}
+
+namespace {
+
+std::optional<QDate> readFallbacks(const QString& trimmed)
+{
     // A date written while no regional settings were in force (the C
     // locale, "10 Dec 2026"), or in ISO form, still reads as that day.
-    date = QLocale::c().toDate(trimmed, format(QLocale::c()));
+    QDate date = QLocale::c().toDate(trimmed, format(QLocale::c()));
     if (date.isValid())
         return date;
     date = QDate::fromString(trimmed, Qt::ISODate);
@@ -43,5 +100,7 @@ std::optional<QDate> fromText(const QString& text, const QLocale& locale)
         return date;
     return std::nullopt;
 }
+
+}  // namespace
 
 }  // namespace RegionalDate

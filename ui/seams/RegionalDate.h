@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/SettingsStore.h"
+
 // The one place that writes and reads the due-date text: the locale's
 // short date format, always with a four-digit year, so that a date
 // written reads back as the same day whatever the year.
@@ -17,5 +19,17 @@ QString toText(QDate date, const QLocale& locale = QLocale());
 // 00-29 in this century and 30-99 in the last; texts written with no
 // regional settings in force, or in ISO form, are read too.
 std::optional<QDate> fromText(const QString& text, const QLocale& locale = QLocale());
+
+// The same in a date format kept with the data, so that a change of the
+// regional settings never changes which day a stored text stands for.
+// Texts written with a two-digit year, with no regional settings in force
+// or in ISO form are read too.
+QString toTextIn(QDate date, const QString& format);
+std::optional<QDate> fromTextIn(const QString& text, const QString& format);
+
+// The due-date format of a store: the one kept under "Date Format", or,
+// while none is kept (older data, a store that cannot be read), the
+// regional one.
+QString formatOf(const brindlemark::SettingsStore& store);
 
 }  // namespace RegionalDate

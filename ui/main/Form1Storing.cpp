@@ -38,14 +38,19 @@ QString recordLine(const std::vector<std::string>& fields)
     return shown.join(QStringLiteral(" | "));
 }
 
-// The records of ours that the stored value does not hold, one per line.
-QString recordsMissingFrom(const std::string& ours, const std::string& theirs, const std::string& separator,
-    const std::function<std::vector<std::string>(const std::string&)>& fieldsOf)
+// The records the user made or changed (in ours, not in what was last
+// read) that the stored value does not hold either, one per line.
+QString recordsMissingFrom(const std::string& ours, const std::string& before, const std::string& theirs,
+    const std::string& separator, const std::function<std::vector<std::string>(const std::string&)>& fieldsOf)
 {
     const std::vector<std::string> stored = splitAll(theirs, separator);
+    const std::vector<std::string> earlier = splitAll(before, separator);
+    const auto holds = [](const std::vector<std::string>& records, const std::string& record) {
+        return std::find(records.begin(), records.end(), record) != records.end();
+    };
     QStringList lines;
     for (const std::string& record : splitAll(ours, separator))
-        if (!record.empty() && std::find(stored.begin(), stored.end(), record) == stored.end())
+        if (!record.empty() && !holds(stored, record) && !holds(earlier, record))
             lines << recordLine(fieldsOf(record));
     return lines.join(QLatin1Char('\n'));
 }
@@ -184,6 +189,8 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
     // Another program changed the value since it was read. It is never
     // overwritten: the window shows what is stored now, and what the user
     // changed goes to the scratch pad so it can be made again.
+    const auto known = known_.find(key);
+    const std::string before = known != known_.end() ? known->second.value_or(std::string()) : std::string();
     std::string theirs;
     try {
         theirs = readKnown(key).value_or(std::string());
@@ -194,7 +201,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
     QString what;
     if (key == TreeNodesKey) {
         what = QStringLiteral("The categories were");
-        lost = recordsMissingFrom(ours, theirs, "^", [](const std::string& record) {
+        lost = recordsMissingFrom(ours, before, theirs, "^", [](const std::string& record) {
             auto fields = splitAll(record, ";");
             fields.resize(std::min<std::size_t>(fields.size(), 1));
             return fields;
@@ -207,8 +214,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
             showSelectedCategory();
     } else {
         what = QStringLiteral("The tasks of this category were");
-        lost = recordsMissingFrom(
-            ours, theirs, std::string(RecordSeparator), [](const std::string& record) { return splitTaskFields(record); });
+        lost = recordsMissingFrom(ours, before, theirs, std::string(RecordSeparator), [](const std::string& record) { return splitTaskFields(record); });
         if (key == selectedKey())
             listTask();
     }

@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
   fonts-liberation
+  # libFuzzer's runtime is only recommended by clang, and recommends are
+  # not installed.
+  clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(mingw-w64 wine wine64)

@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit
 # and widget tests, the end-to-end tests on a virtual display, one pass of
-# each benchmark so they keep building and running, and the Windows build
-# of core/ and registry/ under wine.
+# each benchmark so they keep building and running, the fuzzers of the
+# stored formats for a fixed time, and the Windows build of core/ and
+# registry/ under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-test}
 "$root/scripts/install-deps.sh"
-BUILD_DIR=$build BUILD_TYPE=${BUILD_TYPE:-Debug} "$root/scripts/build.sh"
+
+# The one test build carries AddressSanitizer and UndefinedBehaviorSanitizer,
+# so every test binary and the program the end-to-end tests start run
+# sanitized, and any report ends that process with an error. The options are
+# exported before the build because the test discovery runs the test binaries
+# while building.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
+export SOAK_ROUNDS=${SOAK_ROUNDS:-20}
+BUILD_DIR=$build BUILD_TYPE=${BUILD_TYPE:-Debug} "$root/scripts/build.sh" -DBRINDLEMARK_SANITIZE=ON
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+"$root/scripts/fuzz.sh"
 # The Qt-free libraries again, cross-built for Windows and run under wine
 # against the real registry functions.
 "$root/scripts/test-windows.sh"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the stored formats with clang++ (apart from
+# the g++ build) and runs each for FUZZ_SECONDS (60 unless set) on a copy of
+# its seed corpus, so the repository's corpus never grows. A crash, a
+# sanitizer report or a round-trip mismatch exits non-zero; the input that
+# caused it is kept in the build folder and named in the output.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+mkdir -p "$build"
+
+# Only the stored-format sources: no SQLite, no Qt.
+core_sources=("$root/core/TreeNodesFormat.cpp" "$root/core/TaskListFormat.cpp" "$root/core/StringSplit.cpp")
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -fno-omit-frame-pointer -Wall -Wextra -I"$root")
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/brindlemark-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+status=0
+for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist; do
+  target=${pair%%:*} corpus=${pair##*:}
+  echo "== $target: building"
+  clang++ "${flags[@]}" -o "$build/$target" "$root/tests/fuzz/$target.cpp" "${core_sources[@]}"
+  cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
+  mkdir -p "$build/artifacts/$target"
+  echo "== $target: fuzzing for ${seconds}s"
+  if "$build/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
+      "$work/$corpus" >"$work/$target.log" 2>&1; then
+    grep -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    echo "== $target: no findings, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
+  else
+    tail -n 60 "$work/$target.log"
+    echo "FAILED: $target; the input is in $build/artifacts/$target/" >&2
+    status=1
+  fi
+done
+exit $status

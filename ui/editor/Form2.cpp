@@ -362,7 +362,10 @@ void Form2::Form_QueryUnload()
     for (int i = 0; i < Combo2->count(); ++i)
         types.push_back(Combo2->itemText(i).toStdString());
     try {
-        ctx_.store.SaveSetting(TaskTypesKey, writeTaskTypes(types));
+        if (storeValue_)
+            storeValue_(TaskTypesKey, writeTaskTypes(types));
+        else
+            ctx_.store.SaveSetting(TaskTypesKey, writeTaskTypes(types));
     } catch (const AppError& e) {
         reportStoreFailure(ctx_.prompts, QStringLiteral("The task types could not be stored."), e);
     }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/ErrorTrap.h"
 #include "ui/seams/AppContext.h"
@@ -68,6 +69,12 @@ public:
 
     void done(int result) override;
 
+    // How the task types are stored: the main window passes its own way of
+    // storing, which keeps a change a busy store could not take; without
+    // one they go straight to the store.
+    using StoreValue = std::function<void(const std::string& key, const std::string& value)>;
+    void setStoreValue(StoreValue store) { storeValue_ = std::move(store); }
+
 private:
     brindlemark::ErrorTrap trap(const char* procedure);
     void fillTypes();
@@ -96,6 +103,7 @@ private:
     TaskListModel& rows_;
     std::function<int()> selectedRow_;
     std::function<void(int)> itemClick_;
+    StoreValue storeValue_;
     QString keptPriority_;
     QString keptType_;
     // The due-date format of the store, and the row's due date as it was

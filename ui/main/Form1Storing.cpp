@@ -166,9 +166,11 @@ void Form1::storeValue(const std::string& key, const std::string& value)
         const bool stored = known == known_.end() ? (ctx_.store.SaveSetting(key, value), true)
                                                   : ctx_.store.SaveSettingIf(key, known->second, value);
         pending_.erase(key);
-        if (stored)
+        // Only values the window read are guarded; the task types are
+        // simply the editor's list.
+        if (stored && known != known_.end())
             known_[key] = value;
-        else
+        else if (!stored)
             storedElsewhere(key, value);
     } catch (const AppError& e) {
         if (e.code() != ErrorCode::StoreUnavailable)

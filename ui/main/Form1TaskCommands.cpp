@@ -22,6 +22,7 @@ std::unique_ptr<Form2> Form1::loadEditor()
     auto editor = std::make_unique<Form2>(
         ctx_, ListView1->rows(), [this] { return ListView1->selectedRow(); },
         [this](int row) { ListView1_ItemClick(row); }, this);
+    editor->setStoreValue([this](const std::string& key, const std::string& value) { storeValue(key, value); });
     editor->Form_Load();
     return editor;
 }

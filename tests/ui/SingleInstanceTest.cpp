@@ -1,0 +1,220 @@
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <latch>
+
+#include "shell/SingleInstance.h"
+#include "tests/ui/TestSupport.h"
+
+using namespace std::chrono_literals;
+using Claim = SingleInstance::Claim;
+
+namespace {
+
+// A store location inside a folder of the test's own, in a subfolder that
+// does not exist yet, as on a first start.
+QString storeIn(const QTemporaryDir& dir, const char* name = "settings.sqlite3")
+{
+    return dir.path() + QStringLiteral("/Tallowick/") + QLatin1String(name);
+}
+
+// A later start runs on a thread of its own, as it would in a process of
+// its own, while this thread's event loop lets the holder answer it.
+Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s)
+{
+    std::atomic<bool> done{false};
+    Claim result{};
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance instance(location);
+        result = instance.claim(reachWithin);
+        done = true;
+    }));
+    later->start();
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    later->wait();
+    EXPECT_TRUE(finished) << "the later start did not end";
+    return result;
+}
+
+// A lock file naming another running process as its holder, written the
+// way QLockFile writes its own: process id, program name, host name.
+void writeLockOf(const QString& lockPath, qint64 pid, const QString& program)
+{
+    QFile file(lockPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
+}  // namespace
+
+TEST(SingleInstanceTest, LaterStartsOnTheSameStoreHandOverAndRaiseTheFirst)
+{
+    QTemporaryDir dir;
+    const QString location = storeIn(dir);
+    SingleInstance first(location);
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+
+    ASSERT_EQ(first.claim(), Claim::First);
+    EXPECT_EQ(first.lockPath(), location + QStringLiteral(".lock"));
+    EXPECT_TRUE(QFileInfo::exists(first.lockPath())) << "the folder beside the store is made for the lock";
+
+    // Each later start is answered, not only the first of them.
+    EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, 2000));
+    EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised.count() == 2; }, 2000));
+    EXPECT_TRUE(first.problem().isEmpty());
+}
+
+TEST(SingleInstanceTest, StoresInDifferentPlacesDoNotHoldEachOtherBack)
+{
+    QTemporaryDir one;
+    QTemporaryDir other;
+    SingleInstance first(storeIn(one));
+    SingleInstance second(storeIn(other));
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+
+    EXPECT_EQ(first.claim(), Claim::First);
+    EXPECT_EQ(second.claim(), Claim::First);
+    EXPECT_NE(first.serverName(), second.serverName());
+    // Another file in the first store's own folder is another store too.
+    EXPECT_EQ(claimFromElsewhere(storeIn(one, "other.sqlite3")), Claim::First);
+    EXPECT_EQ(raised.count(), 0);
+}
+
+TEST(SingleInstanceTest, OneStoreReachedThroughALinkIsStillOneStore)
+{
+    QTemporaryDir dir;
+    QTemporaryDir links;
+    SingleInstance first(storeIn(dir));
+    ASSERT_EQ(first.claim(), Claim::First);
+    const QString link = links.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+
+    // The holder listens under a name taken from the resolved path.
+    EXPECT_EQ(claimFromElsewhere(link + QStringLiteral("/Tallowick/settings.sqlite3")), Claim::HandedOver);
+}
+
+TEST(SingleInstanceTest, TheStoreIsFreeOnceItsHolderEnds)
+{
+    QTemporaryDir dir;
+    const QString location = storeIn(dir);
+    {
+        SingleInstance first(location);
+        ASSERT_EQ(first.claim(), Claim::First);
+    }
+    EXPECT_FALSE(QFileInfo::exists(location + QStringLiteral(".lock")));
+
+    SingleInstance next(location);
+    QSignalSpy raised(&next, &SingleInstance::activationRequested);
+    EXPECT_EQ(next.claim(), Claim::First);
+    // The new holder listens under the name the old one used.
+    EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, 2000));
+}
+
+TEST(SingleInstanceTest, ALiveHolderIsNeverTakenOverAndALockOfADeadOneIs)
+{
+    QTemporaryDir dir;
+    const QString location = storeIn(dir);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(location).absolutePath()));
+    // A running process that holds the lock and answers nobody, as a holder
+    // stuck before it listens would.
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    writeLockOf(location + QStringLiteral(".lock"), holder.processId(), QStringLiteral("sleep"));
+    // However long ago the holder took the store, it still holds it.
+    QFile lockFile(location + QStringLiteral(".lock"));
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    SingleInstance blocked(location);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(blocked.claim(400ms), Claim::Unreachable);
+    EXPECT_GE(waited.elapsed(), 400);
+    EXPECT_LT(waited.elapsed(), 4000) << "the wait for an unanswering holder is bounded";
+    EXPECT_TRUE(blocked.problem().contains(QString::number(holder.processId()))) << blocked.problem().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(location + QStringLiteral(".lock")));
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    SingleInstance next(location);
+    QSignalSpy raised(&next, &SingleInstance::activationRequested);
+    EXPECT_EQ(next.claim(), Claim::First);
+    EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, 2000));
+}
+
+// Two starts at the same moment, each on a thread with its own event loop:
+// exactly one holds the store, the other reaches it, even when it looks
+// before the winner listens.
+TEST(SingleInstanceTest, OfTwoSimultaneousStartsExactlyOneHoldsTheStore)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString location = storeIn(dir);
+        struct Contender {
+            std::atomic<bool> claimed{false};
+            std::atomic<int> raises{0};
+            Claim claim{};
+        };
+        Contender contenders[2];
+        std::latch ready(2);
+        std::atomic<bool> stop{false};
+
+        std::unique_ptr<QThread> threads[2];
+        for (int i = 0; i < 2; ++i) {
+            threads[i].reset(QThread::create([&, &c = contenders[i]] {
+                SingleInstance instance(location);
+                QObject::connect(&instance, &SingleInstance::activationRequested, [&c] { ++c.raises; });
+                ready.arrive_and_wait();
+                c.claim = instance.claim();
+                c.claimed = true;
+                if (c.claim != Claim::First)
+                    return;
+                QEventLoop serving;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &serving, [&] {
+                    if (stop)
+                        serving.quit();
+                });
+                poll.start(5);
+                serving.exec();
+            }));
+            threads[i]->start();
+        }
+        const bool bothClaimed = QTest::qWaitFor(
+            [&] { return contenders[0].claimed && contenders[1].claimed; }, 10000);
+        int winners = 0;
+        for (Contender& c : contenders)
+            winners += c.claim == Claim::First ? 1 : 0;
+        const bool handedOver = winners == 1 && contenders[0].claim != contenders[1].claim;
+        const bool raisedOnce = handedOver
+            && QTest::qWaitFor([&] { return contenders[0].raises + contenders[1].raises == 1; }, 2000);
+        stop = true;
+        for (auto& thread : threads)
+            thread->wait();
+
+        ASSERT_TRUE(bothClaimed);
+        ASSERT_EQ(winners, 1);
+        const Contender& loser = contenders[0].claim == Claim::First ? contenders[1] : contenders[0];
+        const Contender& winner = contenders[0].claim == Claim::First ? contenders[0] : contenders[1];
+        EXPECT_EQ(loser.claim, Claim::HandedOver);
+        EXPECT_TRUE(raisedOnce);
+        EXPECT_EQ(winner.raises, 1);
+    }
+}

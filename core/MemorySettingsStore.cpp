@@ -39,4 +39,19 @@ bool MemorySettingsStore::writeIf(const std::string& key, const std::optional<st
     return true;
 }
 
+void MemorySettingsStore::remove(const std::string& key)
+{
+    checkWritable(key);
+    values_.erase(key);
+}
+
+bool MemorySettingsStore::removeIf(const std::string& key, const std::optional<std::string>& expected)
+{
+    checkWritable(key);
+    if (read(key) != expected)
+        return false;
+    values_.erase(key);
+    return true;
+}
+
 }  // namespace brindlemark

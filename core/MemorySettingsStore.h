@@ -34,6 +34,8 @@ public:
 protected:
     void write(const std::string& key, const std::string& value) override;
     bool writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value) override;
+    void remove(const std::string& key) override;
+    bool removeIf(const std::string& key, const std::optional<std::string>& expected) override;
 
 private:
     void checkWritable(const std::string& key) const;

@@ -117,6 +117,20 @@ void RegistrySettingsStore::write(const std::string& key, const std::string& val
         throw writeFailure(rc, "writing \"" + key + "\"");
 }
 
+void RegistrySettingsStore::remove(const std::string& key)
+{
+    const std::wstring name = wide(key, "the key \"" + key + "\"");
+    Key opened;
+    const LONG openRc = RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath_, "the section").c_str(), 0, KEY_SET_VALUE, opened.out());
+    if (openRc == ERROR_FILE_NOT_FOUND)
+        return;
+    if (openRc != ERROR_SUCCESS)
+        throw writeFailure(openRc, "opening " + keyPath_);
+    const LONG rc = RegDeleteValueW(opened.get(), name.c_str());
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+        throw writeFailure(rc, "removing \"" + key + "\"");
+}
+
 // The first write creates the missing keys below the nearest one that exists,
 // so that is where the right to write is asked for; opening creates nothing.
 std::optional<std::string> RegistrySettingsStore::writeProblem() const

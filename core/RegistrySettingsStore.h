@@ -32,6 +32,7 @@ public:
 
 protected:
     void write(const std::string& key, const std::string& value) override;
+    void remove(const std::string& key) override;
 
 private:
     std::string keyPath_;

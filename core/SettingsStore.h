@@ -34,6 +34,15 @@ public:
         return writeIf(key, expected, value);
     }
 
+    // Takes the key away only while the stored value is still `expected`,
+    // so undoing a change can put the store back exactly as it was, an
+    // absent key included. Returns false, having changed nothing, when the
+    // stored value differs. Removing an absent key changes nothing.
+    bool RemoveSettingIf(const std::string& key, const std::optional<std::string>& expected)
+    {
+        return removeIf(key, expected);
+    }
+
     // The stored value, or nothing when the key is absent.
     virtual std::optional<std::string> read(const std::string& key) const = 0;
 
@@ -53,6 +62,7 @@ public:
 
 protected:
     virtual void write(const std::string& key, const std::string& value) = 0;
+    virtual void remove(const std::string& key) = 0;
 
     // Without a transaction of the store's own another writer may slip in
     // between the read and the write; stores that have one override this.
@@ -61,6 +71,15 @@ protected:
         if (read(key) != expected)
             return false;
         write(key, value);
+        return true;
+    }
+
+    virtual bool removeIf(const std::string& key, const std::optional<std::string>& expected)
+    {
+        if (read(key) != expected)
+            return false;
+        if (expected)
+            remove(key);
         return true;
     }
 };

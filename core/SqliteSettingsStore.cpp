@@ -336,6 +336,35 @@ bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<st
     return true;
 }
 
+void SqliteSettingsStore::remove(const std::string& key)
+{
+    if (!open(false))
+        return;
+    deleteOpen(key);
+}
+
+bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<std::string>& expected)
+{
+    if (!open(false))
+        return !expected;
+    WriteTransaction transaction(db_, path_);
+    if (readOpen(key) != expected)
+        return false;
+    if (expected)
+        deleteOpen(key);
+    transaction.commit();
+    return true;
+}
+
+void SqliteSettingsStore::deleteOpen(const std::string& key)
+{
+    Statement statement = prepare(db_, path_, "DELETE FROM settings WHERE section = ?1 AND key = ?2");
+    bindText(statement.get(), 1, section_);
+    bindText(statement.get(), 2, key);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        throw failure(db_, path_, "removing \"" + key + "\" failed");
+}
+
 std::optional<std::string> SqliteSettingsStore::writeProblem() const
 {
     std::error_code ec;

@@ -46,11 +46,14 @@ public:
 protected:
     void write(const std::string& key, const std::string& value) override;
     bool writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value) override;
+    void remove(const std::string& key) override;
+    bool removeIf(const std::string& key, const std::optional<std::string>& expected) override;
 
 private:
     bool open(bool create) const;
     std::optional<std::string> readOpen(const std::string& key) const;
     void upsertOpen(const std::string& key, const std::string& value);
+    void deleteOpen(const std::string& key);
 
     std::filesystem::path path_;
     std::string section_;

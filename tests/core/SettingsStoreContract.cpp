@@ -78,6 +78,38 @@ TEST_P(SettingsStoreContract, SaveSettingIfWritesOnlyOverTheValueItExpects)
     }
 }
 
+TEST_P(SettingsStoreContract, RemoveSettingIfTakesTheKeyAwayOnlyFromTheValueItExpects)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        std::optional<std::string> expected;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"equal", "Work;1_Root_1;^", "Work;1_Root_1;^", true},
+        {"empty, expected empty", "", "", true},
+        {"absent, expected absent", std::nullopt, std::nullopt, true},
+        {"empty, expected absent", "", std::nullopt, false},
+        {"different", "Work;Home", "Work", false},
+        {"absent, expected present", std::nullopt, "Work", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string key = "Removed " + std::to_string(++number);
+        if (c.stored)
+            store->SaveSetting(key, *c.stored);
+        EXPECT_EQ(store->RemoveSettingIf(key, c.expected), c.removes) << c.name;
+        EXPECT_EQ(store->read(key), c.removes ? std::nullopt : c.stored) << c.name;
+        EXPECT_EQ(store->GetSetting(key, "default"), c.removes ? "default" : c.stored.value_or("default")) << c.name;
+    }
+    // Other keys are untouched.
+    store->SaveSetting("Kept", "value");
+    store->SaveSetting("Gone", "value");
+    EXPECT_TRUE(store->RemoveSettingIf("Gone", "value"));
+    EXPECT_EQ(store->read("Kept"), "value");
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PersistentSettingsStoreContract);
 
 TEST_P(PersistentSettingsStoreContract, WritesOutliveTheStoreObject)

@@ -103,6 +103,20 @@ Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> sele
     for (PushButton* button : {PushButton8, PushButton1, PushButton5, PushButton4})
         pointer->watchButton(button);
 
+    // What a screen reader announces for each field.
+    const std::pair<QWidget*, const char*> fields[] = {{Text1, "Task"}, {Combo1, "Priority"}, {Combo2, "Type"},
+        {Check2, "Use Due Date"}, {Check3, "This task is Done"}, {DTPicker1, "Due date"}, {Text2, "Notes"},
+        {PushButton8, "Add Type"}, {PushButton1, "Delete Type"}, {PushButton5, "OK"}, {PushButton4, "Cancel"}};
+    for (const auto& [field, name] : fields)
+        field->setAccessibleName(QLatin1String(name));
+    lblStatus->setAccessibleName(QStringLiteral("Due date status"));
+    QWidget* const labelled[] = {Text1, Combo1, Combo2, Text2};
+    for (int i = 0; i < 4; ++i)
+        Label1[i]->setBuddy(labelled[i]);
+    Text1->setAccessibleDescription(QStringLiteral("What is to be done"));
+    DTPicker1->setAccessibleDescription(QStringLiteral("The day the task is due, when Use Due Date is ticked"));
+    Text2->setAccessibleDescription(QStringLiteral("Anything else about the task"));
+
     connect(PushButton5, &QPushButton::clicked, this, &Form2::PushButton5_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
     connect(PushButton8, &QPushButton::clicked, this, &Form2::PushButton8_Click);

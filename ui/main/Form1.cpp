@@ -136,6 +136,9 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton3, &PushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton4, &PushButton::clicked, this, &Form1::PushButton4_Click);
+
+    createActions();
+    describeForAssistiveTools();
 }
 
 Form1::~Form1() = default;
@@ -176,6 +179,8 @@ void Form1::Form_Load()
     loadTree();
     if (!tvFolders->selectedItem())
         showCategory(QStringLiteral("Work"));
+
+    updateCommands();
 
     // The first start of a day keeps a copy of the whole store.
     try {

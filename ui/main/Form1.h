@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -13,7 +14,10 @@
 #include "core/Int16.h"
 #include "ui/seams/AppContext.h"
 
+class QAction;
 class QLabel;
+class QMenu;
+class QUndoStack;
 class QPlainTextEdit;
 class QTimer;
 class QTreeWidgetItem;
@@ -74,6 +78,17 @@ public:
     bool hasPendingChanges() const { return !pending_.empty(); }
     void retryPending();
 
+    // The history of this run's changes (Form1History.cpp): every command
+    // that changes tasks or categories can be undone and redone, the
+    // stored value put back byte for byte.
+    QUndoStack* undoStack() const { return undoStack_; }
+    void undo();
+    void redo();
+
+    // Enables each command where it can act, for the context menus and
+    // the shortcuts (Form1Actions.cpp).
+    void updateCommands();
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -108,6 +123,21 @@ private:
     void updateTitle();
     bool mayCloseWithPending();
     void tellNotText(const std::string& key, const std::string& value);
+
+    // History (Form1History.cpp).
+    class StepRecorder;
+    friend class StoredValueStep;
+    std::optional<std::string> intendedValue(const std::string& key);
+    std::string selectedCategoryKey() const;
+    bool putBack(const char* procedure, const std::string& key, std::size_t expectedHash,
+        const std::optional<std::string>& value, const std::string& select, std::optional<std::string>& replaced);
+    void showStoredValue(const std::string& key, const std::string& select);
+
+    // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
+    void createActions();
+    void describeForAssistiveTools();
+    QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)());
+    void moveFocusToNextPane();
     void moveSelectedRow(brindlemark::ErrorTrap& t, int from, int to);
 
     brindlemark::Int16 NextNodeId{1};
@@ -141,6 +171,12 @@ private:
     QString dateFormat_;
     std::set<std::string> notTextTold_;
     QTimer* retryTimer_;
+    QUndoStack* undoStack_;
+    bool editorOpen_ = false;
+    int conflicts_ = 0;  // another program's changes met, so a command's step is not recorded
+    std::map<std::string, QAction*> actions_;
+    QMenu* listMenu_;
+    QMenu* treeMenu_;
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.
     bool treeUnreadable_ = false;

@@ -8,6 +8,7 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
+#include "ui/main/Form1History.h"
 #include "ui/seams/WindowKit.h"
 
 using namespace brindlemark;
@@ -32,6 +33,7 @@ void Form1::PushButton2_Click()
 {
     if (refuseWhileReadOnly())
         return;
+    StepRecorder step(*this, QStringLiteral("Add To Do Category"), TreeNodesKey);
     ErrorTrap t = trap("PushButton2_Click");
     QString name;
     TreeView::Node* node = nullptr;
@@ -56,6 +58,7 @@ void Form1::PushButton3_Click()
 {
     if (refuseWhileReadOnly())
         return;
+    StepRecorder step(*this, QStringLiteral("Add To Do Subcategory"), TreeNodesKey);
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
     long long level = 0;
@@ -88,6 +91,7 @@ void Form1::PushButton4_Click()
 {
     if (refuseWhileReadOnly())
         return;
+    StepRecorder step(*this, QStringLiteral("Delete Selected Category (or Sub)"), TreeNodesKey);
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;

@@ -191,6 +191,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
     // Another program changed the value since it was read. It is never
     // overwritten: the window shows what is stored now, and what the user
     // changed goes to the scratch pad so it can be made again.
+    ++conflicts_;
     const auto known = known_.find(key);
     const std::string before = known != known_.end() ? known->second.value_or(std::string()) : std::string();
     std::string theirs;

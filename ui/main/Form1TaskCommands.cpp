@@ -5,6 +5,7 @@
 #include "ui/controls/ListView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
+#include "ui/main/Form1History.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
 
@@ -40,10 +41,13 @@ void Form1::PushButton8_Click()
                 .arg(MaxTasksPerCategory));
         return;
     }
+    StepRecorder step(*this, QStringLiteral("Add Task"), selectedKey());
     ErrorTrap t = trap("PushButton8_Click");
     t.step(100, [&] {
         const std::unique_ptr<Form2> editor = loadEditor();
+        editorOpen_ = true;
         ctx_.prompts.runModal(*editor);
+        editorOpen_ = false;
     });
     t.step(102, [&] { updateRegistry(); });
 }
@@ -57,6 +61,7 @@ void Form1::PushButton1_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
+    StepRecorder step(*this, QStringLiteral("Edit Task"), selectedKey());
     const std::unique_ptr<Form2> editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
@@ -79,7 +84,11 @@ void Form1::PushButton1_Click()
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
     t.step(126, [&] { editor->setWindowTitle(QLatin1String(Form2::EditCaption)); });
-    t.step(128, [&] { ctx_.prompts.runModal(*editor); });
+    t.step(128, [&] {
+        editorOpen_ = true;
+        ctx_.prompts.runModal(*editor);
+        editorOpen_ = false;
+    });
     t.step(130, [&] { updateRegistry(); });
 }
 
@@ -92,17 +101,24 @@ void Form1::PushButton9_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to delete
+    StepRecorder step(*this, QStringLiteral("Delete Task"), selectedKey());
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
 
 void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
 {
+    // Enter or F2 on a row edits it, as a double click would elsewhere.
+    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == Qt::Key_F2) {
+        PushButton1_Click();
+        return;
+    }
     if (keyCode != KeyDelete)
         return;
     const int row = ListView1->selectedIndex();
     if (row == 0 || refuseWhileReadOnly())
         return;
+    StepRecorder step(*this, QStringLiteral("Delete Task"), selectedKey());
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
@@ -112,6 +128,7 @@ void Form1::PushButton5_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
+    StepRecorder step(*this, QStringLiteral("Move Up"), selectedKey());
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -124,6 +141,7 @@ void Form1::PushButton6_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
+    StepRecorder step(*this, QStringLiteral("Move Down"), selectedKey());
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -159,6 +177,7 @@ void Form1::PushButton7_Click()
 {
     if (refuseWhileReadOnly())
         return;
+    StepRecorder step(*this, QStringLiteral("Clear All Tasks"), selectedKey());
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -1,0 +1,382 @@
+// Undo and redo, the shortcuts, the context menus and the accessible names
+// of the main window.
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QUndoStack>
+
+#include "core/TaskListFormat.h"
+#include "tests/ui/Form1Fixture.h"
+#include "tests/ui/Widgets.h"
+
+using namespace brindlemark;
+
+namespace {
+
+using Values = std::map<std::string, std::string>;
+
+const std::string Tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Deep;3_Sublist_3;2_Sublist_2^Home;1_Root_4;^";
+
+std::string tasks(std::initializer_list<const char*> texts)
+{
+    std::vector<TaskRecord> records;
+    for (const char* text : texts)
+        records.push_back({text, "Medium", "General", "", "", ""});
+    return joinTaskList(records);
+}
+
+}  // namespace
+
+class HistoryTest : public Form1Test {
+protected:
+    Form1& startFilled()
+    {
+        world.store.SaveSetting("Tree Nodes", Tree);
+        world.store.SaveSetting("Task Types", "General;Idea;Personal;Work;");
+        world.store.SaveSetting("1_Root_1", tasks({"Alpha", "Bravo", "Charlie"}));
+        world.store.SaveSetting("2_Sublist_2", tasks({"Call Bob"}));
+        world.store.SaveSetting("3_Sublist_3", tasks({"Deep down"}));
+        return start();
+    }
+
+    void answerEditor(const QString& text)
+    {
+        world.prompts.onModal([text](QDialog& dialog) {
+            auto& editor = static_cast<Form2&>(dialog);
+            if (!text.isEmpty())
+                Text1(editor)->setText(text);
+            PushButton5(editor)->click();
+        });
+    }
+
+    // The window on screen and active, so its shortcuts work.
+    Form1& startActive()
+    {
+        Form1& f = startFilled();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
+};
+
+// Every command, undone then redone: the store is exactly as it was before
+// the command, then exactly as the command left it.
+TEST_F(HistoryTest, EveryCommandIsUndoneAndRedoneByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Form1&)> command;
+    };
+    const Case cases[] = {
+        {"Add Task", [this](Form1& f) { answerEditor("Delta"); f.PushButton8_Click(); }},
+        {"Edit Task", [this](Form1& f) { ListView1(f)->select(2); answerEditor("Bravo, edited"); f.PushButton1_Click(); }},
+        {"Delete Task", [](Form1& f) { ListView1(f)->select(2); f.PushButton9_Click(); }},
+        {"Delete Task", [](Form1& f) { ListView1(f)->select(3); QTest::keyClick(ListView1(f), Qt::Key_Delete); }},
+        {"Move Up", [](Form1& f) { ListView1(f)->select(3); f.PushButton5_Click(); }},
+        {"Move Down", [](Form1& f) { ListView1(f)->select(1); f.PushButton6_Click(); }},
+        {"Clear All Tasks", [](Form1& f) { f.PushButton7_Click(); }},
+        {"Add To Do Category", [this](Form1& f) { world.prompts.answerInput("Garden"); f.PushButton2_Click(); }},
+        {"Add To Do Subcategory", [this](Form1& f) { world.prompts.answerInput("Roses"); f.PushButton3_Click(); }},
+        {"Delete Selected Category (or Sub)", [](Form1& f) { f.PushButton4_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        world.store = MemorySettingsStore();
+        Form1& f = startFilled();
+        const Values before = world.store.values();
+        c.command(f);
+        const Values after = world.store.values();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(f.undoStack()->count(), 1);
+        EXPECT_EQ(action("actUndo")->text(), QStringLiteral("Undo ") + c.name);
+
+        f.undo();
+        EXPECT_EQ(world.store.values(), before);
+        f.redo();
+        EXPECT_EQ(world.store.values(), after);
+        f.undo();
+        EXPECT_EQ(world.store.values(), before);
+        EXPECT_TRUE(world.prompts.reports.empty());
+    }
+}
+
+TEST_F(HistoryTest, ADeletedSubtreeComesBackWithItsKeysPlaceAndTasks)
+{
+    Form1& f = startFilled();
+    const QStringList treeBefore = nodes();
+    f.PushButton4_Click();  // Work, with Calls and Deep below it
+    EXPECT_EQ(nodes(), (QStringList{"Home|1_Root_4|"}));
+    EXPECT_EQ(world.stored("Tree Nodes"), "Home;1_Root_4;^");
+
+    f.undo();
+    EXPECT_EQ(world.stored("Tree Nodes"), Tree);
+    EXPECT_EQ(nodes(), treeBefore);
+    EXPECT_EQ(tvFolders(f)->selectedItem(), tvFolders(f)->find("1_Root_1"));
+    EXPECT_EQ(rows().size(), 3u);
+    select("3_Sublist_3");
+    f.tvFolders_NodeClick(tvFolders(f)->find("3_Sublist_3"));
+    EXPECT_EQ(rows()[0][0], "Deep down");
+
+    // A category added now takes a key that is still free.
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    EXPECT_EQ(nodes().last(), "Garden|1_Root_5|");
+}
+
+TEST_F(HistoryTest, UndoAfterSwitchingCategoriesShowsTheCategoryItChanges)
+{
+    Form1& f = startFilled();
+    f.PushButton7_Click();
+    select("1_Root_4");
+    f.tvFolders_NodeClick(tvFolders(f)->find("1_Root_4"));
+
+    f.undo();
+    EXPECT_EQ(tvFolders(f)->selectedItem(), tvFolders(f)->find("1_Root_1"));
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Charlie"}));
+}
+
+TEST_F(HistoryTest, AStoreThatFailsDuringUndoIsReportedAndTheHistoryStaysWhereTheStoreIs)
+{
+    Form1& f = startFilled();
+    f.PushButton7_Click();
+    world.store.failWrites = true;
+    f.undo();
+    QCoreApplication::processEvents();  // the history steps back to where the store is
+
+    ASSERT_EQ(world.prompts.reports.size(), 1u);
+    EXPECT_TRUE(world.prompts.reports[0].contains("Form1.Undo at line 100"));
+    EXPECT_EQ(world.stored("1_Root_1"), "");
+    EXPECT_EQ(ListView1(f)->count(), 0);
+    EXPECT_TRUE(f.undoStack()->canUndo());
+    EXPECT_EQ(f.undoStack()->index(), 1);
+
+    // The store works again: the same undo now succeeds.
+    world.store.failWrites = false;
+    f.undo();
+    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(ListView1(f)->count(), 3);
+
+    // A command whose store fails leaves no step.
+    world.store.failWrites = true;
+    const int steps = f.undoStack()->count();
+    f.PushButton7_Click();
+    EXPECT_EQ(f.undoStack()->index(), steps - 1);
+}
+
+TEST_F(HistoryTest, AnotherProgramsChangeIsNeverUndoneOver)
+{
+    Form1& f = startFilled();
+    f.PushButton7_Click();
+    world.store.SaveSetting("1_Root_1", tasks({"Theirs"}));
+    f.undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Theirs"}));
+    EXPECT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_EQ(f.undoStack()->index(), 1);
+}
+
+TEST_F(HistoryTest, AnEditThatChangedNothingLeavesNoStepAndAnOpenEditorBlocksUndo)
+{
+    Form1& f = startFilled();
+    answerEditor(QString());
+    f.PushButton1_Click();
+    EXPECT_EQ(f.undoStack()->count(), 0);
+
+    f.PushButton7_Click();
+    world.prompts.onModal([&](QDialog& dialog) {
+        f.undo();  // from anywhere while the editor is open
+        EXPECT_EQ(ListView1(f)->count(), 0);
+        static_cast<Form2&>(dialog).reject();
+    });
+    f.PushButton8_Click();
+    EXPECT_EQ(world.stored("1_Root_1"), "");
+}
+
+TEST_F(HistoryTest, TheHistoryHoldsAtLeastAHundredStepsAndEndsWithTheRun)
+{
+    Form1& f = startFilled();
+    for (int i = 0; i < 120; ++i) {
+        world.prompts.answerInput(QString("Category %1").arg(i));
+        f.PushButton2_Click();
+    }
+    int undone = 0;
+    while (f.undoStack()->canUndo()) {
+        f.undo();
+        ++undone;
+    }
+    EXPECT_GE(undone, 100);
+    EXPECT_EQ(tvFolders(f)->count(), 4 + 120 - undone);
+
+    form.reset();
+    Form1& again = start();
+    EXPECT_FALSE(again.undoStack()->canUndo());
+    EXPECT_EQ(tvFolders(again)->count(), 4 + 120 - undone);
+}
+
+TEST_F(HistoryTest, EachShortcutRunsItsCommand)
+{
+    Form1& f = startActive();
+    ListView1(f)->setFocus();
+
+    answerEditor("Added with Ctrl+N");
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ListView1(f)->count(), 4);
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+        ListView1(f)->select(1);
+        answerEditor(QString("Edited with %1").arg(key));
+        QTest::keyClick(ListView1(f), key);
+        EXPECT_EQ(ListView1(f)->rows().text(1), QString("Edited with %1").arg(key));
+    }
+
+    ListView1(f)->select(2);
+    QTest::keyClick(ListView1(f), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(ListView1(f)->selectedIndex(), 1);
+    EXPECT_EQ(ListView1(f)->rows().text(1), "Bravo");
+    QTest::keyClick(ListView1(f), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(ListView1(f)->rows().text(2), "Bravo");
+
+    QTest::keyClick(ListView1(f), Qt::Key_Delete);
+    EXPECT_EQ(ListView1(f)->count(), 3);
+
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ListView1(f)->count(), 4);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ListView1(f)->count(), 3);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ListView1(f)->count(), 3);
+
+    world.prompts.answerInput("Garden");
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(nodes().last(), "Garden|1_Root_5|");
+    world.prompts.answerInput("Roses");
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(nodes().last(), "Roses|2_Sublist_6|1_Root_5");
+
+    tvFolders(f)->setFocus();
+    QTest::keyClick(tvFolders(f), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(nodes().last(), "Garden|1_Root_5|");
+
+    // F6 goes round the tree, the list and the scratch pad.
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), ListView1(f));
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), Text1(f));
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), tvFolders(f));
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(HistoryTest, UndoKeysInTheScratchPadActOnItsText)
+{
+    Form1& f = startActive();
+    f.PushButton7_Click();
+    Text1(f)->setFocus();
+    QTest::keyClicks(Text1(f), "note");
+    QTest::keyClick(Text1(f), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text1(f)->toPlainText(), "");
+    QTest::keyClick(Text1(f), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text1(f)->toPlainText(), "note");
+    EXPECT_EQ(world.stored("1_Root_1"), "");  // the task history was not touched
+    EXPECT_EQ(f.undoStack()->index(), 1);
+}
+
+TEST_F(HistoryTest, TheButtonsTooltipsNameTheirKeys)
+{
+    Form1& f = startFilled();
+    EXPECT_EQ(PushButton8(f)->toolTip(), "Add Task (Ctrl+N)");
+    EXPECT_EQ(PushButton9(f)->toolTip(), "Delete Task (Delete)");
+    EXPECT_EQ(PushButton5(f)->toolTip(), "Move Up (Alt+Up)");
+    EXPECT_EQ(PushButton2(f)->toolTip(), "Add To Do Category (Ctrl+Shift+N)");
+    EXPECT_EQ(PushButton3(f)->toolTip(), "Add To Do Subcategory (Ctrl+Alt+N)");
+    EXPECT_TRUE(PushButton1(f)->toolTip().contains("F2"));
+    EXPECT_TRUE(PushButton4(f)->toolTip().contains("Shift+Delete"));
+}
+
+TEST_F(HistoryTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
+{
+    Form1& f = startFilled();
+    const auto* listMenu = f.findChild<QMenu*>("ListView1Menu");
+    const auto* treeMenu = f.findChild<QMenu*>("tvFoldersMenu");
+    ASSERT_TRUE(listMenu && treeMenu);
+    const auto enabled = [](const QMenu* menu) {
+        QStringList on;
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                on << a->text();
+        return on;
+    };
+
+    ListView1(f)->select(1);
+    f.updateCommands();
+    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"}));
+    EXPECT_EQ(enabled(treeMenu),
+        (QStringList{"Add To Do Category", "Add To Do Subcategory", "Delete Selected Category (or Sub)"}));
+
+    ListView1(f)->select(3);
+    f.PushButton7_Click();
+    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Undo Clear All Tasks"}));
+
+    f.undo();
+    f.updateCommands();
+    ListView1(f)->select(3);
+    EXPECT_EQ(enabled(listMenu),
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks", "Redo Clear All Tasks"}));
+
+    // A read-only store offers nothing that stores.
+    form.reset();
+    world.store.writeProblemText = "the file cannot be changed";
+    Form1& g = start();
+    g.updateCommands();
+    EXPECT_TRUE(enabled(g.findChild<QMenu*>("ListView1Menu")).isEmpty());
+    EXPECT_TRUE(enabled(g.findChild<QMenu*>("tvFoldersMenu")).isEmpty());
+}
+
+TEST_F(HistoryTest, ScreenReadersHearANameForEveryControl)
+{
+    Form1& f = startFilled();
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const auto description = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(name(tvFolders(f)), "Categories");
+    EXPECT_EQ(name(ListView1(f)), "Tasks of the selected category");
+    EXPECT_EQ(name(Text1(f)), "Temporary Scratch Pad");
+    for (PushButton* b : {PushButton1(f), PushButton2(f), PushButton3(f), PushButton4(f), PushButton5(f),
+             PushButton6(f), PushButton7(f), PushButton8(f), PushButton9(f)}) {
+        EXPECT_EQ(name(b), b->text().simplified());
+        EXPECT_FALSE(description(b).isEmpty()) << b->objectName().toStdString();
+    }
+
+    bool checked = false;
+    world.prompts.onModal([&](QDialog& dialog) {
+        auto& editor = static_cast<Form2&>(dialog);
+        EXPECT_EQ(name(Text1(editor)), "Task");
+        // On Linux a list box's name is its text; the label it is
+        // announced with is its label relation.
+        const auto labelOf = [](QWidget* w) {
+            const auto relations = QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label);
+            return relations.isEmpty() ? QString() : relations.first().first->text(QAccessible::Name);
+        };
+        EXPECT_EQ(Combo1(editor)->accessibleName(), "Priority");
+        EXPECT_EQ(labelOf(Combo1(editor)), "Priority:");
+        EXPECT_EQ(Combo2(editor)->accessibleName(), "Type");
+        EXPECT_EQ(labelOf(Combo2(editor)), "Type:");
+        EXPECT_EQ(name(Check2(editor)), "Use Due Date");
+        EXPECT_EQ(name(DTPicker1(editor)), "Due date");
+        EXPECT_EQ(name(Text2(editor)), "Notes");
+        EXPECT_EQ(name(Check3(editor)), "This task is Done");
+        checked = true;
+        editor.reject();
+    });
+    f.PushButton8_Click();
+    EXPECT_TRUE(checked);
+}

@@ -3,47 +3,20 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
 #include "core/MemorySettingsStore.h"
 #include "core/TaskListFormat.h"
 #include "ui/controls/ListView.h"
 #include "ui/main/Form1.h"
 
 using namespace brindlemark;
+using namespace benchworld;
 
 namespace {
 
-class NoPrompts : public Prompts {
-public:
-    void errorReport(const QString&) override { ++reports; }
-    void message(const QString&, const QString&) override {}
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    int runModal(QDialog&) override { return 0; }
-    bool ask(const QString&, const QString&, const QString&, const QString&) override { return true; }
-    int reports = 0;
-};
-
-// Never draws the home page, so a benchmark run never opens a browser.
-class NoDraw : public RandomDraw {
-public:
-    void randomize(double) override {}
-    double next() override { return 0.0; }
-};
-
-class NoLauncher : public UrlLauncher {
-public:
-    void open(const QUrl&) override {}
-};
-
-// 32,767 tasks of about 100 bytes of text each (separators aside), every
-// third one with a due date.
 std::string fullCategory()
 {
-    std::vector<TaskRecord> records;
-    for (int i = 0; i < MaxTasksPerCategory; ++i)
-        records.push_back({"Task " + std::to_string(100000 + i) + ": ring the plumber about the kitchen tap",
-            "Medium", "General", i % 3 == 0 ? "12/" + std::to_string(1 + i % 28) + "/2026" : "",
-            "ask for Tuesday morning", i % 2 ? "Done" : ""});
-    return joinTaskList(records);
+    return categoryOf(MaxTasksPerCategory);
 }
 
 const std::string& value()

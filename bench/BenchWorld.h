@@ -1,0 +1,51 @@
+#pragma once
+
+// What every benchmark of the windows needs: boxes that never block, a
+// home-page draw that never opens a browser, and a category of tasks.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "core/TaskListFormat.h"
+#include "ui/seams/Prompts.h"
+#include "ui/seams/RandomDraw.h"
+#include "ui/seams/UrlLauncher.h"
+
+namespace benchworld {
+
+class NoPrompts : public Prompts {
+public:
+    void errorReport(const QString&) override { ++reports; }
+    void message(const QString&, const QString&) override {}
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    int runModal(QDialog&) override { return 0; }
+    bool ask(const QString&, const QString&, const QString&, const QString&) override { return true; }
+    int reports = 0;
+};
+
+// Never draws the home page, so a benchmark run never opens a browser.
+class NoDraw : public RandomDraw {
+public:
+    void randomize(double) override {}
+    double next() override { return 0.0; }
+};
+
+class NoLauncher : public UrlLauncher {
+public:
+    void open(const QUrl&) override {}
+};
+
+// Tasks of about 100 bytes of text each (separators aside), every third
+// one with a due date.
+inline std::string categoryOf(int tasks)
+{
+    using namespace brindlemark;
+    std::vector<TaskRecord> records;
+    for (int i = 0; i < tasks; ++i)
+        records.push_back({"Task " + std::to_string(100000 + i) + ": ring the plumber about the kitchen tap",
+            "Medium", "General", i % 3 == 0 ? "12/" + std::to_string(1 + i % 28) + "/2026" : "",
+            "ask for Tuesday morning", i % 2 ? "Done" : ""});
+    return joinTaskList(records);
+}
+
+}  // namespace benchworld

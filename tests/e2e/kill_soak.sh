@@ -47,12 +47,14 @@ query() {
   sqlite3 -batch -cmd '.timeout 5000' "$E2E_DB" "$1"
 }
 
-# The record strings of the first category's stored tasks, one a line; a
-# remainder after the last separator is printed too, so a torn tail shows.
-records() {
-  local value rest
-  value=$(query "SELECT value FROM settings WHERE section = 'Brindlemark' AND key = '1_Root_1';" 2>/dev/null)
-  rest=$value
+stored_list() {
+  query "SELECT value FROM settings WHERE section = 'Brindlemark' AND key = '1_Root_1';" 2>/dev/null
+}
+
+# The record strings of a task list value, one a line; a remainder after the
+# last separator is printed too, so a torn tail shows.
+records_of() {
+  local rest=$1
   while [[ "$rest" == *"$rsep"* ]]; do
     printf '%s\n' "${rest%%"$rsep"*}"
     rest=${rest#*"$rsep"}
@@ -60,13 +62,10 @@ records() {
   [[ -z "$rest" ]] || printf '%s\n' "$rest"
 }
 
-# How many stored records are the task with this text and the editor's
-# defaults.
-count_task() {
-  records | grep -cFx -- "$1${sep}Medium${sep}General${sep}${sep}${sep}"
-}
+# A record as the editor's defaults store the task with this text.
+task_record() { printf '%s' "$1${sep}Medium${sep}General${sep}${sep}${sep}"; }
 
-stored() { [[ "$(count_task "$1")" -ge 1 ]]; }
+stored() { records_of "$(stored_list)" | grep -qFx -- "$(task_record "$1")"; }
 
 # Opens the editor and types the text; Enter is left to the caller.
 open_editor_and_type() {
@@ -79,29 +78,29 @@ open_editor_and_type() {
 }
 
 # Every task once seen in the store is there exactly once, every record of
-# the category is whole (six fields, ended by the record separator), and
-# SQLite finds the database sound.
+# the category is whole (six fields, ended by the record separator), no task
+# whose editor never got OK is stored, and SQLite finds the database sound.
+# The list is read once per check, so a long soak stays fast.
 check_store() {
-  local integrity text n missing=0 repeated=0 record fields
+  local integrity value record bare text n missing=0 repeated=0
+  local -A count=()
   integrity=$(query 'PRAGMA integrity_check;')
   [[ "$integrity" == ok ]] || e2e_fail "integrity check after round $round: $integrity"
+  value=$(stored_list)
+  [[ -z "$value" || "$value" == *"$rsep" ]] || e2e_fail "after round $round the task list ends in a torn record"
+  while IFS= read -r record; do
+    bare=${record//"$sep"/}
+    (((${#record} - ${#bare}) / ${#sep} == 5)) || e2e_fail "after round $round a stored record is not six fields: $record"
+    [[ "$record" != open-* ]] || e2e_fail "after round $round a task whose editor never got OK is stored: $record"
+    count[$record]=$((${count[$record]:-0} + 1))
+  done < <(records_of "$value")
   for text in "${acknowledged[@]}"; do
-    n=$(count_task "$text")
+    n=${count[$(task_record "$text")]:-0}
     if ((n == 0)); then missing=$((missing + 1)); echo "lost: $text" >&2; fi
     if ((n > 1)); then repeated=$((repeated + 1)); echo "stored $n times: $text" >&2; fi
   done
   lost=$missing
-  # A task whose editor was killed before OK was never confirmed.
-  n=$(records | grep -c -- '^open-')
-  ((n == 0)) || e2e_fail "after round $round $n tasks that were never confirmed are stored"
   ((missing == 0 && repeated == 0)) || e2e_fail "after round $round: $missing acknowledged tasks lost, $repeated stored more than once"
-  local value
-  value=$(query "SELECT value FROM settings WHERE section = 'Brindlemark' AND key = '1_Root_1';")
-  [[ -z "$value" || "$value" == *"$rsep" ]] || e2e_fail "after round $round the task list ends in a torn record"
-  while IFS= read -r record; do
-    fields=$(grep -o -- "$sep" <<<"$record" | wc -l)
-    ((fields == 5)) || e2e_fail "after round $round a stored record has $((fields + 1)) fields: $record"
-  done < <(records)
 }
 
 e2e_start_display
@@ -125,11 +124,12 @@ for ((round = 1; round <= rounds; round++)); do
     0) ;;  # at once after the store showed the task
     1) sleep "0.$((RANDOM % 10))" ;;  # idle
     2) open_editor_and_type "open-$round" ;;  # the editor open, nothing confirmed
-    3)  # the next task confirmed, killed within the next 0 to 299 ms
+    3)  # the next task confirmed, killed within 30 ms half the time (while
+        # it is being stored, with luck) and within 300 ms otherwise
       pending="next-$round-$RANDOM"
       open_editor_and_type "$pending"
       xdotool key Return
-      sleep "0.$(printf '%03d' $((RANDOM % 300)))"
+      sleep "0.$(printf '%03d' $((RANDOM % (RANDOM % 2 ? 30 : 300))))"
       ;;
   esac
   kill_app
@@ -144,6 +144,6 @@ check_store
 e2e_close_app || e2e_fail "the program did not end cleanly after the soak (exit status $?)"
 app=""
 echo "rounds: $rounds; kills at once ${moments[0]}, idle ${moments[1]}, editor open ${moments[2]}, just after OK ${moments[3]}" \
-  "(its task kept $in_flight_kept times); acknowledged tasks: ${#acknowledged[@]}; lost: $lost;" \
+  "(its task stored $in_flight_kept times); acknowledged tasks: ${#acknowledged[@]}; lost: $lost;" \
   "integrity check ok after every round; $((SECONDS - started)) s"
 echo "PASS"

@@ -39,6 +39,16 @@ bool MemorySettingsStore::writeIf(const std::string& key, const std::optional<st
     return true;
 }
 
+std::vector<std::string> MemorySettingsStore::keys() const
+{
+    if (failReads)
+        throw errors::storeFailure("listing the keys failed.");
+    std::vector<std::string> out;
+    for (const auto& [key, value] : values_)
+        out.push_back(key);
+    return out;
+}
+
 void MemorySettingsStore::remove(const std::string& key)
 {
     checkWritable(key);

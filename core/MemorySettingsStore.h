@@ -14,6 +14,7 @@ class MemorySettingsStore : public SettingsStore {
 public:
     std::optional<std::string> read(const std::string& key) const override;
     std::string location() const override { return "memory"; }
+    std::vector<std::string> keys() const override;
     std::optional<std::string> writeProblem() const override { return writeProblemText; }
     void makeDailyBackup(const std::string& isoDate) override { backupsMade.push_back(isoDate); }
     std::optional<std::string> newestBackup() const override { return backupPath; }

@@ -117,6 +117,29 @@ void RegistrySettingsStore::write(const std::string& key, const std::string& val
         throw writeFailure(rc, "writing \"" + key + "\"");
 }
 
+std::vector<std::string> RegistrySettingsStore::keys() const
+{
+    std::vector<std::string> out;
+    Key opened;
+    const LONG openRc = RegOpenKeyExW(HKEY_CURRENT_USER, wide(keyPath_, "the section").c_str(), 0, KEY_QUERY_VALUE, opened.out());
+    if (openRc == ERROR_FILE_NOT_FOUND)
+        return out;
+    if (openRc != ERROR_SUCCESS)
+        throw errors::storeFailure("opening " + keyPath_ + " failed: " + systemMessage(openRc));
+    // Value names are at most 16,383 characters.
+    std::wstring name(16384, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LONG rc = RegEnumValueW(opened.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        if (rc != ERROR_SUCCESS)
+            throw errors::storeFailure("listing the values of " + keyPath_ + " failed: " + systemMessage(rc));
+        out.push_back(narrow(name.substr(0, length), "a value name"));
+    }
+    return out;
+}
+
 void RegistrySettingsStore::remove(const std::string& key)
 {
     const std::wstring name = wide(key, "the key \"" + key + "\"");

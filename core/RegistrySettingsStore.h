@@ -26,6 +26,7 @@ public:
     const std::string& keyPath() const { return keyPath_; }
 
     std::optional<std::string> read(const std::string& key) const override;
+    std::vector<std::string> keys() const override;
     // HKEY_CURRENT_USER\<keyPath>
     std::string location() const override { return "HKEY_CURRENT_USER\\" + keyPath_; }
     std::optional<std::string> writeProblem() const override;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindlemark {
 
@@ -45,6 +46,10 @@ public:
 
     // The stored value, or nothing when the key is absent.
     virtual std::optional<std::string> read(const std::string& key) const = 0;
+
+    // Every key of the section, in no particular order: task lists of
+    // categories no longer in the tree are found this way.
+    virtual std::vector<std::string> keys() const = 0;
 
     // Where the values live, as a user would look for them.
     virtual std::string location() const { return {}; }

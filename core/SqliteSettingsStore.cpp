@@ -336,6 +336,23 @@ bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<st
     return true;
 }
 
+std::vector<std::string> SqliteSettingsStore::keys() const
+{
+    std::vector<std::string> out;
+    if (!open(false))
+        return out;
+    Statement statement = prepare(db_, path_, "SELECT key FROM settings WHERE section = ?1");
+    bindText(statement.get(), 1, section_);
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        out.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
+    }
+    if (rc != SQLITE_DONE)
+        throw failure(db_, path_, "listing the keys failed");
+    return out;
+}
+
 void SqliteSettingsStore::remove(const std::string& key)
 {
     if (!open(false))

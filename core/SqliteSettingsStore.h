@@ -35,6 +35,7 @@ public:
     static std::filesystem::path defaultPath();
 
     std::optional<std::string> read(const std::string& key) const override;
+    std::vector<std::string> keys() const override;
     std::string location() const override { return path_.string(); }
     std::optional<std::string> writeProblem() const override;
     void makeDailyBackup(const std::string& isoDate) override;

@@ -1,5 +1,7 @@
 #include "tests/core/SettingsStoreContract.h"
 
+#include <algorithm>
+
 using brindlemark::SettingsStore;
 
 void SettingsStoreContract::SetUp()
@@ -108,6 +110,19 @@ TEST_P(SettingsStoreContract, RemoveSettingIfTakesTheKeyAwayOnlyFromTheValueItEx
     store->SaveSetting("Gone", "value");
     EXPECT_TRUE(store->RemoveSettingIf("Gone", "value"));
     EXPECT_EQ(store->read("Kept"), "value");
+}
+
+TEST_P(SettingsStoreContract, KeysListsEveryStoredKeyOnce)
+{
+    EXPECT_TRUE(store->keys().empty());
+    store->SaveSetting("Tree Nodes", "Work;1_Root_1;^");
+    store->SaveSetting("1_Root_1", "");
+    store->SaveSetting("2_Sublist_7", "kept after its category went");
+    store->SaveSetting("Grüße", "x");
+    store->SaveSetting("1_Root_1", "again");
+    std::vector<std::string> keys = store->keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"1_Root_1", "2_Sublist_7", "Grüße", "Tree Nodes"}));
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PersistentSettingsStoreContract);

@@ -1,6 +1,7 @@
 // libFuzzer target for the stored task list. A category's tasks are read as
-// records of fields and written back whole, so the six-field records read
-// from any value must come back field for field after writing.
+// records of fields and written back whole, so the records read from any
+// value, with any fields after the sixth, must come back field for field
+// after writing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> fields = splitTaskFields(recordString);
         if (rejoin(fields, FieldSeparator) != recordString)
             mismatch("the fields do not make up the record string");
-        // Only records of exactly the six stored fields are written back
-        // whole; shorter and longer ones are the reader's business.
+        // joinTaskList writes the six stored fields; longer records are
+        // checked below with their extra fields, shorter ones are the
+        // reader's business.
         if (fields.size() != static_cast<std::size_t>(TaskFieldCount))
             continue;
         TaskRecord record{};
@@ -75,6 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (splitTaskFields(again[i]) != fieldsOfRecords[i])
             mismatch("a written record reads back with other fields");
+    }
+
+    // A record with fields after the sixth is written back with them, so
+    // it too must read back field for field.
+    for (const std::string& recordString : recordStrings) {
+        const std::vector<std::string> fields = splitTaskFields(recordString);
+        if (fields.size() <= static_cast<std::size_t>(TaskFieldCount))
+            continue;
+        TaskRecord record{};
+        for (int f = 0; f < TaskFieldCount; ++f)
+            record[f] = fields[f];
+        const std::vector<std::string> extra(fields.begin() + TaskFieldCount, fields.end());
+        std::string one;
+        appendTaskRecord(one, record, extra);
+        const std::vector<std::string> back = splitTaskRecords(one);
+        if (back.size() != 2 || !back[1].empty() || splitTaskFields(back[0]) != fields)
+            mismatch("a record with fields after the sixth reads back with other fields");
     }
     return 0;
 }

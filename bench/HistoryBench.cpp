@@ -3,6 +3,7 @@
 // the figure that matters is the ratio between the two in one run.
 // BRINDLEMARK_BENCH_SIZES (comma-separated task counts) picks other sizes.
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The due dates of the generated tasks are written as in the United States.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // Listing a full category against merely splitting its stored value, in
 // one run, so the figure that matters is the ratio between the two.
 #include <QApplication>
+#include <QLocale>
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWorld.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The due dates of the generated tasks are written as in the United States.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,21 +2,27 @@
 
 namespace brindlemark {
 
-std::vector<std::string> splitAll(std::string_view text, std::string_view separator)
+std::vector<std::string_view> splitViews(std::string_view text, std::string_view separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
     if (text.empty())
         return pieces;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
+            pieces.push_back(text.substr(start));
             return pieces;
         }
-        pieces.emplace_back(text.substr(start, at - start));
+        pieces.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }
+}
+
+std::vector<std::string> splitAll(std::string_view text, std::string_view separator)
+{
+    const std::vector<std::string_view> views = splitViews(text, separator);
+    return {views.begin(), views.end()};
 }
 
 long long leadingNumber(std::string_view text)

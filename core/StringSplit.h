@@ -12,6 +12,10 @@ namespace brindlemark {
 // these rules.
 std::vector<std::string> splitAll(std::string_view text, std::string_view separator);
 
+// The same pieces as views into the text, for readers of large values that
+// keep the text while they use them.
+std::vector<std::string_view> splitViews(std::string_view text, std::string_view separator);
+
 // The numeric value of a text's leading decimal digits (after blanks and an
 // optional sign); a text without digits is 0. Values past the int range
 // are clamped, which is enough for the 16-bit checks that follow.

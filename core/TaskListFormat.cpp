@@ -43,6 +43,16 @@ std::optional<std::string_view> taskSeparatorIn(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<std::string_view> splitTaskRecordViews(std::string_view value)
+{
+    return splitViews(value, RecordSeparator);
+}
+
+std::vector<std::string_view> splitTaskFieldViews(std::string_view record)
+{
+    return splitViews(record, FieldSeparator);
+}
+
 bool containsTaskSeparator(std::string_view text)
 {
     return taskSeparatorIn(text).has_value();

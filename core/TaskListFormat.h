@@ -40,6 +40,11 @@ std::vector<std::string> splitTaskRecords(std::string_view value);
 // The fields of one record string; fewer than six when the record is short.
 std::vector<std::string> splitTaskFields(std::string_view record);
 
+// The same as views into the value, for listing a large one without a copy
+// of every field.
+std::vector<std::string_view> splitTaskRecordViews(std::string_view value);
+std::vector<std::string_view> splitTaskFieldViews(std::string_view record);
+
 // True when the text contains a separator and so could not be stored.
 bool containsTaskSeparator(std::string_view text);
 

@@ -165,3 +165,31 @@ TEST(RegionalDate, ReadsOldTwoDigitYearsAndRejectsWhatIsNotADate)
     for (const char* text : {"", "   ", "tomorrow", "13/45/2026", "2/30/2026"})
         EXPECT_EQ(RegionalDate::fromText(text, us), std::nullopt) << text;
 }
+
+// Numeric formats are read without the general parser; names still go
+// through it. Both must give the day the general parser gives.
+TEST(RegionalDate, AKeptFormatReadsNumericAndNamedDatesAlike)
+{
+    struct Case {
+        const char* format;
+        const char* text;
+        std::optional<QDate> day;
+    };
+    const Case cases[] = {
+        {"M/d/yyyy", "12/11/2026", QDate(2026, 12, 11)},
+        {"M/d/yyyy", "1/5/27", QDate(2027, 1, 5)},
+        {"dd.MM.yyyy", "05.01.2027", QDate(2027, 1, 5)},
+        {"dd/MM/yyyy", "31/12/1999", QDate(1999, 12, 31)},
+        {"yyyy-MM-dd", "2099-02-28", QDate(2099, 2, 28)},
+        {"d MMM yyyy", "10 Dec 2026", QDate(2026, 12, 10)},
+        {"dd.MM.yyyy", "31.02.2026", std::nullopt},
+        {"M/d/yyyy", "12/11/2026x", std::nullopt},
+        {"M/d/yyyy", "soon", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RegionalDate::fromTextIn(c.text, c.format), c.day) << c.format << " " << c.text;
+    }
+    for (const char* format : {"M/d/yyyy", "dd.MM.yyyy", "yyyy-MM-dd", "d MMM yyyy"})
+        for (const QDate day : {QDate(2026, 12, 10), QDate(2031, 7, 4), QDate(2000, 2, 29)})
+            EXPECT_EQ(RegionalDate::fromTextIn(RegionalDate::toTextIn(day, format), format), day) << format;
+}

@@ -43,7 +43,7 @@ static_assert(std::size(Columns) == TaskFieldCount);
 // A message never lists more bad records than fit on a screen.
 constexpr std::size_t MostProblemsListed = 20;
 
-const std::string& field(const std::vector<std::string>& fields, std::size_t index)
+std::string_view field(const std::vector<std::string_view>& fields, std::size_t index)
 {
     if (index >= fields.size())
         throw errors::indexOutOfRange();
@@ -52,10 +52,10 @@ const std::string& field(const std::vector<std::string>& fields, std::size_t ind
 
 // The due date read from a record, for a statement that goes on after the
 // read failed: the failure is the type mismatch of the text.
-QDate dueDate(const std::optional<QDate>& due, const std::vector<std::string>& fields)
+QDate dueDate(const std::optional<QDate>& due, const std::vector<std::string_view>& fields)
 {
     if (!due)
-        throw errors::typeMismatch(fields.size() > FieldDueDate ? fields[FieldDueDate] : std::string());
+        throw errors::typeMismatch(std::string(fields.size() > FieldDueDate ? fields[FieldDueDate] : std::string_view()));
     return *due;
 }
 
@@ -284,9 +284,9 @@ void Form1::listTask()
 {
     ErrorTrap t = trap("listTask");
     std::string value;
-    std::vector<std::string> records;
+    std::vector<std::string_view> records;
     t.step(100, [&] { value = readTaskList(selectedKey()); });
-    t.step(102, [&] { records = splitTaskRecords(value); });
+    t.step(102, [&] { records = splitTaskRecordViews(value); });
     t.step(104, [&] { ListView1->clear(); });
 
     const QDate today = ctx_.clock.today();
@@ -297,9 +297,9 @@ void Form1::listTask()
     for (std::size_t r = 0; r < records.size(); ++r) {
         if (t.test(108, [&] { return records[r].empty(); }))
             continue;
-        std::vector<std::string> fields;
+        std::vector<std::string_view> fields;
         int row = 0;
-        t.step(110, [&] { fields = splitTaskFields(records[r]); });
+        t.step(110, [&] { fields = splitTaskFieldViews(records[r]); });
         t.step(112, [&] { row = rows.append(qs(field(fields, FieldTask))); });
         t.step(114, [&] { rows.setSubItem(row, FieldPriority, qs(field(fields, FieldPriority))); });
         t.step(116, [&] { rows.setSubItem(row, FieldType, qs(field(fields, FieldType))); });

@@ -173,7 +173,8 @@ private:
     QTimer* retryTimer_;
     QUndoStack* undoStack_;
     bool editorOpen_ = false;
-    int conflicts_ = 0;  // another program's changes met, so a command's step is not recorded
+    int conflicts_ = 0;
+    std::string freshKey_;  // its known value was just written: the next read of it is that value  // another program's changes met, so a command's step is not recorded
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
     QMenu* treeMenu_;

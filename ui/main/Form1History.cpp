@@ -138,19 +138,28 @@ bool Form1::putBack(const char* procedure, const std::string& key, std::size_t e
     ErrorTrap t = trap(procedure);
     bool changed = false;
     t.step(100, [&] {
-        const std::optional<std::string> stored = ctx_.store.read(key);
-        if (hashOf(stored) != expectedHash) {
+        // What this window last wrote is what the store holds, unless
+        // another program wrote since; the conditional write below tells.
+        std::optional<std::string> current;
+        const auto known = known_.find(key);
+        if (known != known_.end() && !pending_.count(key) && hashOf(known->second) == expectedHash)
+            current = known->second;
+        else
+            current = ctx_.store.read(key);
+        if (hashOf(current) == expectedHash)
+            changed = value ? ctx_.store.SaveSettingIf(key, current, *value) : ctx_.store.RemoveSettingIf(key, current);
+        if (!changed) {
             ctx_.prompts.message(ProductName,
                 QStringLiteral("Another program changed this since; nothing was undone or redone, so its change "
                                "is kept."));
+            known_.erase(key);
             return;
         }
-        changed = value ? ctx_.store.SaveSettingIf(key, stored, *value) : ctx_.store.RemoveSettingIf(key, stored);
-        if (changed) {
-            replaced = stored;
-            known_[key] = value;
-            pending_.erase(key);
-        }
+        replaced = std::move(current);
+        known_[key] = value;
+        pending_.erase(key);
+        // Shown from what was just written, without reading it back.
+        freshKey_ = key;
     });
     t.step(102, [&] { showStoredValue(key, select); });
     return changed;

@@ -98,6 +98,11 @@ void Form1::updateTitle()
 
 std::optional<std::string> Form1::readKnown(const std::string& key)
 {
+    if (freshKey_ == key) {
+        freshKey_.clear();
+        return known_[key];
+    }
+    freshKey_.clear();
     std::optional<std::string> value = ctx_.store.read(key);
     known_[key] = value;
     return value;

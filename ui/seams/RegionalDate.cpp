@@ -22,16 +22,69 @@ QString toText(QDate date, const QLocale& locale)
 
 namespace {
 
+// A text in an all-numeric format (d, dd, M, MM, yy, yyyy and separators),
+// read directly: a full category lists thousands of due dates, and the
+// general parser takes most of the listing's time. Nothing when the format
+// has names or the text does not fit it; the general parser then decides.
+std::optional<QDate> readNumeric(const QString& text, const QString& dateFormat)
+{
+    int day = 0, month = 0, year = 0;
+    int at = 0;
+    const int length = static_cast<int>(text.size());
+    for (int f = 0; f < dateFormat.size();) {
+        const QChar c = dateFormat[f];
+        int run = 1;
+        while (f + run < dateFormat.size() && dateFormat[f + run] == c)
+            ++run;
+        f += run;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            if ((c != QLatin1Char('y') && run > 2) || (c == QLatin1Char('y') && run != 2 && run != 4))
+                return std::nullopt;  // names, or a year the general parser knows better
+            const int least = c == QLatin1Char('y') ? run : 1;
+            const int most = c == QLatin1Char('y') ? run : 2;
+            int value = 0;
+            int digits = 0;
+            while (digits < most && at < length && text[at].isDigit() && text[at].unicode() < 128) {
+                value = value * 10 + (text[at].unicode() - '0');
+                ++at;
+                ++digits;
+            }
+            if (digits < least)
+                return std::nullopt;
+            (c == QLatin1Char('d') ? day : c == QLatin1Char('M') ? month : year) = value;
+            if (c == QLatin1Char('y') && run == 2)
+                year += 1900;  // as the general parser reads a two-digit year
+        } else if (c.isLetter() || c == QLatin1Char('\'')) {
+            return std::nullopt;
+        } else {
+            for (int i = 0; i < run; ++i, ++at)
+                if (at >= length || text[at] != c)
+                    return std::nullopt;
+        }
+    }
+    if (at != length)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QDate toDate(const QLocale& locale, const QString& text, const QString& dateFormat)
+{
+    if (const auto date = readNumeric(text, dateFormat))
+        return *date;
+    return locale.toDate(text, dateFormat);
+}
+
 // A text in the given format, or in that format with a two-digit year as
 // older versions wrote it (years 00-29 in this century, 30-99 in the last).
 std::optional<QDate> readIn(const QString& trimmed, const QString& fourDigitFormat, const QString& shortFormat,
     const QLocale& locale)
 {
-    QDate date = locale.toDate(trimmed, fourDigitFormat);
+    QDate date = toDate(locale, trimmed, fourDigitFormat);
     if (date.isValid())
         return date;
     if (!shortFormat.contains(QLatin1String("yyyy"))) {
-        date = locale.toDate(trimmed, shortFormat);
+        date = toDate(locale, trimmed, shortFormat);
         if (date.isValid()) {
             const int yy = date.year() % 100;
             return QDate(yy < 30 ? 2000 + yy : 1900 + yy, date.month(), date.day());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -15,9 +16,9 @@ class QWidget;
 inline const QString ProductName = QStringLiteral("Brindlemark");
 
 // Stored text is UTF-8.
-inline QString qs(const std::string& text)
+inline QString qs(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Names a new control, so tests, skins and people find it, and puts it in

@@ -108,6 +108,15 @@ QSystemTrayIcon* QtShellLayer::icon(WindowHandle hWnd, std::uint32_t id) const
     return it == icons_.end() ? nullptr : it->second.icon.data();
 }
 
+bool QtShellLayer::showBalloon(WindowHandle hWnd, std::uint32_t id, const QString& title, const QString& text)
+{
+    const auto it = icons_.find({hWnd, id});
+    if (it == icons_.end() || !it->second.icon || !QSystemTrayIcon::supportsMessages())
+        return false;
+    it->second.icon->showMessage(title, text, it->second.icon->icon());
+    return true;
+}
+
 void QtShellLayer::apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data)
 {
     if (data.uFlags & NIF_ICON)
@@ -128,6 +137,12 @@ bool QtShellLayer::Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATA
         apply(*icon, data);
         connect(icon, &QSystemTrayIcon::activated, this,
             [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
+        connect(icon, &QSystemTrayIcon::messageClicked, this, [this, key] {
+            const auto shown = icons_.find(key);
+            if (shown != icons_.end() && shown->second.callbackMessage)
+                SendMessageA(key.first, shown->second.callbackMessage, static_cast<std::intptr_t>(key.second),
+                    NIN_BALLOONUSERCLICK);
+        });
         icons_[key] = {icon, (data.uFlags & NIF_MESSAGE) ? data.uCallbackMessage : 0};
         icon->show();
         return true;

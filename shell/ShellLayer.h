@@ -40,6 +40,8 @@ inline constexpr std::uint32_t WM_RBUTTONUP = 0x205;
 inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x206;
 inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x207;
 inline constexpr std::uint32_t WM_MBUTTONUP = 0x208;
+// A click on a notification the icon showed (WM_USER + 5).
+inline constexpr std::uint32_t NIN_BALLOONUSERCLICK = 0x405;
 
 // The record of one icon request, in the 88-byte layout of the ANSI shell
 // call. szTip holds at most 64 bytes and is NUL-terminated only when the
@@ -63,6 +65,13 @@ public:
     virtual bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATA& data) = 0;
     // Whether the desktop has a notification area to show icons in now.
     virtual bool trayAvailable() const = 0;
+    // A notification from the icon the window and id name; a click on it
+    // comes back as NIN_BALLOONUSERCLICK. False when it could not be shown.
+    virtual bool showBalloon(WindowHandle hWnd, std::uint32_t id, const QString& title, const QString& text)
+    {
+        static_cast<void>(hWnd), static_cast<void>(id), static_cast<void>(title), static_cast<void>(text);
+        return false;
+    }
 
     // GWL_WNDPROC or GWL_USERDATA of a window; setting returns the old value.
     virtual std::intptr_t SetWindowLongA(WindowHandle hWnd, int index, std::intptr_t value);
@@ -109,6 +118,7 @@ public:
 
     bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATA& data) override;
     bool trayAvailable() const override;
+    bool showBalloon(WindowHandle hWnd, std::uint32_t id, const QString& title, const QString& text) override;
 
     // The icon shown for a window and id, or none.
     QSystemTrayIcon* icon(WindowHandle hWnd, std::uint32_t id) const;

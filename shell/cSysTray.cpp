@@ -147,9 +147,19 @@ void cSysTray::DispatchTrayMessage(std::intptr_t code, std::intptr_t id)
     case WM_RBUTTONDBLCLK:
         emit MouseDblClick(2, Id);
         break;
+    case NIN_BALLOONUSERCLICK:
+        emit BalloonClick(Id);
+        break;
     default:
         break;
     }
+}
+
+bool cSysTray::ShowBalloon(const QString& title, const QString& text)
+{
+    if (!inTray_ || !hooked_ || !shell_.trayAvailable())
+        return false;
+    return shell_.showBalloon(hWnd_, static_cast<std::uint32_t>(iconId_), title, text);
 }
 
 void cSysTray::InitProperties()

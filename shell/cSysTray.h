@@ -44,6 +44,10 @@ public:
     QString text() const { return TrayTip(); }
     void setText(const QString& text) { setTrayTip(text); }
 
+    // Shows a notification from the icon; false, and nothing shown, when
+    // the icon is not in a notification area.
+    bool ShowBalloon(const QString& title, const QString& text);
+
     bool Hooked() const { return hooked_; }
     std::int32_t IconId() const { return iconId_; }
     WindowHandle hWnd() const { return hWnd_; }
@@ -58,6 +62,8 @@ signals:
     void MouseDown(qint16 Button, qint32 Id);
     void MouseUp(qint16 Button, qint32 Id);
     void MouseDblClick(qint16 Button, qint32 Id);
+    // The user clicked a notification the icon showed.
+    void BalloonClick(qint32 Id);
     // A property changed; the host marks its saved form data as out of date.
     void propertyChanged(const QString& name);
 

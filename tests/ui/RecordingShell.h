@@ -25,6 +25,14 @@ public:
         std::intptr_t lParam = 0;
     };
 
+    struct Balloon {
+        WindowHandle hWnd = 0;
+        std::uint32_t id = 0;
+        QString title;
+        QString text;
+    };
+    std::vector<Balloon> balloons;
+
     RecordingShell() { mSysTray::setShell(this); }
     ~RecordingShell() override { mSysTray::setShell(nullptr); }
     RecordingShell(const RecordingShell&) = delete;
@@ -39,6 +47,11 @@ public:
         return true;
     }
     bool trayAvailable() const override { return available; }
+    bool showBalloon(WindowHandle hWnd, std::uint32_t id, const QString& title, const QString& text) override
+    {
+        balloons.push_back({hWnd, id, title, text});
+        return true;
+    }
 
     std::intptr_t SetWindowLongA(WindowHandle hWnd, int index, std::intptr_t value) override
     {

@@ -116,6 +116,10 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
         QVariant::fromValue(std::make_shared<StdPicture>(StdPicture::Icon, programIcon())));
     cSysTray1->ReadProperties(saved);
     connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
+    connect(cSysTray1, &cSysTray::BalloonClick, this, &Form1::cSysTray1_BalloonClick);
+    reminderTimer_ = new QTimer(this);
+    reminderTimer_->setObjectName(QStringLiteral("reminderTimer"));
+    connect(reminderTimer_, &QTimer::timeout, this, &Form1::checkReminders);
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
@@ -181,6 +185,7 @@ void Form1::Form_Load()
         showCategory(QStringLiteral("Work"));
 
     updateCommands();
+    checkReminders();
 
     // The first start of a day keeps a copy of the whole store.
     try {

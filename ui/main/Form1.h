@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QKeySequence>
 #include <QWidget>
 #include <functional>
@@ -89,6 +90,21 @@ public:
     // the shortcuts (Form1Actions.cpp).
     void updateCommands();
 
+    // Due reminders (Form1Reminders.cpp): at start and when the date
+    // changes, the icon says how many open tasks are due today and overdue,
+    // unless "Reminders" is "0".
+    void checkReminders();
+    void cSysTray1_BalloonClick(qint32 Id);
+
+    // Adds the tasks of an iCalendar or CSV file, asking before a file with
+    // problems is taken in part; a second start hands its --import here.
+    void importFile(const QString& path);
+
+    // The Find window (Form1Find.cpp): Ctrl+F, and the reminder's click
+    // listing the tasks due.
+    void openFind();
+    void openDueTasks();
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -177,6 +193,8 @@ private:
     std::string freshKey_;  // its known value was just written: the next read of it is that value  // another program's changes met, so a command's step is not recorded
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
+    QTimer* reminderTimer_;
+    QDate remindedOn_;
     QMenu* treeMenu_;
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.

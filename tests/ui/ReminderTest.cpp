@@ -1,0 +1,118 @@
+// Due reminders through the notification-area icon, driven by the clock
+// seam across midnight.
+#include "core/TaskListFormat.h"
+#include "shell/Globals.h"
+#include "tests/ui/Form1Fixture.h"
+#include "tests/ui/RecordingShell.h"
+#include "tests/ui/Widgets.h"
+
+using namespace brindlemark;
+
+namespace {
+
+std::string tasks(const std::vector<TaskRecord>& records)
+{
+    return joinTaskList(records);
+}
+
+TaskRecord due(const char* text, const char* date, const char* done = "")
+{
+    return {text, "Medium", "General", date, "", done};
+}
+
+}  // namespace
+
+class ReminderTest : public Form1Test {
+protected:
+    ReminderTest()
+    {
+        Globals::HiddenInTray = false;
+        world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
+        // Today is the 10th of December 2026 on the test clock.
+        world.store.SaveSetting("1_Root_1",
+            tasks({due("Pay rent", "12/10/2026"), due("Dentist", "12/11/2026"), due("Late", "12/1/2026"),
+                due("Done already", "12/10/2026", "Done")}));
+        world.store.SaveSetting("2_Sublist_2", tasks({due("Call Bob", "12/10/2026"), due("Older", "11/30/2026")}));
+        world.store.SaveSetting("1_Root_3", tasks({due("No date", ""), due("Not a date", "soon")}));
+        // A deleted category's tasks are not reminded of.
+        world.store.SaveSetting("1_Root_9", tasks({due("Deleted", "12/10/2026")}));
+    }
+    ~ReminderTest() override
+    {
+        form.reset();  // before the layer goes
+        Globals::HiddenInTray = false;
+    }
+
+    std::vector<QString> texts() const
+    {
+        std::vector<QString> out;
+        for (const auto& b : shell.balloons)
+            out.push_back(b.text);
+        return out;
+    }
+
+    RecordingShell shell;
+};
+
+TEST_F(ReminderTest, TheStartCountsOpenTasksDueTodayAndOverdueInEveryCategory)
+{
+    start();
+    EXPECT_EQ(texts(), (std::vector<QString>{"2 tasks due today, 2 overdue"}));
+    EXPECT_EQ(shell.balloons[0].title, "Brindlemark");
+}
+
+TEST_F(ReminderTest, ANewDayRemindsOnceAndTheSameDayNeverAgain)
+{
+    Form1& f = start();
+    world.clock.current = QDateTime(QDate(2026, 12, 10), QTime(23, 59, 30));
+    f.checkReminders();
+    EXPECT_EQ(shell.balloons.size(), 1u);
+
+    world.clock.current = QDateTime(QDate(2026, 12, 11), QTime(0, 0, 30));
+    f.checkReminders();
+    f.checkReminders();
+    EXPECT_EQ(texts(), (std::vector<QString>{"2 tasks due today, 2 overdue", "1 task due today, 4 overdue"}));
+}
+
+TEST_F(ReminderTest, NothingIsShownWithNothingDueTurnedOffOrWithoutANotificationArea)
+{
+    // Nothing due.
+    world.clock.current = QDateTime(QDate(2026, 11, 1), QTime(9, 0));
+    start();
+    EXPECT_TRUE(shell.balloons.empty());
+    form.reset();
+
+    // Turned off.
+    world.clock.current = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
+    world.store.SaveSetting("Reminders", "0");
+    start();
+    EXPECT_TRUE(shell.balloons.empty());
+    form.reset();
+
+    // No notification area.
+    world.store.SaveSetting("Reminders", "1");
+    shell.available = false;
+    start();
+    EXPECT_TRUE(shell.balloons.empty());
+    EXPECT_TRUE(world.prompts.reports.empty());
+    EXPECT_TRUE(world.prompts.messages.empty());
+}
+
+TEST_F(ReminderTest, RemindingWritesNothing)
+{
+    const auto before = world.store.values();
+    start();
+    EXPECT_EQ(world.store.values(), before);
+    EXPECT_EQ(world.stored("Reminders"), "<absent>");
+}
+
+TEST_F(ReminderTest, ClickingTheNotificationBringsTheWindowBack)
+{
+    Form1& f = start();
+    f.show();
+    f.hide();
+    Globals::HiddenInTray = true;
+    shell.SendMessageA(cSysTray1(f)->hWnd(), 1125, 0, NIN_BALLOONUSERCLICK);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(Globals::HiddenInTray);
+}

@@ -19,11 +19,32 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= TaskFieldCount)
         return {};
     const Row& r = rows_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return r.cells[static_cast<std::size_t>(index.column())];
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        const QString& stored = r.cells[static_cast<std::size_t>(index.column())];
+        if (index.column() == FieldPriority)
+            return shownPriority(stored);
+        if (index.column() == FieldDone)
+            return shownDone(stored);
+        return stored;
+    }
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
         return r.dueDateColor;
     return {};
+}
+
+QString TaskListModel::shownPriority(const QString& stored)
+{
+    static const char* const priorities[] = {QT_TR_NOOP("Highest"), QT_TR_NOOP("High"), QT_TR_NOOP("Medium"),
+        QT_TR_NOOP("Low"), QT_TR_NOOP("Lowest")};
+    for (const char* priority : priorities)
+        if (stored == QLatin1String(priority))
+            return tr(priority);
+    return stored;
+}
+
+QString TaskListModel::shownDone(const QString& stored)
+{
+    return stored == QLatin1String("Done") ? tr("Done") : stored;
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const

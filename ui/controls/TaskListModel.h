@@ -37,6 +37,11 @@ public:
     QString subItem(int index, int sub) const { return cell(index, sub); }
     void setSubItem(int index, int sub, const QString& text) { setCell(index, sub, text); }
 
+    // What a stored priority or done mark is shown as: the five priorities
+    // and "Done" in the user's language, anything else as it is stored.
+    static QString shownPriority(const QString& stored);
+    static QString shownDone(const QString& stored);
+
     // A whole row as the stored format holds it.
     brindlemark::TaskRecord record(int index) const;
     void setRecord(int index, const brindlemark::TaskRecord& record);

@@ -23,6 +23,7 @@ using namespace brindlemark;
 
 namespace {
 
+// Stored as these English names in every language; shown translated.
 const QStringList Priorities{QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Medium"),
     QStringLiteral("Low"), QStringLiteral("Lowest")};
 constexpr int DefaultPriority = 2;  // Medium
@@ -30,10 +31,11 @@ constexpr int DefaultPriority = 2;  // Medium
 // points, 15 pixels at 96 dpi.
 constexpr double ButtonPointSize = 11.25;
 
-// Selects the entry equal to text, or none, remembering the text in kept.
+// Selects the entry whose stored text equals text, or none, remembering
+// the text in kept.
 void selectByText(QComboBox& combo, QString& kept, const QString& text)
 {
-    const int index = combo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = combo.findData(text, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     kept = index < 0 ? text : QString();
     combo.setPlaceholderText(kept);
     combo.setCurrentIndex(index);
@@ -41,7 +43,7 @@ void selectByText(QComboBox& combo, QString& kept, const QString& text)
 
 QString selectedText(const QComboBox& combo, const QString& kept)
 {
-    return combo.currentIndex() >= 0 ? combo.currentText() : kept;
+    return combo.currentIndex() >= 0 ? combo.currentData().toString() : kept;
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> sele
     : QDialog(parent), ctx_(context), rows_(rows), selectedRow_(std::move(selectedRow)), itemClick_(std::move(itemClick))
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QLatin1String(AddCaption));
+    setWindowTitle(tr(AddCaption));
     // A fixed single border without minimise or maximise boxes.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -59,25 +61,25 @@ Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> sele
     const QFont font = windowFont();
     setFont(font);
 
-    const char* const labels[] = {"Task:", "Priority:", "Type:", "Notes:"};
+    const char* const labels[] = {QT_TR_NOOP("Task:"), QT_TR_NOOP("Priority:"), QT_TR_NOOP("Type:"), QT_TR_NOOP("Notes:")};
     const QRect labelPlaces[] = {twipsRect(180, 180, 465, 225), twipsRect(180, 660, 660, 225),
         twipsRect(180, 1140, 450, 225), twipsRect(180, 2700, 540, 225)};
     for (int i = 0; i < 4; ++i)
-        Label1[i] = place(new QLabel(QLatin1String(labels[i]), this), ("Label1_" + std::to_string(i)).c_str(),
+        Label1[i] = place(new QLabel(tr(labels[i]), this), ("Label1_" + std::to_string(i)).c_str(),
             labelPlaces[i]);
     Text1 = place(new QLineEdit(this), "Text1", twipsRect(900, 120, 6780, 375));
     Combo1 = place(new QComboBox(this), "Combo1", twipsRect(900, 600, 2490, 345));
     Combo2 = place(new QComboBox(this), "Combo2", twipsRect(900, 1080, 3915, 345));
-    PushButton8 = place(new PushButton(QStringLiteral("Add Type"), this), "PushButton8", twipsRect(4920, 1108, 1185, 345));
-    PushButton1 = place(new PushButton(QStringLiteral("Delete Type"), this), "PushButton1",
+    PushButton8 = place(new PushButton(tr("Add Type"), this), "PushButton8", twipsRect(4920, 1108, 1185, 345));
+    PushButton1 = place(new PushButton(tr("Delete Type"), this), "PushButton1",
         twipsRect(6240, 1108, 1440, 345));
-    Check2 = place(new QCheckBox(QStringLiteral("Use Due Date:"), this), "Check2", twipsRect(900, 1440, 1680, 375));
-    Check3 = place(new QCheckBox(QStringLiteral("This task is Done:"), this), "Check3", twipsRect(2760, 1440, 2085, 375));
+    Check2 = place(new QCheckBox(tr("Use Due Date:"), this), "Check2", twipsRect(900, 1440, 1680, 375));
+    Check3 = place(new QCheckBox(tr("This task is Done:"), this), "Check3", twipsRect(2760, 1440, 2085, 375));
     DTPicker1 = place(new DatePicker(this), "DTPicker1", twipsRect(900, 1920, 1590, 375));
-    lblStatus = place(new QLabel(QStringLiteral("Today"), this), "lblStatus", twipsRect(900, 2400, 510, 225));
+    lblStatus = place(new QLabel(tr("Today"), this), "lblStatus", twipsRect(900, 2400, 510, 225));
     Text2 = place(new QPlainTextEdit(this), "Text2", twipsRect(900, 2640, 6780, 1455));
-    PushButton5 = place(new PushButton(QStringLiteral("OK"), this), "PushButton5", twipsRect(5175, 4200, 1185, 400));
-    PushButton4 = place(new PushButton(QStringLiteral("Cancel"), this), "PushButton4", twipsRect(6480, 4200, 1200, 400));
+    PushButton5 = place(new PushButton(tr("OK"), this), "PushButton5", twipsRect(5175, 4200, 1185, 400));
+    PushButton4 = place(new PushButton(tr("Cancel"), this), "PushButton4", twipsRect(6480, 4200, 1200, 400));
 
     QFont buttonFont = font;
     buttonFont.setPointSizeF(ButtonPointSize);
@@ -109,13 +111,13 @@ Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> sele
         {PushButton8, "Add Type"}, {PushButton1, "Delete Type"}, {PushButton5, "OK"}, {PushButton4, "Cancel"}};
     for (const auto& [field, name] : fields)
         field->setAccessibleName(QLatin1String(name));
-    lblStatus->setAccessibleName(QStringLiteral("Due date status"));
+    lblStatus->setAccessibleName(tr("Due date status"));
     QWidget* const labelled[] = {Text1, Combo1, Combo2, Text2};
     for (int i = 0; i < 4; ++i)
         Label1[i]->setBuddy(labelled[i]);
-    Text1->setAccessibleDescription(QStringLiteral("What is to be done"));
-    DTPicker1->setAccessibleDescription(QStringLiteral("The day the task is due, when Use Due Date is ticked"));
-    Text2->setAccessibleDescription(QStringLiteral("Anything else about the task"));
+    Text1->setAccessibleDescription(tr("What is to be done"));
+    DTPicker1->setAccessibleDescription(tr("The day the task is due, when Use Due Date is ticked"));
+    Text2->setAccessibleDescription(tr("Anything else about the task"));
 
     connect(PushButton5, &QPushButton::clicked, this, &Form2::PushButton5_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
@@ -140,7 +142,8 @@ void Form2::Form_Load()
     setWindowIcon(programIcon());
     if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
         pointer->setCustomCursor(*hand);
-    Combo1->addItems(Priorities);
+    for (const QString& priority : Priorities)
+        Combo1->addItem(TaskListModel::shownPriority(priority), priority);
     Combo1->setCurrentIndex(DefaultPriority);
     fillTypes();
     dueFormat_ = RegionalDate::formatOf(ctx_.store);
@@ -161,7 +164,7 @@ void Form2::fillTypes()
             e);
     }
     for (const std::string& type : readTaskTypes(value))
-        Combo2->addItem(qs(type));
+        Combo2->addItem(qs(type), qs(type));
     if (Combo2->count() > 0)
         Combo2->setCurrentIndex(0);
 }
@@ -177,13 +180,13 @@ void Form2::DTPicker1_Change()
     const QDate due = DTPicker1->value();
     QString status;
     if (due == today)
-        status = QStringLiteral("Today");
+        status = tr("Today");
     else if (due < today)
-        status = QStringLiteral("Expired date");
+        status = tr("Expired date");
     else if (due == today.addDays(1))
-        status = QStringLiteral("Tomorrow");
+        status = tr("Tomorrow");
     else
-        status = QString::number(today.daysTo(due)) + QStringLiteral(" days left");
+        status = tr("%1 days left").arg(today.daysTo(due));
     lblStatus->setText(status);
     lblStatus->adjustSize();
 }
@@ -239,7 +242,7 @@ void Form2::keepDueText(const QString& text)
     keptUseDueDate_ = Check2->isChecked();
     keptDueDate_ = DTPicker1->value();
     if (!text.trimmed().isEmpty() && !RegionalDate::fromTextIn(text, dueFormat_)) {
-        lblStatus->setText(QStringLiteral("\"%1\" is not a date Brindlemark can read; it is kept as it is").arg(text));
+        lblStatus->setText(tr("\"%1\" is not a date Brindlemark can read; it is kept as it is").arg(text));
         lblStatus->adjustSize();
         lblStatus->show();
     }
@@ -281,11 +284,11 @@ void Form2::PushButton5_Click()
     }
 
     const QString caption = windowTitle();
-    if (t.test(102, [&] { return caption == QLatin1String(AddCaption); })) {
+    if (t.test(102, [&] { return caption == tr(AddCaption); })) {
         int row = 0;
         t.step(104, [&] { row = rows_.append(Text1->text()); });
         writeRow(t, [&] { return row; }, 106);
-    } else if (t.test(130, [&] { return caption == QLatin1String(EditCaption); })) {
+    } else if (t.test(130, [&] { return caption == tr(EditCaption); })) {
         t.step(132, [&] { rows_.setText(selectedRow_(), Text1->text()); });
         writeRow(t, selectedRow_, 134);
     }
@@ -336,7 +339,7 @@ void Form2::PushButton8_Click()
 {
     ErrorTrap t = trap("PushButton8_Click");
     QString answer;
-    t.step(100, [&] { answer = ctx_.prompts.inputBox(QStringLiteral("Enter new type: "), QStringLiteral("Input New Type")); });
+    t.step(100, [&] { answer = ctx_.prompts.inputBox(tr("Enter new type: "), tr("Input New Type")); });
     bool none = false;
     t.step(102, [&] { none = answer.isEmpty(); });
     if (none)
@@ -353,7 +356,7 @@ void Form2::PushButton8_Click()
     t.step(104, [&] {
         // A new entry is never selected, not even in an empty list.
         const int selected = Combo2->currentIndex();
-        Combo2->addItem(answer);
+        Combo2->addItem(answer, answer);
         Combo2->setCurrentIndex(selected);
     });
 }
@@ -381,7 +384,7 @@ void Form2::Form_QueryUnload()
         else
             ctx_.store.SaveSetting(TaskTypesKey, writeTaskTypes(types));
     } catch (const AppError& e) {
-        reportStoreFailure(ctx_.prompts, QStringLiteral("The task types could not be stored."), e);
+        reportStoreFailure(ctx_.prompts, tr("The task types could not be stored."), e);
     }
 }
 

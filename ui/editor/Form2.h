@@ -26,8 +26,9 @@ class TaskListModel;
 class Form2 : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* AddCaption = "Add Task";
-    static constexpr const char* EditCaption = "Edit Task";
+    // The two captions, shown in the user's language.
+    static constexpr const char* AddCaption = QT_TR_NOOP("Add Task");
+    static constexpr const char* EditCaption = QT_TR_NOOP("Edit Task");
 
     // rows are the main window's task rows; selectedRow gives the selected
     // one and raises the no-selection error when none is; itemClick shows

@@ -36,8 +36,9 @@ struct Column {
     const char* header;
     int widthTwips;
 };
-constexpr Column Columns[] = {
-    {"Task", 2200}, {"Priority", 1200}, {"Type", 1200}, {"Due Date", 1200}, {"Notes", 1}, {"Done", 1}};
+constexpr Column Columns[] = {{QT_TRANSLATE_NOOP("Form1", "Task"), 2200}, {QT_TRANSLATE_NOOP("Form1", "Priority"), 1200},
+    {QT_TRANSLATE_NOOP("Form1", "Type"), 1200}, {QT_TRANSLATE_NOOP("Form1", "Due Date"), 1200},
+    {QT_TRANSLATE_NOOP("Form1", "Notes"), 1}, {QT_TRANSLATE_NOOP("Form1", "Done"), 1}};
 static_assert(std::size(Columns) == TaskFieldCount);
 
 // A message never lists more bad records than fit on a screen.
@@ -74,21 +75,21 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     setPalette(background);
     setFont(windowFont());
 
-    Label3 = place(new QLabel(QStringLiteral("Categories:"), this), "Label3", twipsRect(135, 135, 975, 225));
-    Label1 = place(new QLabel(QStringLiteral("Task(s) for [X]:"), this), "Label1", twipsRect(4230, 135, 1260, 225));
+    Label3 = place(new QLabel(tr("Categories:"), this), "Label3", twipsRect(135, 135, 975, 225));
+    Label1 = place(new QLabel(tr("Task(s) for [X]:"), this), "Label1", twipsRect(4230, 135, 1260, 225));
     tvFolders = place(new TreeView(this), "tvFolders", twipsRect(120, 450, 3960, 3750));
     ListView1 = place(new ListView(this), "ListView1", twipsRect(4200, 450, 6840, 2535));
-    PushButton5 = place(new PushButton(QStringLiteral("Move Up"), this), "PushButton5", twipsRect(11145, 450, 855, 1200));
-    PushButton6 = place(new PushButton(QStringLiteral("Move Down"), this), "PushButton6", twipsRect(11145, 1770, 855, 1200));
-    PushButton8 = place(new PushButton(QStringLiteral("Add Task"), this), "PushButton8", twipsRect(4200, 3080, 3840, 405));
-    PushButton1 = place(new PushButton(QStringLiteral("Edit Task"), this), "PushButton1", twipsRect(8160, 3080, 3840, 405));
-    PushButton9 = place(new PushButton(QStringLiteral("Delete  Task"), this), "PushButton9", twipsRect(4200, 3590, 3840, 405));
-    PushButton7 = place(new PushButton(QStringLiteral("Clear All Tasks"), this), "PushButton7", twipsRect(8160, 3590, 3840, 405));
-    Label2 = place(new QLabel(QStringLiteral("Temporary Scratch Pad:"), this), "Label2", twipsRect(4200, 4035, 2070, 225));
+    PushButton5 = place(new PushButton(tr("Move Up"), this), "PushButton5", twipsRect(11145, 450, 855, 1200));
+    PushButton6 = place(new PushButton(tr("Move Down"), this), "PushButton6", twipsRect(11145, 1770, 855, 1200));
+    PushButton8 = place(new PushButton(tr("Add Task"), this), "PushButton8", twipsRect(4200, 3080, 3840, 405));
+    PushButton1 = place(new PushButton(tr("Edit Task"), this), "PushButton1", twipsRect(8160, 3080, 3840, 405));
+    PushButton9 = place(new PushButton(tr("Delete  Task"), this), "PushButton9", twipsRect(4200, 3590, 3840, 405));
+    PushButton7 = place(new PushButton(tr("Clear All Tasks"), this), "PushButton7", twipsRect(8160, 3590, 3840, 405));
+    Label2 = place(new QLabel(tr("Temporary Scratch Pad:"), this), "Label2", twipsRect(4200, 4035, 2070, 225));
     Text1 = place(new QPlainTextEdit(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
-    PushButton2 = place(new PushButton(QStringLiteral("Add To Do Category"), this), "PushButton2", twipsRect(120, 4320, 3960, 400));
-    PushButton3 = place(new PushButton(QStringLiteral("Add To Do Subcategory"), this), "PushButton3", twipsRect(120, 4800, 3960, 400));
-    PushButton4 = place(new PushButton(QStringLiteral("Delete Selected Category (or Sub)"), this), "PushButton4",
+    PushButton2 = place(new PushButton(tr("Add To Do Category"), this), "PushButton2", twipsRect(120, 4320, 3960, 400));
+    PushButton3 = place(new PushButton(tr("Add To Do Subcategory"), this), "PushButton3", twipsRect(120, 4800, 3960, 400));
+    PushButton4 = place(new PushButton(tr("Delete Selected Category (or Sub)"), this), "PushButton4",
         twipsRect(120, 5280, 3960, 400));
 
     PushButton5->setPicture(style()->standardIcon(QStyle::SP_ArrowUp));
@@ -168,7 +169,7 @@ void Form1::Form_Load()
     cSysTray1->setInTray(true);
 
     for (const Column& column : Columns)
-        ListView1->addColumn(QLatin1String(column.header));
+        ListView1->addColumn(tr(column.header));
     for (int column = 0; column < TaskFieldCount; ++column)
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
@@ -197,7 +198,7 @@ void Form1::Form_Load()
 
 void Form1::showCategory(const QString& text)
 {
-    Label1->setText(QStringLiteral("Task(s) for [") + text + QStringLiteral("]"));
+    Label1->setText(tr("Task(s) for [%1]").arg(text));
     Label1->adjustSize();
 }
 
@@ -255,16 +256,16 @@ void Form1::buildStoredTree(const std::string& value)
         const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableTree(ctx_.store, value);
         // Without a copy the unreadable records must not be written over.
         treeUnreadable_ = !kept;
-        QString text = QStringLiteral("Some stored categories could not be read as they were stored:\n");
+        QString text = tr("Some stored categories could not be read as they were stored:\n");
         for (std::size_t i = 0; i < load.problems.size() && i < MostProblemsListed; ++i)
             text += QStringLiteral("\n- ") + qs(load.problems[i]);
         if (load.problems.size() > MostProblemsListed)
-            text += QStringLiteral("\n- and %1 more").arg(load.problems.size() - MostProblemsListed);
-        text += QStringLiteral("\n\nEvery category that could be read is shown. ");
+            text += tr("\n- and %1 more").arg(load.problems.size() - MostProblemsListed);
+        text += tr("\n\nEvery category that could be read is shown. ");
         if (kept)
-            text += QStringLiteral("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept));
+            text += tr("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept));
         else
-            text += QStringLiteral("The stored value is left as it is and is not written over.");
+            text += tr("The stored value is left as it is and is not written over.");
         ctx_.prompts.message(ProductName, text);
     }
 

@@ -44,7 +44,7 @@ void Form1::createActions()
     addCommand("actClearAll", QStringLiteral("Clear All Tasks"), QKeySequence(), &Form1::PushButton7_Click);
     addCommand("actAddCategory", QStringLiteral("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
         &Form1::PushButton2_Click);
-    addCommand("actAddSubcategory", QStringLiteral("Add To Do Subcategory"),
+    addCommand("actAddSubcategory", tr("Add To Do Subcategory"),
         QKeySequence(QStringLiteral("Ctrl+Alt+N")), &Form1::PushButton3_Click);
     addCommand("actDeleteCategory", QStringLiteral("Delete Selected Category (or Sub)"), QKeySequence(),
         &Form1::PushButton4_Click);
@@ -57,10 +57,10 @@ void Form1::createActions()
     tvFolders->addAction(deleteCategoryKey);
     actions_["actDeleteCategoryKey"] = deleteCategoryKey;
 
-    QAction* undoAction = undoStack_->createUndoAction(this, QStringLiteral("Undo"));
+    QAction* undoAction = undoStack_->createUndoAction(this, tr("Undo"));
     undoAction->setObjectName(QStringLiteral("actUndo"));
     undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    QAction* redoAction = undoStack_->createRedoAction(this, QStringLiteral("Redo"));
+    QAction* redoAction = undoStack_->createRedoAction(this, tr("Redo"));
     redoAction->setObjectName(QStringLiteral("actRedo"));
     redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     for (QAction* action : {undoAction, redoAction}) {
@@ -99,14 +99,14 @@ void Form1::createActions()
     const auto tip = [](PushButton* button, const QString& keys) {
         button->setToolTip(button->text().simplified() + QStringLiteral(" (") + keys + QStringLiteral(")"));
     };
-    tip(PushButton8, QStringLiteral("Ctrl+N"));
-    tip(PushButton1, QStringLiteral("Enter or F2 on a task"));
-    tip(PushButton9, QStringLiteral("Delete"));
-    tip(PushButton5, QStringLiteral("Alt+Up"));
-    tip(PushButton6, QStringLiteral("Alt+Down"));
-    tip(PushButton2, QStringLiteral("Ctrl+Shift+N"));
-    tip(PushButton3, QStringLiteral("Ctrl+Alt+N"));
-    tip(PushButton4, QStringLiteral("Shift+Delete in the categories"));
+    tip(PushButton8, tr("Ctrl+N"));
+    tip(PushButton1, tr("Enter or F2 on a task"));
+    tip(PushButton9, tr("Delete"));
+    tip(PushButton5, tr("Alt+Up"));
+    tip(PushButton6, tr("Alt+Down"));
+    tip(PushButton2, tr("Ctrl+Shift+N"));
+    tip(PushButton3, tr("Ctrl+Alt+N"));
+    tip(PushButton4, tr("Shift+Delete in the categories"));
 
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("ListView1Menu"));
@@ -171,13 +171,13 @@ void Form1::moveFocusToNextPane()
 
 void Form1::describeForAssistiveTools()
 {
-    tvFolders->setAccessibleName(QStringLiteral("Categories"));
-    tvFolders->setAccessibleDescription(QStringLiteral("The categories and subcategories of your tasks"));
-    ListView1->setAccessibleName(QStringLiteral("Tasks of the selected category"));
+    tvFolders->setAccessibleName(tr("Categories"));
+    tvFolders->setAccessibleDescription(tr("The categories and subcategories of your tasks"));
+    ListView1->setAccessibleName(tr("Tasks of the selected category"));
     ListView1->setAccessibleDescription(
-        QStringLiteral("Each task with its priority, type, due date, notes and whether it is done"));
-    Text1->setAccessibleName(QStringLiteral("Temporary Scratch Pad"));
-    Text1->setAccessibleDescription(QStringLiteral("The notes of the task clicked last; nothing here is stored"));
+        tr("Each task with its priority, type, due date, notes and whether it is done"));
+    Text1->setAccessibleName(tr("Temporary Scratch Pad"));
+    Text1->setAccessibleDescription(tr("The notes of the task clicked last; nothing here is stored"));
     const std::pair<PushButton*, const char*> buttons[] = {
         {PushButton8, "Adds a task to the selected category"},
         {PushButton1, "Edits the selected task"},

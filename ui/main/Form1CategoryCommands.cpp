@@ -33,12 +33,12 @@ void Form1::PushButton2_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, QStringLiteral("Add To Do Category"), TreeNodesKey);
+    StepRecorder step(*this, tr("Add To Do Category"), TreeNodesKey);
     ErrorTrap t = trap("PushButton2_Click");
     QString name;
     TreeView::Node* node = nullptr;
     // 100: a new category sits at level 1, the level rootKey gives its key.
-    t.step(102, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Category Name:"), ProductName); });
+    t.step(102, [&] { name = ctx_.prompts.inputBox(tr("Enter Category Name:"), ProductName); });
     if (t.test(104, [&] { return isBlank(name); }))
         return;
     if (refuseTreeSeparators(name))
@@ -58,7 +58,7 @@ void Form1::PushButton3_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, QStringLiteral("Add To Do Subcategory"), TreeNodesKey);
+    StepRecorder step(*this, tr("Add To Do Subcategory"), TreeNodesKey);
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
     long long level = 0;
@@ -67,7 +67,7 @@ void Form1::PushButton3_Click()
         return;
     if (t.test(102, [&] { return tvFolders->selectedItem() == nullptr; }))
         return;
-    t.step(106, [&] { name = ctx_.prompts.inputBox(QStringLiteral("Enter Subcategory Name:"), ProductName); });
+    t.step(106, [&] { name = ctx_.prompts.inputBox(tr("Enter Subcategory Name:"), ProductName); });
     if (t.test(108, [&] { return isBlank(name); }))
         return;
     if (refuseTreeSeparators(name))
@@ -91,7 +91,7 @@ void Form1::PushButton4_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, QStringLiteral("Delete Selected Category (or Sub)"), TreeNodesKey);
+    StepRecorder step(*this, tr("Delete Selected Category (or Sub)"), TreeNodesKey);
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;
@@ -113,7 +113,7 @@ bool Form1::refuseTreeSeparators(const QString& name)
     if (!containsTreeSeparator(name.toStdString()))
         return false;
     ctx_.prompts.message(ProductName,
-        QStringLiteral("The name \"%1\" cannot be used: a category name must not contain \";\" or \"^\".").arg(name));
+        tr("The name \"%1\" cannot be used: a category name must not contain \";\" or \"^\".").arg(name));
     return true;
 }
 

@@ -66,8 +66,8 @@ void Form1::checkReminders()
     }
     if (dueToday == 0 && overdue == 0)
         return;
-    const QString text = (dueToday == 1 ? QStringLiteral("1 task due today") : QStringLiteral("%1 tasks due today").arg(dueToday))
-        + QStringLiteral(", %1 overdue").arg(overdue);
+    const QString text = (dueToday == 1 ? tr("1 task due today") : tr("%1 tasks due today").arg(dueToday))
+        + tr(", %1 overdue").arg(overdue);
     // Without a notification area the icon shows nothing, and nothing fails.
     cSysTray1->ShowBalloon(ProductName, text);
 }

@@ -63,10 +63,10 @@ void Form1::checkStoreAtStart()
     if (!problem)
         return;
     readOnly_ = true;
-    QString backup = QStringLiteral("There is no backup of your tasks yet.");
+    QString backup = tr("There is no backup of your tasks yet.");
     try {
         if (const auto newest = ctx_.store.newestBackup())
-            backup = QStringLiteral("The newest backup of your tasks is %1.").arg(qs(*newest));
+            backup = tr("The newest backup of your tasks is %1.").arg(qs(*newest));
     } catch (const AppError&) {
         // Without a list of backups the message simply names none.
     }
@@ -81,7 +81,7 @@ bool Form1::refuseWhileReadOnly()
     if (!readOnly_)
         return false;
     ctx_.prompts.message(ProductName,
-        QStringLiteral("Brindlemark is read-only: %1 cannot be written, so this change would not be kept.")
+        tr("Brindlemark is read-only: %1 cannot be written, so this change would not be kept.")
             .arg(qs(ctx_.store.location())));
     return true;
 }
@@ -89,9 +89,9 @@ bool Form1::refuseWhileReadOnly()
 void Form1::updateTitle()
 {
     if (readOnly_)
-        setWindowTitle(ProductName + QStringLiteral(" (read-only)"));
+        setWindowTitle(ProductName + tr(" (read-only)"));
     else if (!pending_.empty())
-        setWindowTitle(ProductName + QStringLiteral(" (changes not yet stored)"));
+        setWindowTitle(ProductName + tr(" (changes not yet stored)"));
     else
         setWindowTitle(ProductName);
 }
@@ -137,8 +137,8 @@ void Form1::tellNotText(const std::string& key, const std::string& value)
     ctx_.prompts.message(ProductName,
         QStringLiteral("The stored tasks of this category hold bytes that are not text; they are shown as well as "
                        "they can be.\n\n%1")
-            .arg(kept ? QStringLiteral("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept))
-                      : QStringLiteral("No copy of the stored value could be kept.")));
+            .arg(kept ? tr("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept))
+                      : tr("No copy of the stored value could be kept.")));
 }
 
 void Form1::keepDateFormat()
@@ -208,7 +208,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
     QString lost;
     QString what;
     if (key == TreeNodesKey) {
-        what = QStringLiteral("The categories were");
+        what = tr("The categories were");
         lost = recordsMissingFrom(ours, before, theirs, "^", [](const std::string& record) {
             auto fields = splitAll(record, ";");
             fields.resize(std::min<std::size_t>(fields.size(), 1));
@@ -221,15 +221,15 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
         if (!tvFolders->selectedItem())
             showSelectedCategory();
     } else {
-        what = QStringLiteral("The tasks of this category were");
+        what = tr("The tasks of this category were");
         lost = recordsMissingFrom(ours, before, theirs, std::string(RecordSeparator), [](const std::string& record) { return splitTaskFields(record); });
         if (key == selectedKey())
             listTask();
     }
     if (!lost.isEmpty())
-        Text1->setPlainText(QStringLiteral("Not stored, because another program changed the same list:\n") + lost);
+        Text1->setPlainText(tr("Not stored, because another program changed the same list:\n") + lost);
     ctx_.prompts.message(ProductName,
-        QStringLiteral("%1 changed by another program while Brindlemark showed them. They are shown as they are "
+        tr("%1 changed by another program while Brindlemark showed them. They are shown as they are "
                        "stored now, and nothing was overwritten.%2")
             .arg(what, lost.isEmpty() ? QString()
                                       : QStringLiteral("\n\nWhat you changed is in the scratch pad, so you can make "
@@ -268,9 +268,9 @@ bool Form1::mayCloseWithPending()
     if (pending_.empty())
         return true;
     const bool wait = ctx_.prompts.ask(ProductName,
-        QStringLiteral("%1 change(s) could not be stored yet: the settings store is busy or the disk is full.\n\n"
+        tr("%1 change(s) could not be stored yet: the settings store is busy or the disk is full.\n\n"
                        "If you quit now, they are lost. Wait, and Brindlemark keeps trying.")
             .arg(pending_.size()),
-        QStringLiteral("Wait"), QStringLiteral("Quit"));
+        tr("Wait"), tr("Quit"));
     return !wait;
 }

@@ -41,7 +41,7 @@ void Form1::PushButton8_Click()
                 .arg(MaxTasksPerCategory));
         return;
     }
-    StepRecorder step(*this, QStringLiteral("Add Task"), selectedKey());
+    StepRecorder step(*this, tr("Add Task"), selectedKey());
     ErrorTrap t = trap("PushButton8_Click");
     t.step(100, [&] {
         const std::unique_ptr<Form2> editor = loadEditor();
@@ -61,7 +61,7 @@ void Form1::PushButton1_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
-    StepRecorder step(*this, QStringLiteral("Edit Task"), selectedKey());
+    StepRecorder step(*this, tr("Edit Task"), selectedKey());
     const std::unique_ptr<Form2> editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
@@ -83,7 +83,7 @@ void Form1::PushButton1_Click()
     if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
-    t.step(126, [&] { editor->setWindowTitle(QLatin1String(Form2::EditCaption)); });
+    t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });
     t.step(128, [&] {
         editorOpen_ = true;
         ctx_.prompts.runModal(*editor);
@@ -101,7 +101,7 @@ void Form1::PushButton9_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to delete
-    StepRecorder step(*this, QStringLiteral("Delete Task"), selectedKey());
+    StepRecorder step(*this, tr("Delete Task"), selectedKey());
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
@@ -118,7 +118,7 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     const int row = ListView1->selectedIndex();
     if (row == 0 || refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, QStringLiteral("Delete Task"), selectedKey());
+    StepRecorder step(*this, tr("Delete Task"), selectedKey());
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
@@ -128,7 +128,7 @@ void Form1::PushButton5_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, QStringLiteral("Move Up"), selectedKey());
+    StepRecorder step(*this, tr("Move Up"), selectedKey());
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -141,7 +141,7 @@ void Form1::PushButton6_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, QStringLiteral("Move Down"), selectedKey());
+    StepRecorder step(*this, tr("Move Down"), selectedKey());
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -177,7 +177,7 @@ void Form1::PushButton7_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, QStringLiteral("Clear All Tasks"), selectedKey());
+    StepRecorder step(*this, tr("Clear All Tasks"), selectedKey());
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -21,7 +21,7 @@ QString displayText(QString text)
 
 void QtPrompts::errorReport(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Application Error"), displayText(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Prompts", "Application Error"), displayText(text), QMessageBox::Ok,
         QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
     box.exec();

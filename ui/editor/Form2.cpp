@@ -159,7 +159,7 @@ void Form2::fillTypes()
         typesUnreadable_ = true;
         value = DefaultTaskTypes;
         reportStoreFailure(ctx_.prompts,
-            QStringLiteral("The task types could not be read, so the usual ones are offered and changes to them "
+            tr("The task types could not be read, so the usual ones are offered and changes to them "
                            "will not be kept."),
             e);
     }
@@ -257,13 +257,13 @@ bool Form2::dueDateUntouched() const
 QString Form2::separatorProblem() const
 {
     const std::pair<const char*, QString> fields[] = {
-        {"task text", Text1->text()}, {"type", typeText()}, {"notes", Text2->toPlainText()}};
+        {QT_TR_NOOP("task text"), Text1->text()}, {QT_TR_NOOP("type"), typeText()}, {QT_TR_NOOP("notes"), Text2->toPlainText()}};
     for (const auto& [name, text] : fields) {
         if (const auto separator = taskSeparatorIn(text.toStdString())) {
             const QString mark = qs(std::string(*separator));
-            return QStringLiteral("The %1 contains \"%2\", which Brindlemark uses to keep stored tasks apart, so "
+            return tr("The %1 contains \"%2\", which Brindlemark uses to keep stored tasks apart, so "
                                   "this task cannot be saved.\n\nRemove \"%2\" from the %1 and press OK again.")
-                .arg(QLatin1String(name), mark);
+                .arg(tr(name), mark);
         }
     }
     return {};
@@ -348,7 +348,7 @@ void Form2::PushButton8_Click()
     // come back as two types.
     if (answer.contains(QLatin1Char(TaskTypeSeparator))) {
         ctx_.prompts.message(ProductName,
-            QStringLiteral("A type cannot contain \";\": \"%1\" would come back as separate types the next time "
+            tr("A type cannot contain \";\": \"%1\" would come back as separate types the next time "
                            "the editor opens.\n\nPress \"Add Type\" again and enter the type without \";\".")
                 .arg(answer));
         return;

@@ -212,7 +212,7 @@ void Form1::loadTree()
         // A store known to be unusable was already named at start.
         if (!readOnly_)
             reportStoreFailure(ctx_.prompts,
-                QStringLiteral("The categories could not be read, so none are shown and none will be stored when "
+                tr("The categories could not be read, so none are shown and none will be stored when "
                                "Brindlemark closes."),
                 e);
         return;

@@ -150,7 +150,7 @@ bool Form1::putBack(const char* procedure, const std::string& key, std::size_t e
             changed = value ? ctx_.store.SaveSettingIf(key, current, *value) : ctx_.store.RemoveSettingIf(key, current);
         if (!changed) {
             ctx_.prompts.message(ProductName,
-                QStringLiteral("Another program changed this since; nothing was undone or redone, so its change "
+                tr("Another program changed this since; nothing was undone or redone, so its change "
                                "is kept."));
             known_.erase(key);
             return;

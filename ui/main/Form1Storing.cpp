@@ -71,7 +71,7 @@ void Form1::checkStoreAtStart()
         // Without a list of backups the message simply names none.
     }
     ctx_.prompts.message(ProductName,
-        QStringLiteral("Brindlemark cannot store anything in %1: %2.\n\nYour tasks are shown, but nothing can be "
+        tr("Brindlemark cannot store anything in %1: %2.\n\nYour tasks are shown, but nothing can be "
                        "changed until the settings can be written again.\n\n%3")
             .arg(qs(ctx_.store.location()), qs(*problem), backup));
 }
@@ -135,7 +135,7 @@ void Form1::tellNotText(const std::string& key, const std::string& value)
     // kept first, exactly as they are.
     const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableValue(ctx_.store, key, value);
     ctx_.prompts.message(ProductName,
-        QStringLiteral("The stored tasks of this category hold bytes that are not text; they are shown as well as "
+        tr("The stored tasks of this category hold bytes that are not text; they are shown as well as "
                        "they can be.\n\n%1")
             .arg(kept ? tr("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept))
                       : tr("No copy of the stored value could be kept.")));
@@ -232,7 +232,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
         tr("%1 changed by another program while Brindlemark showed them. They are shown as they are "
                        "stored now, and nothing was overwritten.%2")
             .arg(what, lost.isEmpty() ? QString()
-                                      : QStringLiteral("\n\nWhat you changed is in the scratch pad, so you can make "
+                                      : tr("\n\nWhat you changed is in the scratch pad, so you can make "
                                                        "the change again.")));
 }
 
@@ -245,7 +245,7 @@ void Form1::showPending(const QString& reason)
         return;
     pendingTold_ = true;
     ctx_.prompts.message(ProductName,
-        QStringLiteral("Your change could not be stored yet: %1\n\nIt is kept, and Brindlemark keeps trying; the "
+        tr("Your change could not be stored yet: %1\n\nIt is kept, and Brindlemark keeps trying; the "
                        "title says \"changes not yet stored\" until it is stored.")
             .arg(reason));
 }

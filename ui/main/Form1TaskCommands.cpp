@@ -36,7 +36,7 @@ void Form1::PushButton8_Click()
     // listed back whole.
     if (ListView1->count() >= MaxTasksPerCategory) {
         ctx_.prompts.message(ProductName,
-            QStringLiteral("This category already holds %1 tasks, the most one category can hold.\n\n"
+            tr("This category already holds %1 tasks, the most one category can hold.\n\n"
                            "Delete tasks or add the new one to another category.")
                 .arg(MaxTasksPerCategory));
         return;

@@ -1,0 +1,489 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Categories:</source>
+        <translation>Kategorien:</translation>
+    </message>
+    <message>
+        <source>Task(s) for [X]:</source>
+        <translation>Aufgabe(n) für [X]:</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete  Task</source>
+        <translation>Aufgabe  löschen</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Alle Aufgaben löschen</translation>
+    </message>
+    <message>
+        <source>Temporary Scratch Pad:</source>
+        <translation>Vorübergehender Notizblock:</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Kategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Unterkategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Gewählte Kategorie (oder Unterkategorie) löschen</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1]</source>
+        <translation>Aufgabe(n) für [%1]</translation>
+    </message>
+    <message>
+        <source>The categories could not be read, so none are shown and none will be stored when Brindlemark closes.</source>
+        <translation>Die Kategorien konnten nicht gelesen werden; es werden keine angezeigt und beim Beenden von Brindlemark keine gespeichert.</translation>
+    </message>
+    <message>
+        <source>Some stored categories could not be read as they were stored:
+</source>
+        <translation>Einige gespeicherte Kategorien konnten nicht so gelesen werden, wie sie gespeichert wurden:
+</translation>
+    </message>
+    <message>
+        <source>
+- and %1 more</source>
+        <translation>
+- und %1 weitere</translation>
+    </message>
+    <message>
+        <source>
+
+Every category that could be read is shown. </source>
+        <translation>
+
+Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
+    </message>
+    <message>
+        <source>The stored value is kept, unchanged, in the settings under &quot;%1&quot;.</source>
+        <translation>Der gespeicherte Wert bleibt unverändert in den Einstellungen unter „%1“ erhalten.</translation>
+    </message>
+    <message>
+        <source>The stored value is left as it is and is not written over.</source>
+        <translation>Der gespeicherte Wert bleibt, wie er ist, und wird nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Strg+N</translation>
+    </message>
+    <message>
+        <source>Enter or F2 on a task</source>
+        <translation>Eingabe oder F2 auf einer Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>Alt+Up</source>
+        <translation>Alt+Nach-oben</translation>
+    </message>
+    <message>
+        <source>Alt+Down</source>
+        <translation>Alt+Nach-unten</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+N</source>
+        <translation>Strg+Umschalt+N</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+N</source>
+        <translation>Strg+Alt+N</translation>
+    </message>
+    <message>
+        <source>Shift+Delete in the categories</source>
+        <translation>Umschalt+Entf in den Kategorien</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>The categories and subcategories of your tasks</source>
+        <translation>Die Kategorien und Unterkategorien Ihrer Aufgaben</translation>
+    </message>
+    <message>
+        <source>Tasks of the selected category</source>
+        <translation>Aufgaben der gewählten Kategorie</translation>
+    </message>
+    <message>
+        <source>Each task with its priority, type, due date, notes and whether it is done</source>
+        <translation>Jede Aufgabe mit Priorität, Art, Fälligkeit, Notizen und ob sie erledigt ist</translation>
+    </message>
+    <message>
+        <source>Temporary Scratch Pad</source>
+        <translation>Vorübergehender Notizblock</translation>
+    </message>
+    <message>
+        <source>The notes of the task clicked last; nothing here is stored</source>
+        <translation>Die Notizen der zuletzt angeklickten Aufgabe; hier wird nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>Enter Category Name:</source>
+        <translation>Name der Kategorie:</translation>
+    </message>
+    <message>
+        <source>Enter Subcategory Name:</source>
+        <translation>Name der Unterkategorie:</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; cannot be used: a category name must not contain &quot;;&quot; or &quot;^&quot;.</source>
+        <translation>Der Name „%1“ kann nicht verwendet werden: Ein Kategoriename darf weder „;“ noch „^“ enthalten.</translation>
+    </message>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>1 task due today</source>
+        <translation>1 Aufgabe heute fällig</translation>
+    </message>
+    <message>
+        <source>%1 tasks due today</source>
+        <translation>%1 Aufgaben heute fällig</translation>
+    </message>
+    <message>
+        <source>, %1 overdue</source>
+        <translation>, %1 überfällig</translation>
+    </message>
+    <message>
+        <source>There is no backup of your tasks yet.</source>
+        <translation>Es gibt noch keine Sicherung Ihrer Aufgaben.</translation>
+    </message>
+    <message>
+        <source>The newest backup of your tasks is %1.</source>
+        <translation>Die neueste Sicherung Ihrer Aufgaben ist %1.</translation>
+    </message>
+    <message>
+        <source>Brindlemark cannot store anything in %1: %2.
+
+Your tasks are shown, but nothing can be changed until the settings can be written again.
+
+%3</source>
+        <translation>Brindlemark kann nichts in %1 speichern: %2.
+
+Ihre Aufgaben werden angezeigt, aber nichts kann geändert werden, bis die Einstellungen wieder geschrieben werden können.
+
+%3</translation>
+    </message>
+    <message>
+        <source>Brindlemark is read-only: %1 cannot be written, so this change would not be kept.</source>
+        <translation>Brindlemark kann nur lesen: %1 kann nicht geschrieben werden, diese Änderung bliebe also nicht erhalten.</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (schreibgeschützt)</translation>
+    </message>
+    <message>
+        <source> (changes not yet stored)</source>
+        <translation> (Änderungen noch nicht gespeichert)</translation>
+    </message>
+    <message>
+        <source>The stored tasks of this category hold bytes that are not text; they are shown as well as they can be.
+
+%1</source>
+        <translation>Die gespeicherten Aufgaben dieser Kategorie enthalten Bytes, die kein Text sind; sie werden so gut wie möglich angezeigt.
+
+%1</translation>
+    </message>
+    <message>
+        <source>No copy of the stored value could be kept.</source>
+        <translation>Es konnte keine Kopie des gespeicherten Werts angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The categories were</source>
+        <translation>Die Kategorien wurden</translation>
+    </message>
+    <message>
+        <source>The tasks of this category were</source>
+        <translation>Die Aufgaben dieser Kategorie wurden</translation>
+    </message>
+    <message>
+        <source>Not stored, because another program changed the same list:
+</source>
+        <translation>Nicht gespeichert, weil ein anderes Programm dieselbe Liste geändert hat:
+</translation>
+    </message>
+    <message>
+        <source>%1 changed by another program while Brindlemark showed them. They are shown as they are stored now, and nothing was overwritten.%2</source>
+        <translation>%1 von einem anderen Programm geändert, während Brindlemark sie anzeigte. Sie werden so angezeigt, wie sie jetzt gespeichert sind, und nichts wurde überschrieben.%2</translation>
+    </message>
+    <message>
+        <source>Your change could not be stored yet: %1
+
+It is kept, and Brindlemark keeps trying; the title says &quot;changes not yet stored&quot; until it is stored.</source>
+        <translation>Ihre Änderung konnte noch nicht gespeichert werden: %1
+
+Sie bleibt erhalten, und Brindlemark versucht es weiter; der Titel zeigt „Änderungen noch nicht gespeichert“, bis sie gespeichert ist.</translation>
+    </message>
+    <message>
+        <source>%1 change(s) could not be stored yet: the settings store is busy or the disk is full.
+
+If you quit now, they are lost. Wait, and Brindlemark keeps trying.</source>
+        <translation>%1 Änderung(en) konnten noch nicht gespeichert werden: Der Einstellungsspeicher ist belegt oder der Datenträger voll.
+
+Wenn Sie jetzt beenden, gehen sie verloren. Warten Sie, versucht Brindlemark es weiter.</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Warten</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>This category already holds %1 tasks, the most one category can hold.
+
+Delete tasks or add the new one to another category.</source>
+        <translation>Diese Kategorie enthält bereits %1 Aufgaben, die Höchstzahl für eine Kategorie.
+
+Löschen Sie Aufgaben oder fügen Sie die neue einer anderen Kategorie hinzu.</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again.</source>
+        <translation>
+
+Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Task:</source>
+        <translation>Aufgabe:</translation>
+    </message>
+    <message>
+        <source>Priority:</source>
+        <translation>Priorität:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notizen:</translation>
+    </message>
+    <message>
+        <source>Add Type</source>
+        <translation>Art hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Type</source>
+        <translation>Art löschen</translation>
+    </message>
+    <message>
+        <source>Use Due Date:</source>
+        <translation>Fälligkeit verwenden:</translation>
+    </message>
+    <message>
+        <source>This task is Done:</source>
+        <translation>Diese Aufgabe ist erledigt:</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Due date status</source>
+        <translation>Stand der Fälligkeit</translation>
+    </message>
+    <message>
+        <source>What is to be done</source>
+        <translation>Was zu tun ist</translation>
+    </message>
+    <message>
+        <source>The day the task is due, when Use Due Date is ticked</source>
+        <translation>Der Tag, an dem die Aufgabe fällig ist, wenn „Fälligkeit verwenden“ angekreuzt ist</translation>
+    </message>
+    <message>
+        <source>Anything else about the task</source>
+        <translation>Alles Weitere zur Aufgabe</translation>
+    </message>
+    <message>
+        <source>The task types could not be read, so the usual ones are offered and changes to them will not be kept.</source>
+        <translation>Die Aufgabenarten konnten nicht gelesen werden; die üblichen werden angeboten, Änderungen daran bleiben nicht erhalten.</translation>
+    </message>
+    <message>
+        <source>Expired date</source>
+        <translation>Abgelaufen</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>%1 days left</source>
+        <translation>noch %1 Tage</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date Brindlemark can read; it is kept as it is</source>
+        <translation>„%1“ ist kein Datum, das Brindlemark lesen kann; es bleibt, wie es ist</translation>
+    </message>
+    <message>
+        <source>task text</source>
+        <translation>Aufgabentext</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>The %1 contains &quot;%2&quot;, which Brindlemark uses to keep stored tasks apart, so this task cannot be saved.
+
+Remove &quot;%2&quot; from the %1 and press OK again.</source>
+        <translation>%1 enthält „%2“, womit Brindlemark gespeicherte Aufgaben trennt; diese Aufgabe kann daher nicht gespeichert werden.
+
+Entfernen Sie „%2“ aus %1 und drücken Sie erneut OK.</translation>
+    </message>
+    <message>
+        <source>Enter new type: </source>
+        <translation>Neue Art: </translation>
+    </message>
+    <message>
+        <source>Input New Type</source>
+        <translation>Neue Art eingeben</translation>
+    </message>
+    <message>
+        <source>A type cannot contain &quot;;&quot;: &quot;%1&quot; would come back as separate types the next time the editor opens.
+
+Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
+        <translation>Eine Art darf kein „;“ enthalten: „%1“ käme beim nächsten Öffnen als mehrere Arten zurück.
+
+Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein.</translation>
+    </message>
+    <message>
+        <source>The task types could not be stored.</source>
+        <translation>Die Aufgabenarten konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>Application Error</source>
+        <translation>Anwendungsfehler</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Hide this at next startup</source>
+        <translation>Beim nächsten Start nicht mehr zeigen</translation>
+    </message>
+    <message>
+        <source>Your choice could not be stored.</source>
+        <translation>Ihre Wahl konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskListModel</name>
+    <message>
+        <source>Highest</source>
+        <translation>Höchste</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Niedrigste</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,489 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Faite</translation>
+    </message>
+    <message>
+        <source>Categories:</source>
+        <translation>Catégories :</translation>
+    </message>
+    <message>
+        <source>Task(s) for [X]:</source>
+        <translation>Tâche(s) de [X] :</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+    <message>
+        <source>Delete  Task</source>
+        <translation>Supprimer  la tâche</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Supprimer toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Temporary Scratch Pad:</source>
+        <translation>Bloc-notes temporaire :</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Ajouter une catégorie</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Ajouter une sous-catégorie</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Supprimer la catégorie choisie (ou sous-catégorie)</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1]</source>
+        <translation>Tâche(s) de [%1]</translation>
+    </message>
+    <message>
+        <source>The categories could not be read, so none are shown and none will be stored when Brindlemark closes.</source>
+        <translation>Les catégories n’ont pas pu être lues ; aucune n’est affichée et aucune ne sera enregistrée à la fermeture de Brindlemark.</translation>
+    </message>
+    <message>
+        <source>Some stored categories could not be read as they were stored:
+</source>
+        <translation>Certaines catégories enregistrées n’ont pas pu être lues telles qu’elles ont été enregistrées :
+</translation>
+    </message>
+    <message>
+        <source>
+- and %1 more</source>
+        <translation>
+- et %1 de plus</translation>
+    </message>
+    <message>
+        <source>
+
+Every category that could be read is shown. </source>
+        <translation>
+
+Toutes les catégories lisibles sont affichées. </translation>
+    </message>
+    <message>
+        <source>The stored value is kept, unchanged, in the settings under &quot;%1&quot;.</source>
+        <translation>La valeur enregistrée est conservée, inchangée, dans les réglages sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>The stored value is left as it is and is not written over.</source>
+        <translation>La valeur enregistrée est laissée telle quelle et n’est pas écrasée.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Enter or F2 on a task</source>
+        <translation>Entrée ou F2 sur une tâche</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Suppr</translation>
+    </message>
+    <message>
+        <source>Alt+Up</source>
+        <translation>Alt+Haut</translation>
+    </message>
+    <message>
+        <source>Alt+Down</source>
+        <translation>Alt+Bas</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+N</source>
+        <translation>Ctrl+Maj+N</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+N</source>
+        <translation>Ctrl+Alt+N</translation>
+    </message>
+    <message>
+        <source>Shift+Delete in the categories</source>
+        <translation>Maj+Suppr dans les catégories</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Catégories</translation>
+    </message>
+    <message>
+        <source>The categories and subcategories of your tasks</source>
+        <translation>Les catégories et sous-catégories de vos tâches</translation>
+    </message>
+    <message>
+        <source>Tasks of the selected category</source>
+        <translation>Tâches de la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Each task with its priority, type, due date, notes and whether it is done</source>
+        <translation>Chaque tâche avec sa priorité, son type, son échéance, ses notes et si elle est faite</translation>
+    </message>
+    <message>
+        <source>Temporary Scratch Pad</source>
+        <translation>Bloc-notes temporaire</translation>
+    </message>
+    <message>
+        <source>The notes of the task clicked last; nothing here is stored</source>
+        <translation>Les notes de la dernière tâche cliquée ; rien ici n’est enregistré</translation>
+    </message>
+    <message>
+        <source>Enter Category Name:</source>
+        <translation>Nom de la catégorie :</translation>
+    </message>
+    <message>
+        <source>Enter Subcategory Name:</source>
+        <translation>Nom de la sous-catégorie :</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; cannot be used: a category name must not contain &quot;;&quot; or &quot;^&quot;.</source>
+        <translation>Le nom « %1 » ne peut pas être utilisé : un nom de catégorie ne doit contenir ni « ; » ni « ^ ».</translation>
+    </message>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
+    </message>
+    <message>
+        <source>1 task due today</source>
+        <translation>1 tâche à faire aujourd’hui</translation>
+    </message>
+    <message>
+        <source>%1 tasks due today</source>
+        <translation>%1 tâches à faire aujourd’hui</translation>
+    </message>
+    <message>
+        <source>, %1 overdue</source>
+        <translation>, %1 en retard</translation>
+    </message>
+    <message>
+        <source>There is no backup of your tasks yet.</source>
+        <translation>Il n’y a pas encore de sauvegarde de vos tâches.</translation>
+    </message>
+    <message>
+        <source>The newest backup of your tasks is %1.</source>
+        <translation>La sauvegarde la plus récente de vos tâches est %1.</translation>
+    </message>
+    <message>
+        <source>Brindlemark cannot store anything in %1: %2.
+
+Your tasks are shown, but nothing can be changed until the settings can be written again.
+
+%3</source>
+        <translation>Brindlemark ne peut rien enregistrer dans %1 : %2.
+
+Vos tâches sont affichées, mais rien ne peut être modifié tant que les réglages ne peuvent pas être écrits.
+
+%3</translation>
+    </message>
+    <message>
+        <source>Brindlemark is read-only: %1 cannot be written, so this change would not be kept.</source>
+        <translation>Brindlemark est en lecture seule : %1 ne peut pas être écrit, cette modification ne serait donc pas conservée.</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (lecture seule)</translation>
+    </message>
+    <message>
+        <source> (changes not yet stored)</source>
+        <translation> (modifications pas encore enregistrées)</translation>
+    </message>
+    <message>
+        <source>The stored tasks of this category hold bytes that are not text; they are shown as well as they can be.
+
+%1</source>
+        <translation>Les tâches enregistrées de cette catégorie contiennent des octets qui ne sont pas du texte ; elles sont affichées au mieux.
+
+%1</translation>
+    </message>
+    <message>
+        <source>No copy of the stored value could be kept.</source>
+        <translation>Aucune copie de la valeur enregistrée n’a pu être conservée.</translation>
+    </message>
+    <message>
+        <source>The categories were</source>
+        <translation>Les catégories ont été</translation>
+    </message>
+    <message>
+        <source>The tasks of this category were</source>
+        <translation>Les tâches de cette catégorie ont été</translation>
+    </message>
+    <message>
+        <source>Not stored, because another program changed the same list:
+</source>
+        <translation>Non enregistré, car un autre programme a modifié la même liste :
+</translation>
+    </message>
+    <message>
+        <source>%1 changed by another program while Brindlemark showed them. They are shown as they are stored now, and nothing was overwritten.%2</source>
+        <translation>%1 modifiées par un autre programme pendant que Brindlemark les affichait. Elles sont affichées telles qu’elles sont enregistrées maintenant, et rien n’a été écrasé.%2</translation>
+    </message>
+    <message>
+        <source>Your change could not be stored yet: %1
+
+It is kept, and Brindlemark keeps trying; the title says &quot;changes not yet stored&quot; until it is stored.</source>
+        <translation>Votre modification n’a pas encore pu être enregistrée : %1
+
+Elle est conservée et Brindlemark continue d’essayer ; le titre indique « modifications pas encore enregistrées » jusqu’à ce qu’elle le soit.</translation>
+    </message>
+    <message>
+        <source>%1 change(s) could not be stored yet: the settings store is busy or the disk is full.
+
+If you quit now, they are lost. Wait, and Brindlemark keeps trying.</source>
+        <translation>%1 modification(s) n’ont pas encore pu être enregistrées : le stockage des réglages est occupé ou le disque est plein.
+
+Si vous quittez maintenant, elles sont perdues. Attendez, et Brindlemark continue d’essayer.</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Attendre</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>This category already holds %1 tasks, the most one category can hold.
+
+Delete tasks or add the new one to another category.</source>
+        <translation>Cette catégorie contient déjà %1 tâches, le maximum pour une catégorie.
+
+Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Supprimer la tâche</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again.</source>
+        <translation>
+
+Votre modification est dans le bloc-notes, pour que vous puissiez la refaire.</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Task:</source>
+        <translation>Tâche :</translation>
+    </message>
+    <message>
+        <source>Priority:</source>
+        <translation>Priorité :</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type :</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notes :</translation>
+    </message>
+    <message>
+        <source>Add Type</source>
+        <translation>Ajouter un type</translation>
+    </message>
+    <message>
+        <source>Delete Type</source>
+        <translation>Supprimer le type</translation>
+    </message>
+    <message>
+        <source>Use Due Date:</source>
+        <translation>Avec échéance :</translation>
+    </message>
+    <message>
+        <source>This task is Done:</source>
+        <translation>Cette tâche est faite :</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Due date status</source>
+        <translation>État de l’échéance</translation>
+    </message>
+    <message>
+        <source>What is to be done</source>
+        <translation>Ce qu’il faut faire</translation>
+    </message>
+    <message>
+        <source>The day the task is due, when Use Due Date is ticked</source>
+        <translation>Le jour d’échéance de la tâche, quand « Avec échéance » est coché</translation>
+    </message>
+    <message>
+        <source>Anything else about the task</source>
+        <translation>Tout le reste sur la tâche</translation>
+    </message>
+    <message>
+        <source>The task types could not be read, so the usual ones are offered and changes to them will not be kept.</source>
+        <translation>Les types de tâches n’ont pas pu être lus ; les types habituels sont proposés et leurs modifications ne seront pas conservées.</translation>
+    </message>
+    <message>
+        <source>Expired date</source>
+        <translation>Date dépassée</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>%1 days left</source>
+        <translation>encore %1 jours</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date Brindlemark can read; it is kept as it is</source>
+        <translation>« %1 » n’est pas une date que Brindlemark sait lire ; elle est conservée telle quelle</translation>
+    </message>
+    <message>
+        <source>task text</source>
+        <translation>texte de la tâche</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>type</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>notes</translation>
+    </message>
+    <message>
+        <source>The %1 contains &quot;%2&quot;, which Brindlemark uses to keep stored tasks apart, so this task cannot be saved.
+
+Remove &quot;%2&quot; from the %1 and press OK again.</source>
+        <translation>Le champ « %1 » contient « %2 », que Brindlemark utilise pour séparer les tâches enregistrées ; cette tâche ne peut donc pas être enregistrée.
+
+Retirez « %2 » du champ « %1 » et appuyez de nouveau sur OK.</translation>
+    </message>
+    <message>
+        <source>Enter new type: </source>
+        <translation>Nouveau type : </translation>
+    </message>
+    <message>
+        <source>Input New Type</source>
+        <translation>Saisir un nouveau type</translation>
+    </message>
+    <message>
+        <source>A type cannot contain &quot;;&quot;: &quot;%1&quot; would come back as separate types the next time the editor opens.
+
+Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
+        <translation>Un type ne peut pas contenir « ; » : « %1 » reviendrait en plusieurs types à la prochaine ouverture.
+
+Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».</translation>
+    </message>
+    <message>
+        <source>The task types could not be stored.</source>
+        <translation>Les types de tâches n’ont pas pu être enregistrés.</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>Application Error</source>
+        <translation>Erreur de l’application</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Hide this at next startup</source>
+        <translation>Ne plus afficher au prochain démarrage</translation>
+    </message>
+    <message>
+        <source>Your choice could not be stored.</source>
+        <translation>Votre choix n’a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskListModel</name>
+    <message>
+        <source>Highest</source>
+        <translation>Très haute</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Très basse</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Faite</translation>
+    </message>
+</context>
+</TS>

@@ -10,9 +10,14 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
   fonts-liberation
+  # lupdate and lrelease for the translations; a German locale for the
+  # end-to-end test of them.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   # libFuzzer's runtime is only recommended by clang, and recommends are
   # not installed.
   clang libclang-rt-14-dev
+  # The package: dpkg-shlibdeps finds its dependencies, the rest check it.
+  dpkg-dev lintian desktop-file-utils appstream
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(mingw-w64 wine wine64)
@@ -22,11 +27,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-((${#missing[@]} == 0)) && exit 0
-
-echo "Installing: ${missing[*]}"
 SUDO=""
 [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The German locale the end-to-end test of the translations runs in.
+if [[ "${1:-}" != "--windows" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

@@ -7,14 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_start_app
 
-# "Add Task" sits at 280,205 (256 by 27) in the main window.
-xdotool mousemove --window "$E2E_WINDOW" 408 218 click 1
-e2e_wait_for "xdotool search --onlyvisible --name '^Add Task\$'" 100 || e2e_fail "the task editor did not open"
-editor=$(xdotool search --onlyvisible --name '^Add Task$' | head -n 1)
-xdotool windowactivate --sync "$editor" 2>/dev/null || true
-# The task text box has the focus when the editor opens.
-xdotool type --delay 20 'Water the plants'
-xdotool key Return
+e2e_add_task "$E2E_WINDOW" 'Water the plants' 'Add Task'
 e2e_wait_for "! xdotool search --onlyvisible --name '^Add Task\$'" 100 || e2e_fail "OK did not close the editor"
 
 e2e_close_app || e2e_fail "the program did not end cleanly"

@@ -8,13 +8,7 @@ export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
 e2e_start_display
 e2e_start_app
 
-xdotool mousemove --window "$E2E_WINDOW" 408 218 click 1
-e2e_wait_for "xdotool search --onlyvisible --name '^Aufgabe hinzufügen\$'" 100 \
-  || e2e_fail "the task editor did not open with its German caption"
-editor=$(xdotool search --onlyvisible --name '^Aufgabe hinzufügen$' | head -n 1)
-xdotool windowactivate --sync "$editor" 2>/dev/null || true
-xdotool type --delay 20 'Blumen gießen'
-xdotool key Return
+e2e_add_task "$E2E_WINDOW" 'Blumen gießen' 'Aufgabe hinzufügen'
 e2e_wait_for "! xdotool search --onlyvisible --name '^Aufgabe hinzufügen\$'" 100 || e2e_fail "OK did not close the editor"
 
 e2e_close_app || e2e_fail "the program did not end cleanly"

@@ -135,3 +135,35 @@ e2e_store() {
 e2e_expect_eq() {
   [[ "$1" == "$2" ]] || e2e_fail "$3: expected [$2], got [$1]"
 }
+
+# A message box of the program: a dialog titled Brindlemark.
+e2e_message_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Brindlemark$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# Presses OK in the message box on screen; $1 names it for a failure.
+e2e_answer_message_box() {
+  local box
+  box=$(e2e_message_box) || e2e_fail "$1: no message box"
+  xdotool windowactivate "$box" 2>/dev/null || true
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  e2e_wait_for "! e2e_message_box" 50 || e2e_fail "$1: the message box did not close"
+}
+
+# Clicks "Add Task" (at 280,205, 256 by 27, in the main window $1), types
+# the task text $2 into the editor titled $3 and presses Enter for OK.
+e2e_add_task() {
+  local editor
+  xdotool mousemove --window "$1" 408 218 click 1
+  e2e_wait_for "xdotool search --onlyvisible --name '^$3\$'" 100 || e2e_fail "the task editor \"$3\" did not open"
+  editor=$(xdotool search --onlyvisible --name "^$3\$" | head -n 1)
+  xdotool windowactivate --sync "$editor" 2>/dev/null || true
+  # The task text box has the focus when the editor opens.
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}

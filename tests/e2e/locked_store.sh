@@ -11,13 +11,6 @@ e2e_store 'Task Types' 'General;Idea;Personal;Work;'
 sqlite3 "$E2E_DB" 'PRAGMA journal_mode=WAL;' >/dev/null
 e2e_start_app
 
-message_box() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Brindlemark$' 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && { echo "$w"; return 0; }
-  done
-  return 1
-}
 
 # A sqlite3 shell takes the write lock and keeps it for a while.
 mkfifo "$E2E_TMP/lock"
@@ -28,20 +21,11 @@ exec 7>"$E2E_TMP/lock"
 echo "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings VALUES('Brindlemark', 'Locked by', 'another program');" >&7
 sleep 0.5
 
-xdotool mousemove --window "$E2E_WINDOW" 408 218 click 1
-e2e_wait_for "xdotool search --onlyvisible --name '^Add Task\$'" 100 || e2e_fail "the task editor did not open"
-editor=$(xdotool search --onlyvisible --name '^Add Task$' | head -n 1)
-xdotool windowactivate --sync "$editor" 2>/dev/null || true
-xdotool type --delay 20 'Stored after the lock'
-xdotool key Return
+e2e_add_task "$E2E_WINDOW" 'Stored after the lock' 'Add Task'
 
-e2e_wait_for message_box 50 || e2e_fail "no message said the change is waiting"
+e2e_wait_for e2e_message_box 50 || e2e_fail "no message said the change is waiting"
 xdotool search --onlyvisible --name '^Application Error$' >/dev/null 2>&1 && e2e_fail "an error report was shown"
-box=$(message_box)
-xdotool windowactivate "$box" 2>/dev/null || true
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-e2e_wait_for "! message_box" 50 || e2e_fail "the message box did not close"
+e2e_answer_message_box "the waiting change"
 e2e_wait_for "xdotool search --onlyvisible --name 'changes not yet stored'" 50 || e2e_fail "the title does not mark the waiting change"
 e2e_expect_eq "$(e2e_stored '1_Root_1')" "<absent>" "the store while it is locked"
 

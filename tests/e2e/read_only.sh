@@ -10,42 +10,26 @@ mkdir -p "$(dirname "$E2E_DB")"
 printf 'these are notes, not a database\n' >"$E2E_DB"
 before=$(md5sum <"$E2E_DB")
 
-# A box titled Brindlemark that is not the main window: the message box.
-message_box() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Brindlemark$' 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && { echo "$w"; return 0; }
-  done
-  return 1
-}
 no_error_report() { ! xdotool search --onlyvisible --name '^Application Error$' >/dev/null 2>&1; }
-answer_box() {
-  local box
-  box=$(message_box) || e2e_fail "$1: no message box"
-  xdotool windowactivate "$box" 2>/dev/null || true
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key Return
-  e2e_wait_for "! message_box" 50 || e2e_fail "$1: the message box did not close"
-}
 
 "$BRINDLEMARK" >"$E2E_TMP/app.log" 2>&1 &
 E2E_APP_PID=$!
 E2E_PIDS+=($E2E_APP_PID)
-e2e_wait_for message_box 150 || e2e_fail "no message about the store appeared"
+e2e_wait_for e2e_message_box 150 || e2e_fail "no message about the store appeared"
 no_error_report || e2e_fail "an error report was shown at start"
-answer_box "the start-up message"
+e2e_answer_message_box "the start-up message"
 
 e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark \(read-only\)\$'" 150 \
   || e2e_fail "the main window is not titled \"Brindlemark (read-only)\""
 window=$(xdotool search --onlyvisible --name '^Brindlemark \(read-only\)$' | head -n 1)
-message_box >/dev/null && e2e_fail "a second message followed the first"
+e2e_message_box >/dev/null && e2e_fail "a second message followed the first"
 
 # "Add Task" is refused with one short message, and no editor opens.
 xdotool mousemove --window "$window" 408 218 click 1
-e2e_wait_for message_box 50 || e2e_fail "Add Task was not refused with a message"
+e2e_wait_for e2e_message_box 50 || e2e_fail "Add Task was not refused with a message"
 xdotool search --onlyvisible --name '^Add Task$' >/dev/null 2>&1 && e2e_fail "the task editor opened"
 no_error_report || e2e_fail "an error report was shown for a refused command"
-answer_box "the refusal"
+e2e_answer_message_box "the refusal"
 
 wmctrl -c 'Brindlemark (read-only)'
 e2e_wait_for "! kill -0 $E2E_APP_PID" 100 || e2e_fail "the program did not end after its window was closed"

@@ -120,6 +120,7 @@ private:
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
     std::unique_ptr<Form2> loadEditor();
+    void runEditor(Form2& editor);
     void storeTree(brindlemark::ErrorTrap& t, int firstLine);
     bool refuseTreeSeparators(const QString& name);
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);

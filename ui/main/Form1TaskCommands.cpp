@@ -1,5 +1,7 @@
 // The task commands of the main window: they change the rows of the task
 // list and store the selected category's list after every change.
+#include <QScopeGuard>
+
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
 #include "ui/controls/ListView.h"
@@ -28,6 +30,14 @@ std::unique_ptr<Form2> Form1::loadEditor()
     return editor;
 }
 
+void Form1::runEditor(Form2& editor)
+{
+    // While the editor writes into the rows, the history must not change them.
+    editorOpen_ = true;
+    const auto closed = qScopeGuard([this] { editorOpen_ = false; });
+    ctx_.prompts.runModal(editor);
+}
+
 void Form1::PushButton8_Click()
 {
     if (refuseWhileReadOnly())
@@ -43,12 +53,7 @@ void Form1::PushButton8_Click()
     }
     StepRecorder step(*this, tr("Add Task"), selectedKey());
     ErrorTrap t = trap("PushButton8_Click");
-    t.step(100, [&] {
-        const std::unique_ptr<Form2> editor = loadEditor();
-        editorOpen_ = true;
-        ctx_.prompts.runModal(*editor);
-        editorOpen_ = false;
-    });
+    t.step(100, [&] { runEditor(*loadEditor()); });
     t.step(102, [&] { updateRegistry(); });
 }
 
@@ -84,11 +89,7 @@ void Form1::PushButton1_Click()
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
     t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });
-    t.step(128, [&] {
-        editorOpen_ = true;
-        ctx_.prompts.runModal(*editor);
-        editorOpen_ = false;
-    });
+    t.step(128, [&] { runEditor(*editor); });
     t.step(130, [&] { updateRegistry(); });
 }
 

@@ -1,0 +1,279 @@
+#include "ui/main/FindWindow.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/AppError.h"
+#include "ui/seams/WindowKit.h"
+
+using namespace brindlemark;
+
+// The results listed, one row each: Category, Task, Due Date, Done.
+class FoundTasksModel : public QAbstractTableModel {
+public:
+    enum Column { CategoryColumn, TaskColumn, DueDateColumn, DoneColumn, ColumnCount };
+
+    explicit FoundTasksModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void reset(std::vector<FoundTask> tasks)
+    {
+        beginResetModel();
+        tasks_ = std::move(tasks);
+        endResetModel();
+    }
+
+    const FoundTask& at(int row) const { return tasks_[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(tasks_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const FoundTask& task = at(index.row());
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            switch (index.column()) {
+            case CategoryColumn:
+                return task.deletedCategory ? task.categoryPath + QStringLiteral(" (deleted category)") : task.categoryPath;
+            case TaskColumn:
+                return task.task;
+            case DueDateColumn:
+                return task.dueDate;
+            case DoneColumn:
+                return task.done ? QStringLiteral("Done") : QString();
+            }
+        }
+        // Past-due dates are red, as in the main window's list.
+        if (role == Qt::ForegroundRole && index.column() == DueDateColumn && task.pastDue)
+            return QColor(Qt::red);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        static const char* const headers[] = {"Category", "Task", "Due Date", "Done"};
+        return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
+    }
+
+private:
+    std::vector<FoundTask> tasks_;
+};
+
+namespace {
+
+QString foundStatus(const TaskSearch::Results& results)
+{
+    if (results.total == 0)
+        return QStringLiteral("No task found.");
+    if (results.total == 1)
+        return QStringLiteral("1 task found.");
+    if (results.total > results.tasks.size())
+        return QStringLiteral("%1 tasks found; the first %2 are listed.").arg(results.total).arg(results.tasks.size());
+    return QStringLiteral("%1 tasks found.").arg(results.total);
+}
+
+QString dueStatus(const TaskSearch::Results& results)
+{
+    if (results.total == 0)
+        return QStringLiteral("No task is due.");
+    if (results.total == 1)
+        return QStringLiteral("1 task is due today or overdue.");
+    if (results.total > results.tasks.size())
+        return QStringLiteral("%1 tasks are due today or overdue; the first %2 are listed.")
+            .arg(results.total)
+            .arg(results.tasks.size());
+    return QStringLiteral("%1 tasks are due today or overdue.").arg(results.total);
+}
+
+}  // namespace
+
+FindWindow::FindWindow(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(context)
+{
+    setObjectName(QStringLiteral("FindWindow"));
+    // A tool window stays above the main window without blocking it.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Find"));
+    setFont(windowFont());
+    resize(640, 360);
+
+    findText_ = new QLineEdit(this);
+    findText_->setObjectName(QStringLiteral("findText"));
+    findText_->setAccessibleName(QStringLiteral("Find"));
+    findText_->setPlaceholderText(QStringLiteral("Text of a task or of its notes"));
+    findText_->setClearButtonEnabled(true);
+
+    model_ = new FoundTasksModel(this);
+    findResults_ = new QTreeView(this);
+    findResults_->setObjectName(QStringLiteral("findResults"));
+    findResults_->setAccessibleName(QStringLiteral("Tasks found"));
+    findResults_->setModel(model_);
+    findResults_->setRootIsDecorated(false);
+    findResults_->setUniformRowHeights(true);
+    findResults_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    findResults_->setSelectionMode(QAbstractItemView::SingleSelection);
+    findResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    findResults_->header()->setStretchLastSection(false);
+    findResults_->header()->setSectionResizeMode(FoundTasksModel::TaskColumn, QHeaderView::Stretch);
+    findResults_->setColumnWidth(FoundTasksModel::CategoryColumn, 180);
+    findResults_->setColumnWidth(FoundTasksModel::DueDateColumn, 90);
+    findResults_->setColumnWidth(FoundTasksModel::DoneColumn, 50);
+
+    findStatus_ = new QLabel(this);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(findText_);
+    layout->addWidget(findResults_);
+    layout->addWidget(findStatus_);
+    setTabChain({findText_, findResults_});
+
+    connect(findText_, &QLineEdit::textChanged, this, [this] {
+        listingDue_ = false;
+        listResults();
+    });
+    connect(findResults_, &QAbstractItemView::doubleClicked, this, &FindWindow::choose);
+    findText_->installEventFilter(this);
+    findResults_->installEventFilter(this);
+}
+
+FindWindow::~FindWindow() = default;
+
+void FindWindow::open(const QString& dateFormat)
+{
+    rebuild(dateFormat);
+    listingDue_ = false;
+    listResults();
+    findText_->selectAll();
+    present();
+}
+
+void FindWindow::showDue(const QString& dateFormat)
+{
+    rebuild(dateFormat);
+    findText_->clear();
+    listingDue_ = true;
+    listResults();
+    present();
+}
+
+void FindWindow::refresh()
+{
+    // Opening reads the store anyway; a closed window need not.
+    if (!isVisible())
+        return;
+    rebuild(dateFormat_);
+    listResults();
+}
+
+void FindWindow::rebuild(const QString& dateFormat)
+{
+    dateFormat_ = dateFormat;
+    try {
+        search_ = TaskSearch(ctx_.store, dateFormat);
+    } catch (const AppError& e) {
+        search_ = TaskSearch();
+        reportStoreFailure(ctx_.prompts, QStringLiteral("The tasks could not be read, so none can be found."), e);
+    }
+}
+
+void FindWindow::listResults()
+{
+    const QDate today = ctx_.clock.today();
+    if (listingDue_) {
+        const TaskSearch::Results due = search_.dueBy(today, MostListed);
+        listMatches(due, dueStatus(due));
+        return;
+    }
+    const QString text = findText_->text();
+    if (text.isEmpty()) {
+        listMatches({}, QString());
+        return;
+    }
+    const TaskSearch::Results found = search_.find(text, today, MostListed);
+    listMatches(found, foundStatus(found));
+}
+
+void FindWindow::listMatches(const TaskSearch::Results& results, const QString& status)
+{
+    model_->reset(results.tasks);
+    findStatus_->setText(status);
+    // Enter chooses the first result until the user picks another.
+    if (model_->rowCount() > 0)
+        findResults_->setCurrentIndex(model_->index(0, 0));
+}
+
+void FindWindow::present()
+{
+    show();
+    raise();
+    activateWindow();
+    findText_->setFocus();
+}
+
+void FindWindow::choose(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    // A copy: answering the question below may let the list change.
+    const FoundTask task = model_->at(index.row());
+    if (!task.deletedCategory) {
+        emit chosen(task.categoryKey, task.row);
+        return;
+    }
+    const bool cancelled = ctx_.prompts.ask(QStringLiteral("Find"),
+        QStringLiteral("This task's category was deleted. Restore the category under its old key %1?").arg(task.categoryKey),
+        QStringLiteral("Cancel"), QStringLiteral("Restore"));
+    if (!cancelled)
+        emit restoreRequested(task.categoryKey);
+}
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        choose(findResults_->currentIndex());
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The field keeps the cursor while these move through the results.
+        if (watched == findText_) {
+            QCoreApplication::sendEvent(findResults_, event);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

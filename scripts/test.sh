@@ -20,6 +20,8 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppress
 export SOAK_ROUNDS=${SOAK_ROUNDS:-20}
 BUILD_DIR=$build BUILD_TYPE=${BUILD_TYPE:-Debug} "$root/scripts/build.sh" -DBRINDLEMARK_SANITIZE=ON
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+# The Debian package: a release build, its files and Debian's own checks.
+"$root/tests/package/check-package.sh"
 "$root/scripts/fuzz.sh"
 # The Qt-free libraries again, cross-built for Windows and run under wine
 # against the real registry functions.

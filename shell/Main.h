@@ -16,9 +16,19 @@ namespace Main {
 inline constexpr const char* HomePageAddress = "https://www.tallowick.com/";
 inline constexpr int HomePageOdds = 100;
 inline constexpr int HomePageNumber = 7;
-// Files that may lie in the program folder.
-inline constexpr const char* SkinFile = "/x/o.cjs";
-inline constexpr const char* CursorFile = "/HAND-M.CUR";
+// What the user may add or replace, relative to a resource place.
+inline constexpr const char* SkinFile = "x/o.cjs";
+inline constexpr const char* CursorFile = "HAND-M.CUR";
+inline constexpr const char* SplashFolder = "Splash";
+
+enum class ResourceKind { File, Folder };
+
+// The first place holding the resource as a file or folder of that kind:
+// the program folder, then ${XDG_CONFIG_HOME:-~/.config}/Brindlemark, then
+// the data folder installed beside the program (<program
+// folder>/../share/brindlemark). Empty when none does; an empty program
+// folder leaves only the second place.
+QString ResourcePath(const QString& programFolder, const QString& relative, ResourceKind kind = ResourceKind::File);
 
 // Puts the window in the middle of the whole primary screen (not its work
 // area); a window larger than the screen gets a negative position.
@@ -29,8 +39,8 @@ void CenterForm(QWidget& form);
 // keep their own colours.
 void SetSystemColors(QWidget& form);
 
-// Skins the main window from the skin file in the program folder. Without
-// the file (a hidden one counts as missing) nothing changes and the skin
+// Skins the main window from the first skin file of the resource places.
+// Without one (a hidden one counts as missing) nothing changes and the skin
 // control is not touched.
 void ApplySkin(QWidget& window, SkinFramework& skin, const QString& programFolder);
 
@@ -42,8 +52,8 @@ void OpenHomePageByChance(RandomDraw& random, UrlLauncher& launcher, const Clock
 // its hot spot in the middle.
 std::optional<QCursor> LoadCursorFile(const QString& path);
 
-// The hand cursor of the program folder, when the file is there and is a
-// cursor; without it a window's custom pointer stays the arrow.
+// The first hand cursor of the resource places, when it is a cursor;
+// without one a window's custom pointer stays the arrow.
 std::optional<QCursor> LoadHandCursor(const QString& programFolder);
 
 }  // namespace Main

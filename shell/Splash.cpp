@@ -111,15 +111,17 @@ bool Splash::suppressed() const
 
 QImage Splash::firstPicture() const
 {
-    const QDir folder(ctx_.programFolder + QStringLiteral("/Splash"));
-    if (ctx_.programFolder.isEmpty() || !folder.exists())
+    const QString place =
+        Main::ResourcePath(ctx_.programFolder, QLatin1String(Main::SplashFolder), Main::ResourceKind::Folder);
+    if (place.isEmpty())
         return {};
+    const QDir folder(place);
     // Ordinary files only, by name: the listing order of the file systems
     // the program first ran on, and one the user can predict anywhere. A
     // file that is not a picture is passed over for the next one.
     const QStringList names = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        const QString path = ctx_.programFolder + QStringLiteral("/Splash/") + name;
+        const QString path = folder.filePath(name);
         if (!Globals::FileExists(path))
             continue;
         QImageReader reader(path);

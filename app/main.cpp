@@ -1,26 +1,192 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "core/AppError.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsStoreFactory.h"
+#include "exchange/Exchange.h"
 #include "shell/SingleInstance.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/AppContext.h"
+#include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
+
+using brindlemark::ExchangeFormat;
+
+namespace {
+
+// How the command-line work ended.
+constexpr int ExitDone = 0;
+constexpr int ExitSomeLeftOut = 1;  // an import left out what it names
+constexpr int ExitNothingDone = 2;
+
+void say(std::FILE* to, const QString& text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString counted(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+std::optional<ExchangeFormat> formatOfName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ics"))
+        return ExchangeFormat::ICalendar;
+    if (suffix == QLatin1String("csv"))
+        return ExchangeFormat::Csv;
+    say(stderr, QStringLiteral("%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.")
+                    .arg(path));
+    return std::nullopt;
+}
+
+std::string dateFormatOf(const brindlemark::SettingsStore& store)
+{
+    return RegionalDate::formatOf(store).toStdString();
+}
+
+int exportTo(const QString& path, const brindlemark::SettingsStore& store)
+{
+    const auto format = formatOfName(path);
+    if (!format)
+        return ExitNothingDone;
+    std::string text;
+    try {
+        text = *format == ExchangeFormat::ICalendar ? brindlemark::exportICalendar(store, dateFormatOf(store))
+                                                    : brindlemark::exportCsv(store, dateFormatOf(store));
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The tasks could not be read: %1").arg(QString::fromStdString(e.what())));
+        return ExitNothingDone;
+    }
+    // Written beside the file and renamed over it, so a full disk or a kill
+    // never leaves half an export in place of an earlier one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+        || !file.commit()) {
+        say(stderr, QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+        return ExitNothingDone;
+    }
+    return ExitDone;
+}
+
+// The user named the file on the command line: that is the consent the
+// window asks for before a file with problems is imported without the tasks it names.
+int importFrom(const QString& path, const QByteArray& contents, brindlemark::SettingsStore& store)
+{
+    if (const auto problem = store.writeProblem()) {
+        say(stderr, QStringLiteral("Nothing was imported: the settings cannot be written (%1).")
+                        .arg(QString::fromStdString(*problem)));
+        return ExitNothingDone;
+    }
+    brindlemark::ImportResult result;
+    try {
+        result = brindlemark::importFile(store, contents.toStdString(), dateFormatOf(store), true);
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The tasks could not be stored: %1").arg(QString::fromStdString(e.what())));
+        return ExitNothingDone;
+    }
+    if (result.failure) {
+        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(*result.failure)));
+        return ExitNothingDone;
+    }
+    say(stdout, QStringLiteral("Imported %1 and %2.")
+                    .arg(counted(result.tasksAdded, "task", "tasks"),
+                        counted(result.categoriesAdded, "category", "categories")));
+    for (const std::string& line : result.problemLines())
+        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
+    return result.problems.empty() ? ExitDone : ExitSomeLeftOut;
+}
+
+struct Options {
+    QCommandLineParser parser;
+    QCommandLineOption exportFile{QStringLiteral("export"),
+        QStringLiteral("Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end."), QStringLiteral("FILE")};
+    QCommandLineOption importFile{QStringLiteral("import"),
+        QStringLiteral("Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark "
+                       "imports them in its window."),
+        QStringLiteral("FILE")};
+    QCommandLineOption help;
+    QCommandLineOption version;
+
+    Options() : help(parser.addHelpOption()), version(parser.addVersionOption())
+    {
+        parser.setApplicationDescription(QStringLiteral("A to-do list: tasks in a tree of categories."));
+        parser.addOption(exportFile);
+        parser.addOption(importFile);
+    }
+
+    bool wantWindow() const
+    {
+        return !parser.isSet(exportFile) && !parser.isSet(importFile) && !parser.isSet(help) && !parser.isSet(version);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(ProductName);
-    QApplication::setOrganizationName(QLatin1String(brindlemark::SettingsApplication));
-    QGuiApplication::setDesktopFileName(QStringLiteral("brindlemark"));
+    // Work on the command line opens no window, so it must not need a
+    // display either: it runs on a core application.
+    Options options;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    options.parser.parse(arguments);
+    const bool window = options.wantWindow();
+    std::unique_ptr<QCoreApplication> app =
+        window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(ProductName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLEMARK_VERSION));
+    QCoreApplication::setOrganizationName(QLatin1String(brindlemark::SettingsApplication));
+    // Help, the version and unknown options end here.
+    options.parser.process(*app);
 
     const auto store = brindlemark::openUserSettingsStore();
+    if (options.parser.isSet(options.exportFile) && options.parser.isSet(options.importFile)) {
+        say(stderr, QStringLiteral("Give --export or --import, not both."));
+        return ExitNothingDone;
+    }
+    // Reading the store while another Brindlemark runs on it is safe.
+    if (options.parser.isSet(options.exportFile))
+        return exportTo(options.parser.value(options.exportFile), *store);
+
+    SingleInstance instance(QFile::decodeName(store->location().c_str()));
+    if (options.parser.isSet(options.importFile)) {
+        const QString path = QFileInfo(options.parser.value(options.importFile)).absoluteFilePath();
+        if (!formatOfName(path))
+            return ExitNothingDone;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(stderr, QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
+            return ExitNothingDone;
+        }
+        const QByteArray contents = file.readAll();
+        // Only the program holding the store writes it.
+        instance.handOverImport(path);
+        switch (instance.claim()) {
+        case SingleInstance::Claim::First:
+            return importFrom(path, contents, *store);
+        case SingleInstance::Claim::HandedOver:
+            say(stdout, QStringLiteral("Brindlemark is running; it imports %1 in its window.").arg(path));
+            return ExitDone;
+        case SingleInstance::Claim::Unreachable:
+            say(stderr, instance.problem());
+            return ExitNothingDone;
+        }
+    }
+
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindlemark"));
     // A second window on one store would give new categories the keys the
     // first one gives and overwrite its tasks, so a later start only brings
     // the running window forward.
-    SingleInstance instance(QFile::decodeName(store->location().c_str()));
     switch (instance.claim()) {
     case SingleInstance::Claim::First:
         break;
@@ -42,6 +208,10 @@ int main(int argc, char* argv[])
     // The same way back as a click on the notification-area icon, which
     // also undoes a minimise that hid the window there.
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.cSysTray1_MouseUp(0, 0); });
+    QObject::connect(&instance, &SingleInstance::importRequested, &form, [&form](const QString& path) {
+        form.cSysTray1_MouseUp(0, 0);
+        form.importFile(path);
+    });
     form.show();
-    return app.exec();
+    return app->exec();
 }

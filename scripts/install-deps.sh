@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
   libsqlite3-dev sqlite3
+  # iCalendar export and import, and another program's reader to check them.
+  libical-dev python3 python3-icalendar
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
   fonts-liberation

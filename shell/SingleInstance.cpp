@@ -15,14 +15,17 @@
 namespace {
 
 constexpr QByteArrayView RaiseMessage = "raise\n";
+// Followed by the percent-encoded UTF-8 path, so any file name fits on the
+// message's one line.
+constexpr QByteArrayView ImportMessage = "import ";
 constexpr QByteArrayView Acknowledgement = "ok\n";
 // A holder busy with a dialog or a slow disk still answers within this.
 constexpr int AnswerWithinMs = 5000;
 constexpr int ConnectWithinMs = 250;
 constexpr int RetryEveryMs = 50;
-// No message of ours is longer; a peer sending more without a line end is
-// not one of ours.
-constexpr qint64 LongestMessage = 64;
+// No message of ours is longer, an import of the longest path Linux allows
+// included; a peer sending more without a line end is not one of ours.
+constexpr qint64 LongestMessage = 16 * 1024;
 
 QString describeLockError(QLockFile::LockError error)
 {
@@ -59,6 +62,11 @@ QString serverNameFor(const QString& canonicalLocation)
 SingleInstance::SingleInstance(const QString& storeLocation, QObject* parent)
     : QObject(parent), location_(storeLocation)
 {
+}
+
+void SingleInstance::handOverImport(const QString& absolutePath)
+{
+    handOverMessage_ = ImportMessage.toByteArray() + absolutePath.toUtf8().toPercentEncoding() + '\n';
 }
 
 SingleInstance::~SingleInstance()
@@ -136,7 +144,8 @@ bool SingleInstance::handOver()
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(ConnectWithinMs))
         return false;
-    socket.write(RaiseMessage.data(), RaiseMessage.size());
+    const QByteArray message = handOverMessage_.isEmpty() ? RaiseMessage.toByteArray() : handOverMessage_;
+    socket.write(message);
     const QDeadlineTimer answered(AnswerWithinMs);
     if (!socket.waitForBytesWritten(static_cast<int>(answered.remainingTime())))
         return false;
@@ -180,10 +189,24 @@ void SingleInstance::answer(QLocalSocket* socket)
         return;
     }
     const QByteArray message = socket->readLine(LongestMessage + 1);
-    if (message == RaiseMessage) {
+    QString importPath;
+    if (message.startsWith(ImportMessage) && message.endsWith('\n')) {
+        const QByteArray encoded = message.mid(ImportMessage.size(), message.size() - ImportMessage.size() - 1);
+        importPath = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    }
+    const bool raise = message == RaiseMessage;
+    // Left unanswered, a message that names no file makes the later start
+    // say that this program did not answer.
+    const bool import = QDir::isAbsolutePath(importPath);
+    if (raise || import) {
         socket->write(Acknowledgement.data(), Acknowledgement.size());
         socket->flush();
-        emit activationRequested();
     }
     socket->disconnectFromServer();
+    // Last, as the import may ask the user in a dialog of its own, whose
+    // event loop can delete the socket.
+    if (raise)
+        emit activationRequested();
+    else if (import)
+        emit importRequested(importPath);
 }

@@ -38,6 +38,11 @@ public:
     // for `reachWithin`; a lock left by a program that died is taken over.
     Claim claim(std::chrono::milliseconds reachWithin = std::chrono::seconds(2));
 
+    // Makes the hand-over of a later claim ask the holder to import the
+    // file at this absolute path, rather than only to come forward: only
+    // the holder may write the store.
+    void handOverImport(const QString& absolutePath);
+
     // Why the claim was Unreachable, or why the store is held unguarded.
     QString problem() const { return problem_; }
     QString lockPath() const { return lockPath_; }
@@ -46,6 +51,9 @@ public:
 signals:
     // A later start asked for the main window.
     void activationRequested();
+    // A later start asked for the tasks of the file at this absolute path
+    // to be imported.
+    void importRequested(const QString& path);
 
 private:
     bool handOver();
@@ -57,6 +65,7 @@ private:
     QString lockPath_;
     QString serverName_;
     QString problem_;
+    QByteArray handOverMessage_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+// The tests reach QtNetwork only through shell, so the module's folder is
+// named here.
+#include <QtNetwork/QLocalSocket>
 #include <atomic>
 #include <latch>
 
@@ -30,12 +33,15 @@ QString storeIn(const QTemporaryDir& dir, const char* name = "settings.sqlite3")
 
 // A later start runs on a thread of its own, as it would in a process of
 // its own, while this thread's event loop lets the holder answer it.
-Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s)
+Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s,
+    const QString& importPath = {})
 {
     std::atomic<bool> done{false};
     Claim result{};
     std::unique_ptr<QThread> later(QThread::create([&] {
         SingleInstance instance(location);
+        if (!importPath.isEmpty())
+            instance.handOverImport(importPath);
         result = instance.claim(reachWithin);
         done = true;
     }));
@@ -44,6 +50,30 @@ Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reac
     later->wait();
     EXPECT_TRUE(finished) << "the later start did not end";
     return result;
+}
+
+// Sends one message to the holder from another thread, as a program that
+// is not ours might, and returns whatever came back within a second.
+QByteArray sendFromElsewhere(const QString& serverName, const QByteArray& message)
+{
+    std::atomic<bool> done{false};
+    QByteArray reply;
+    std::unique_ptr<QThread> sender(QThread::create([&] {
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        if (socket.waitForConnected(1000)) {
+            socket.write(message);
+            socket.waitForBytesWritten(1000);
+            while (socket.waitForReadyRead(1000))
+                reply += socket.readAll();
+        }
+        done = true;
+    }));
+    sender->start();
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    sender->wait();
+    EXPECT_TRUE(finished) << "the sender did not end";
+    return reply;
 }
 
 // A lock file naming another running process as its holder, written the
@@ -74,6 +104,58 @@ TEST(SingleInstanceTest, LaterStartsOnTheSameStoreHandOverAndRaiseTheFirst)
     EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return raised.count() == 2; }, 2000));
     EXPECT_TRUE(first.problem().isEmpty());
+}
+
+TEST(SingleInstanceTest, ALaterImportHandsItsFileToTheHolderInsteadOfRaisingIt)
+{
+    QTemporaryDir dir;
+    const QString location = storeIn(dir);
+    SingleInstance first(location);
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+    QSignalSpy imports(&first, &SingleInstance::importRequested);
+    ASSERT_EQ(first.claim(), Claim::First);
+
+    // Any file name arrives as it was given, however long.
+    const QString file = QStringLiteral("/tmp/a folder/Grüße 100%\nzwei Zeilen;") + QString(3000, QLatin1Char('x'))
+        + QStringLiteral(".csv");
+    EXPECT_EQ(claimFromElsewhere(location, 2s, file), Claim::HandedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return imports.count() == 1; }, 2000));
+    EXPECT_EQ(imports.at(0).at(0).toString(), file);
+    EXPECT_EQ(raised.count(), 0);
+}
+
+TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
+{
+    QTemporaryDir dir;
+    SingleInstance first(storeIn(dir));
+    QSignalSpy raised(&first, &SingleInstance::activationRequested);
+    QSignalSpy imports(&first, &SingleInstance::importRequested);
+    ASSERT_EQ(first.claim(), Claim::First);
+
+    struct Case {
+        QByteArray message;
+        QByteArray reply;
+        int raises;
+        QString imported;
+    };
+    const Case cases[] = {
+        {"raise\n", "ok\n", 1, {}},
+        {"import %2Ftmp%2Ftasks.ics\n", "ok\n", 0, QStringLiteral("/tmp/tasks.ics")},
+        {"import tasks.ics\n", "", 0, {}},
+        {"import \n", "", 0, {}},
+        {"import /tmp/no line end", "", 0, {}},
+        {"raise now\n", "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        raised.clear();
+        imports.clear();
+        EXPECT_EQ(sendFromElsewhere(first.serverName(), c.message), c.reply);
+        QTest::qWait(20);
+        EXPECT_EQ(raised.count(), c.raises);
+        ASSERT_EQ(imports.count(), c.imported.isEmpty() ? 0 : 1);
+        EXPECT_EQ(imports.isEmpty() ? QString() : imports.at(0).at(0).toString(), c.imported);
+    }
 }
 
 TEST(SingleInstanceTest, StoresInDifferentPlacesDoNotHoldEachOtherBack)

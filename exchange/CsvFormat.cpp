@@ -1,0 +1,233 @@
+#include "exchange/CsvFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <variant>
+
+#include "core/StringSplit.h"
+#include "exchange/DateText.h"
+#include "exchange/Exchange.h"
+#include "exchange/StoredTasks.h"
+
+namespace brindlemark {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> Header{"Category", "Task", "Priority", "Type", "Due Date", "Notes", "Done"};
+constexpr std::array<std::string_view, 5> PriorityNames{"Highest", "High", "Medium", "Low", "Lowest"};
+constexpr std::string_view PathSeparator = " \u203A ";  // " › "
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view DoneText = "Done";
+constexpr std::string_view DefaultPriority = "Medium";
+
+enum Column { ColumnCategory = 0, ColumnTask, ColumnPriority, ColumnType, ColumnDueDate, ColumnNotes, ColumnDone };
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    return text;
+}
+
+// Reads one row from `at`, leaving `at` after its line end.
+CsvRow readRow(std::string_view text, std::size_t& at, int& line)
+{
+    CsvRow row;
+    row.line = line;
+    std::string field;
+    for (;;) {
+        if (at < text.size() && text[at] == '"') {
+            ++at;
+            bool closed = false;
+            while (at < text.size()) {
+                const char c = text[at++];
+                if (c == '"') {
+                    if (at < text.size() && text[at] == '"') {
+                        field += '"';
+                        ++at;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                if (c == '\n')
+                    ++line;
+                field += c;
+            }
+            if (!closed) {
+                row.problem = "a quoted field is not closed";
+                row.fields.push_back(std::move(field));
+                return row;
+            }
+            if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n' && !row.problem)
+                row.problem = "text follows the closing quote of a field";
+        }
+        // Unquoted text, or what follows a closing quote, up to the field's end.
+        while (at < text.size() && text[at] != ',' && text[at] != '\n'
+               && !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            field += text[at++];
+        row.fields.push_back(std::move(field));
+        field.clear();
+        if (at >= text.size())
+            return row;
+        if (text[at] == ',') {
+            ++at;
+            continue;
+        }
+        at += text[at] == '\r' ? 2 : 1;
+        ++line;
+        return row;
+    }
+}
+
+std::string quoted(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string out = "\"";
+    for (const char c : field) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+void appendRow(std::string& text, const std::vector<std::string>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += quoted(fields[i]);
+    }
+    text += "\r\n";
+}
+
+std::string trimmed(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool isHeader(const CsvRow& row)
+{
+    if (row.problem || row.fields.size() != Header.size())
+        return false;
+    for (std::size_t i = 0; i < Header.size(); ++i) {
+        const std::string name = trimmed(row.fields[i]);
+        if (!std::equal(name.begin(), name.end(), Header[i].begin(), Header[i].end(),
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            return false;
+    }
+    return true;
+}
+
+// The task of one row, or the problem that leaves it out.
+std::variant<IncomingTask, std::string> readTask(const CsvRow& row, const std::string& dateFormat)
+{
+    if (row.problem)
+        return *row.problem;
+    if (row.fields.size() != Header.size())
+        return "the row has " + std::to_string(row.fields.size()) + " fields, not " + std::to_string(Header.size());
+    const std::vector<std::string>& f = row.fields;
+
+    IncomingTask task;
+    task.position = row.line;
+    if (f[ColumnCategory].empty())
+        task.path = {IncomingLevel{{}, ImportedCategoryName}};
+    else
+        for (std::string& name : splitAll(f[ColumnCategory], PathSeparator))
+            task.path.push_back(IncomingLevel{{}, std::move(name)});
+
+    TaskRecord& record = task.task.record;
+    if (f[ColumnTask].empty())
+        return "the row has no task";
+    record[FieldTask] = f[ColumnTask];
+
+    if (f[ColumnPriority].empty())
+        record[FieldPriority] = DefaultPriority;
+    else if (std::find(PriorityNames.begin(), PriorityNames.end(), f[ColumnPriority]) != PriorityNames.end())
+        record[FieldPriority] = f[ColumnPriority];
+    else
+        return "the priority \"" + f[ColumnPriority] + "\" is none of Highest, High, Medium, Low and Lowest";
+
+    record[FieldType] = f[ColumnType];
+
+    if (!f[ColumnDueDate].empty()) {
+        const auto due = readDueDate(f[ColumnDueDate], dateFormat);
+        if (!due)
+            return "the due date \"" + f[ColumnDueDate] + "\" is neither yyyy-MM-dd nor in the format " + dateFormat;
+        record[FieldDueDate] = writeDate(*due, dateFormat);
+    }
+
+    record[FieldNotes] = f[ColumnNotes];
+
+    if (!f[ColumnDone].empty() && f[ColumnDone] != DoneText)
+        return "Done is \"" + f[ColumnDone] + "\", not \"Done\" or empty";
+    record[FieldDone] = f[ColumnDone];
+    return task;
+}
+
+}  // namespace
+
+std::vector<CsvRow> readCsvRows(std::string_view text)
+{
+    text = withoutByteOrderMark(text);
+    std::vector<CsvRow> rows;
+    std::size_t at = 0;
+    int line = 1;
+    while (at < text.size()) {
+        CsvRow row = readRow(text, at, line);
+        if (row.fields.size() == 1 && row.fields.front().empty() && !row.problem)
+            continue;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool startsWithCsvHeader(std::string_view text)
+{
+    text = withoutByteOrderMark(text);
+    std::size_t at = 0;
+    int line = 1;
+    return !text.empty() && isHeader(readRow(text, at, line));
+}
+
+std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
+{
+    std::string text;
+    appendRow(text, std::vector<std::string>(Header.begin(), Header.end()));
+    for (const StoredCategory& category : readStoredCategories(store)) {
+        std::string path;
+        for (std::size_t i = 0; i < category.path.size(); ++i)
+            path += (i > 0 ? std::string(PathSeparator) : std::string()) + category.path[i].text;
+        for (const StoredTask& task : category.tasks) {
+            const TaskRecord& r = task.record;
+            const auto due = readDueDate(r[FieldDueDate], dateFormat);
+            appendRow(text, {path, r[FieldTask], r[FieldPriority], r[FieldType], due ? isoDate(*due) : r[FieldDueDate],
+                                r[FieldNotes], r[FieldDone] == DoneText ? std::string(DoneText) : std::string()});
+        }
+    }
+    return text;
+}
+
+ImportBatch readCsv(std::string_view contents, const std::string& dateFormat)
+{
+    ImportBatch batch;
+    const std::vector<CsvRow> rows = readCsvRows(contents);
+    // The first row is the header, as detectFormat found.
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        auto task = readTask(rows[i], dateFormat);
+        if (auto* problem = std::get_if<std::string>(&task))
+            batch.problems.push_back({rows[i].line, std::move(*problem)});
+        else
+            batch.tasks.push_back(std::move(std::get<IncomingTask>(task)));
+    }
+    return batch;
+}
+
+}  // namespace brindlemark

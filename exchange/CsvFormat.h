@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/ImportBatch.h"
+
+namespace brindlemark {
+
+// One row of a CSV text as RFC 4180 reads it, lenient about line ends: LF
+// as well as CRLF ends a row, and line breaks inside quotes stay in the
+// field as they are.
+struct CsvRow {
+    int line = 1;  // the line the row begins on
+    std::vector<std::string> fields;
+    std::optional<std::string> problem;  // a quote not closed, text after a closing quote
+};
+
+// Every row of the text, blank lines left out; a UTF-8 byte order mark is
+// passed over.
+std::vector<CsvRow> readCsvRows(std::string_view text);
+
+// True when the first row of the text is the header row.
+bool startsWithCsvHeader(std::string_view text);
+
+// The tasks of a CSV file with the header row; due dates come out in
+// dateFormat.
+ImportBatch readCsv(std::string_view contents, const std::string& dateFormat);
+
+}  // namespace brindlemark

@@ -1,0 +1,82 @@
+#include "exchange/Exchange.h"
+
+#include <cctype>
+
+#include "exchange/CsvFormat.h"
+#include "exchange/ICalendarFormat.h"
+#include "exchange/ImportBatch.h"
+
+namespace brindlemark {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool beginsICalendar(std::string_view text)
+{
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    constexpr std::string_view Begin = "BEGIN:VCALENDAR";
+    if (text.size() < Begin.size())
+        return false;
+    for (std::size_t i = 0; i < Begin.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != Begin[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ExchangeFormat> detectFormat(std::string_view contents)
+{
+    if (beginsICalendar(contents))
+        return ExchangeFormat::ICalendar;
+    if (startsWithCsvHeader(contents))
+        return ExchangeFormat::Csv;
+    return std::nullopt;
+}
+
+std::vector<std::string> ImportResult::problemLines() const
+{
+    std::vector<std::string> lines;
+    for (const ImportProblem& problem : problems) {
+        std::string where;
+        if (format == ExchangeFormat::Csv)
+            where = "Line " + std::to_string(problem.position);
+        else if (problem.position > 0)
+            where = "Component " + std::to_string(problem.position);
+        else
+            where = "The calendar";
+        lines.push_back(where + ": " + problem.text + ".");
+    }
+    return lines;
+}
+
+ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
+    bool applyDespiteProblems)
+{
+    const std::optional<ExchangeFormat> format = detectFormat(contents);
+    if (!format) {
+        ImportResult result;
+        result.failure = "The file is not iCalendar or CSV: it neither begins with BEGIN:VCALENDAR nor with the "
+                         "header row Category,Task,Priority,Type,Due Date,Notes,Done.";
+        return result;
+    }
+    std::optional<ImportBatch> batch;
+    std::string failure;
+    if (*format == ExchangeFormat::ICalendar)
+        batch = readICalendar(contents, dateFormat, failure);
+    else
+        batch = readCsv(contents, dateFormat);
+    ImportResult result;
+    if (batch)
+        result = applyBatch(store, *batch, dateFormat, applyDespiteProblems);
+    else
+        result.failure = failure;
+    result.format = format;
+    return result;
+}
+
+}  // namespace brindlemark

@@ -1,0 +1,125 @@
+#pragma once
+
+// Export of every task to iCalendar (RFC 5545) or CSV (RFC 4180), and
+// import of either back into a settings store.
+//
+// Due dates are written into the store, and read from it, in `dateFormat`:
+// the store's kept "Date Format", or the regional short format while none is
+// kept; the caller resolves it (RegionalDate::formatOf).
+//
+// iCalendar: one VCALENDAR with one VTODO per task, and the tree itself,
+// so that an export brought into an empty store gives back the same
+// categories (texts, keys, order) and task lists, byte for byte.
+//   SUMMARY      the task (left out when the task text is empty)
+//   PRIORITY     Highest 1, High 3, Medium 5, Low 7, Lowest 9; any other
+//                stored text gets none
+//   CATEGORIES   the type (left out when empty)
+//   DUE          VALUE=DATE, when the stored text reads as a date
+//   DESCRIPTION  the notes (left out when empty)
+//   STATUS       COMPLETED when the Done field is "Done"
+//   UID, DTSTAMP as RFC 5545 asks of every VTODO
+//   X-BRINDLEMARK-CATEGORY  the category, as its key and name at each level
+//                from the top-level category down: key;name;key;name;...
+//   X-BRINDLEMARK-RECORD    the stored record exactly: the six fields, then
+//                any fields stored after them, joined by ";"
+//   X-BRINDLEMARK-NODE      on the VCALENDAR, one per category in the tree's
+//                order, encoded as X-BRINDLEMARK-CATEGORY, so categories
+//                without tasks come back too
+// Each piece of these X- values is percent-encoded: "%", ";", ",", "\",
+// control characters and a blank at either end as %XX (UTF-8 bytes), so
+// no piece ever needs the escaping of iCalendar text, which loses carriage
+// returns and the blanks around a text, cannot say an empty text and
+// splits CATEGORIES at commas. Keys and names alternate, so each piece is
+// known by its place.
+//
+// On import a field of X-BRINDLEMARK-RECORD is taken as it is while it
+// still says what the standard property says (texts compared without
+// carriage returns and surrounding blanks, the type as its comma-separated
+// list, the due date as a day); otherwise the standard property wins, so a
+// task edited in another calendar program comes back as edited. Without
+// one (a file from another program): PRIORITY 0 or none is Medium, the
+// editor's default, and other values than 1, 3, 5, 7 and 9 are a problem;
+// several CATEGORIES are joined with ", "; DUE with a time keeps its date
+// as written; a to-do is done with STATUS:COMPLETED or a COMPLETED date; a
+// VTODO without X-BRINDLEMARK-CATEGORY goes to the top-level category
+// "Imported". Components other than VTODO are passed over.
+//
+// CSV: UTF-8, CRLF line ends, the header row Category, Task, Priority,
+// Type, Due Date, Notes, Done, one row per task in the tree's order. The
+// category is its path, names joined by " › " (a name that itself holds
+// " › " reads back as two levels); the due date is yyyy-MM-dd, or the
+// stored text when it does not read as a date; Done is "Done" or empty.
+// On import the due date may also be in `dateFormat`; an empty priority is
+// Medium; an empty category is "Imported". Categories without tasks and
+// the keys are not carried.
+//
+// Categories are found, on import, level by level under the parent found
+// for the level above: the category of the same key with the same name and
+// parent; else the first category already stored under the parent with the
+// same name; else one this import made for the same key (CSV: the same
+// name); else a new one, which keeps the file's key when that key is free
+// (not in the tree, no stored tasks, an id no category has, the form a new
+// category at that level takes) and otherwise gets a fresh key with no
+// stored tasks. While no tree is stored the window shows Work, Home and
+// Other; they count as present only when one of their keys holds stored
+// tasks, so an export brought into a new store gives back exactly its tree.
+// Tasks are appended to the category's stored list, never replacing it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SettingsStore.h"
+
+namespace brindlemark {
+
+enum class ExchangeFormat { ICalendar, Csv };
+
+// iCalendar when the text begins with BEGIN:VCALENDAR, CSV when its first
+// row is the header row, else nothing.
+std::optional<ExchangeFormat> detectFormat(std::string_view contents);
+
+// Every task of the store. Raise AppError when the store cannot be read.
+std::string exportICalendar(const SettingsStore& store, const std::string& dateFormat);
+std::string exportCsv(const SettingsStore& store, const std::string& dateFormat);
+
+// Something in the file that could not be taken as it is; the task (or
+// the category of the calendar's tree) it names is left out.
+struct ImportProblem {
+    // CSV: the line the row begins on. iCalendar: the component's number
+    // among those in the calendar, counting from 1; 0 for the calendar's
+    // own properties.
+    int position = 0;
+    std::string text;
+    bool operator==(const ImportProblem&) const = default;
+};
+
+struct ImportResult {
+    // Nothing when the file is neither iCalendar nor CSV.
+    std::optional<ExchangeFormat> format;
+    // Set when the file could not be read at all; nothing was written.
+    std::optional<std::string> failure;
+    // What was added, or, while not applied, what would be.
+    int tasksAdded = 0;
+    int categoriesAdded = 0;
+    std::vector<ImportProblem> problems;
+    // Whether the store was changed (or, with nothing to add, would have been).
+    bool applied = false;
+
+    // One line per problem, naming where it is: "Line 4: ...",
+    // "Component 2: ...", "The calendar: ...".
+    std::vector<std::string> problemLines() const;
+};
+
+// Adds the tasks of an iCalendar or CSV file to the store. A file with
+// problems changes nothing unless applyDespiteProblems, so the caller can
+// show the problems, ask, and call again; a file that fails completely
+// never changes anything. The task lists are written first, then the kept
+// date format (when none is kept yet and a due date was added), the tree
+// last. Raises AppError when the store cannot be read or written; lists
+// already written then stay.
+ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
+    bool applyDespiteProblems);
+
+}  // namespace brindlemark

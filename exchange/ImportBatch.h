@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/SettingsStore.h"
+#include "exchange/Exchange.h"
+#include "exchange/StoredTasks.h"
+
+namespace brindlemark {
+
+// One level of a category's path in a file: its name and, where the file
+// carries one, the key it had.
+struct IncomingLevel {
+    std::string key;
+    std::string name;
+    bool operator==(const IncomingLevel&) const = default;
+};
+using IncomingPath = std::vector<IncomingLevel>;
+
+struct IncomingTask {
+    int position = 0;
+    IncomingPath path;
+    StoredTask task;  // due date already in the store's date format
+};
+
+// What a file asks to add, read but not yet checked against the store.
+struct ImportBatch {
+    // Categories asked for in their own right, in order (a calendar's tree).
+    std::vector<IncomingPath> categories;
+    std::vector<IncomingTask> tasks;
+    // Problems of the file's format; the tasks they name are not in tasks.
+    std::vector<ImportProblem> problems;
+};
+
+// The category of a task the file names none for.
+inline constexpr const char* ImportedCategoryName = "Imported";
+
+// Checks the batch's texts, finds or plans every category and, unless
+// there are problems and !applyDespiteProblems, writes the tasks, then the
+// date format, then the tree.
+ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const std::string& dateFormat,
+    bool applyDespiteProblems);
+
+}  // namespace brindlemark

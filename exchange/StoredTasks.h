@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/SettingsStore.h"
+#include "core/TaskListFormat.h"
+#include "core/TreeNodesFormat.h"
+
+namespace brindlemark {
+
+// One task as stored: its six fields and any fields found after them.
+struct StoredTask {
+    TaskRecord record;
+    std::vector<std::string> extraFields;
+    bool operator==(const StoredTask&) const = default;
+};
+
+// One category of the tree, in collection order, with the names from the
+// top-level category down to it and the tasks stored under its key.
+struct StoredCategory {
+    NodeRecord node;
+    std::vector<NodeRecord> path;  // the top-level category first, this one last
+    std::vector<StoredTask> tasks;
+};
+
+// The categories the window shows: the stored tree, or Work, Home and Other
+// while no tree is stored. Raises AppError when the store cannot be read.
+std::vector<StoredCategory> readStoredCategories(const SettingsStore& store);
+
+// The tasks of one stored task list; empty records are skipped, as the
+// window skips them, and short ones are filled with empty fields.
+std::vector<StoredTask> readStoredTasks(std::string_view value);
+
+// The tree shown while none is stored.
+std::vector<NodeRecord> defaultTree();
+
+}  // namespace brindlemark

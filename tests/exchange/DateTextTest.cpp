@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "exchange/DateText.h"
+
+using namespace brindlemark;
+
+namespace {
+
+struct Written {
+    const char* format;
+    CalendarDate date;
+    const char* text;
+};
+
+// The texts Qt writes for these formats in the C locale, so the window
+// reads what an import writes.
+const Written WrittenTexts[] = {
+    {"M/d/yyyy", {2027, 1, 5}, "1/5/2027"},
+    {"MM/dd/yyyy", {2027, 1, 5}, "01/05/2027"},
+    {"dd.MM.yyyy", {2026, 12, 10}, "10.12.2026"},
+    {"yyyy-MM-dd", {2028, 2, 29}, "2028-02-29"},
+    {"d/M/yy", {2027, 7, 4}, "4/7/27"},
+    {"d MMM yyyy", {2027, 1, 5}, "5 Jan 2027"},
+    {"dddd, MMMM d, yyyy", {2027, 1, 5}, "Tuesday, January 5, 2027"},
+    {"ddd d MMM yyyy", {2026, 12, 13}, "Sun 13 Dec 2026"},
+    {"'Day' d 'of' M, yyyy ''", {2027, 3, 9}, "Day 9 of 3, 2027 '"},
+    {"yyyy年M月d日", {2027, 11, 30}, "2027年11月30日"},
+};
+
+}  // namespace
+
+TEST(DateText, WritesAsQtDoesAndReadsItsOwnTextBack)
+{
+    for (const Written& w : WrittenTexts) {
+        SCOPED_TRACE(w.format);
+        EXPECT_EQ(writeDate(w.date, w.format), w.text);
+        EXPECT_EQ(readDate(w.text, w.format), w.date);
+    }
+}
+
+TEST(DateText, ReadsTheTextsTheWindowAcceptsAndNoOthers)
+{
+    struct Case {
+        const char* text;
+        const char* format;
+        std::optional<CalendarDate> date;
+    };
+    const Case cases[] = {
+        {"01/05/2027", "M/d/yyyy", CalendarDate{2027, 1, 5}},  // leading zeros
+        {" 1/5/2027 ", "M/d/yyyy", CalendarDate{2027, 1, 5}},
+        {"5 JAN 2027", "d MMM yyyy", CalendarDate{2027, 1, 5}},
+        {"1/5/27", "M/d/yyyy", CalendarDate{2027, 1, 5}},  // written by older versions
+        {"1/5/30", "M/d/yyyy", CalendarDate{1930, 1, 5}},
+        {"2027-01-05", "M/d/yyyy", CalendarDate{2027, 1, 5}},
+        {"2/29/2028", "M/d/yyyy", CalendarDate{2028, 2, 29}},
+        {"2/29/2000", "M/d/yyyy", CalendarDate{2000, 2, 29}},
+        {"2/29/2027", "M/d/yyyy", std::nullopt},
+        {"2/29/1900", "M/d/yyyy", std::nullopt},
+        {"13/1/2027", "M/d/yyyy", std::nullopt},
+        {"4/31/2027", "M/d/yyyy", std::nullopt},
+        {"1/5/2027x", "M/d/yyyy", std::nullopt},
+        {"1-5-2027", "M/d/yyyy", std::nullopt},
+        {"1/5/202", "M/d/yyyy", std::nullopt},
+        {"", "M/d/yyyy", std::nullopt},
+        {"not a date", "M/d/yyyy", std::nullopt},
+        {"5 Jnu 2027", "d MMM yyyy", std::nullopt},
+        {"2027-1-5", "M/d/yyyy", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.format);
+        EXPECT_EQ(readDueDate(c.text, c.format), c.date);
+    }
+}

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include "core/AppError.h"
+#include "exchange/Exchange.h"
+#include "tests/exchange/ExchangeFixtures.h"
+
+using namespace brindlemark;
+using namespace brindlemark::testing;
+
+namespace {
+
+const std::string CsvHeader = "Category,Task,Priority,Type,Due Date,Notes,Done\r\n";
+
+std::string calendar(const std::string& body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string todo(const std::string& lines)
+{
+    return "BEGIN:VTODO\r\nUID:1\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
+}
+
+// A store someone already uses: two categories, tasks in one of them.
+MemorySettingsStore usedStore()
+{
+    MemorySettingsStore store;
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^Home;1_Root_2;^");
+    store.SaveSetting(DateFormatKey, "M/d/yyyy");
+    store.SaveSetting("1_Root_1", taskList({{{"kept", "High", "", "1/2/2027", "", ""}, {}}}));
+    return store;
+}
+
+std::vector<StoredTask> tasksOf(const SettingsStore& store, const std::string& key)
+{
+    return readStoredTasks(store.GetSetting(key, ""));
+}
+
+// Remembers the order of the writes.
+class RecordingStore : public MemorySettingsStore {
+public:
+    std::vector<std::string> written;
+
+protected:
+    void write(const std::string& key, const std::string& value) override
+    {
+        written.push_back(key);
+        MemorySettingsStore::write(key, value);
+    }
+};
+
+}  // namespace
+
+TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgrees)
+{
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"too few fields", CsvHeader + "Work,a,High\r\n", "Line 2: the row has 3 fields, not 7."},
+        {"too many fields", CsvHeader + "Work,a,High,,,,,\r\n", "Line 2: the row has 8 fields, not 7."},
+        {"unknown priority", CsvHeader + "Work,a,Urgent,,,,\r\n",
+            "Line 2: the priority \"Urgent\" is none of Highest, High, Medium, Low and Lowest."},
+        {"unreadable date", CsvHeader + "Work,a,High,,2027-13-01,,\r\n",
+            "Line 2: the due date \"2027-13-01\" is neither yyyy-MM-dd nor in the format M/d/yyyy."},
+        {"unknown done", CsvHeader + "Work,a,High,,,,yes\r\n", "Line 2: Done is \"yes\", not \"Done\" or empty."},
+        {"no task", CsvHeader + "Work,,High,,,,\r\n", "Line 2: the row has no task."},
+        {"field separator in notes", CsvHeader + "Work,a,High,,,xMy_Separatora12y,\r\n",
+            "Line 2: the Notes holds \"My_Separatora12\", which the stored task list uses."},
+        {"record separator in the task", CsvHeader + "Work,My_Separatora08,High,,,,\r\n",
+            "Line 2: the Task holds \"My_Separatora08\", which the stored task list uses."},
+        {"semicolon in a category", CsvHeader + "Wo;rk,a,High,,,,\r\n",
+            "Line 2: the category name \"Wo;rk\" holds \";\" or \"^\", which the stored tree uses."},
+        {"caret in a subcategory", CsvHeader + "Work › a^b,a,High,,,,\r\n",
+            "Line 2: the category name \"a^b\" holds \";\" or \"^\", which the stored tree uses."},
+        {"empty name in a path", CsvHeader + "Work ›  › Sub,a,High,,,,\r\n", "Line 2: a category name is empty."},
+        {"not UTF-8", CsvHeader + "Work,caf\xE9,High,,,,\r\n", "Line 2: the Task is not UTF-8 text."},
+        {"unclosed quote after a multi-line row", CsvHeader + "Work,\"two\nlines\",High,,,,\r\nWork,\"open,High,,,,\r\n",
+            "Line 4: a quoted field is not closed."},
+        {"text after a closing quote", CsvHeader + "Work,\"a\"b,High,,,,\r\n",
+            "Line 2: text follows the closing quote of a field."},
+        {"to-do without SUMMARY", calendar(todo("PRIORITY:1\r\n")), "Component 1: the to-do has no SUMMARY."},
+        {"unknown PRIORITY after an event", calendar("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nEND:VEVENT\r\n"
+                                                      + todo("SUMMARY:a\r\nPRIORITY:2\r\n")),
+            "Component 2: PRIORITY 2 is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)."},
+        {"unreadable DUE", calendar(todo("SUMMARY:a\r\nDUE;VALUE=DATE:2027x105\r\n")),
+            "Component 1: a line could not be read (Can't parse as DATE value in DUE property. Removing entire "
+            "property: 2027x105)."},
+        {"separator in SUMMARY", calendar(todo("SUMMARY:aMy_Separatora12b\r\n")),
+            "Component 1: the Task holds \"My_Separatora12\", which the stored task list uses."},
+        {"unreadable category", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;W%G1\r\n")),
+            "Component 1: X-BRINDLEMARK-CATEGORY cannot be read."},
+        {"category without its name", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1\r\n")),
+            "Component 1: X-BRINDLEMARK-CATEGORY cannot be read."},
+        {"caret in a category", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;a%5Eb\r\n")),
+            "Component 1: the category name \"a^b\" holds \";\" or \"^\", which the stored tree uses."},
+        {"short record", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-RECORD:a;High;\r\n")),
+            "Component 1: X-BRINDLEMARK-RECORD cannot be read."},
+        {"unreadable node", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-BRINDLEMARK-NODE:1_Root_5\r\nEND:VCALENDAR\r\n",
+            "The calendar: X-BRINDLEMARK-NODE \"1_Root_5\" cannot be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        const auto before = store.values();
+
+        const ImportResult result = importFile(store, c.contents, "M/d/yyyy", false);
+
+        EXPECT_FALSE(result.failure);
+        EXPECT_EQ(result.problemLines(), std::vector<std::string>{c.problem});
+        EXPECT_FALSE(result.applied);
+        EXPECT_EQ(store.values(), before);
+    }
+}
+
+TEST(Import, AFileThatFailsCompletelyChangesNothingEvenWhenTheRestIsWanted)
+{
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::optional<ExchangeFormat> format;
+    };
+    const Case cases[] = {
+        {"empty", "", std::nullopt},
+        {"plain text", "Buy milk\nCall Bob\n", std::nullopt},
+        {"another header", "Category,Task,Priority\r\nWork,a,High\r\n", std::nullopt},
+        {"a calendar cut short", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:a\r\n",
+            ExchangeFormat::ICalendar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        const auto before = store.values();
+
+        const ImportResult result = importFile(store, c.contents, "M/d/yyyy", true);
+
+        EXPECT_TRUE(result.failure);
+        EXPECT_EQ(result.format, c.format);
+        EXPECT_FALSE(result.applied);
+        EXPECT_EQ(result.tasksAdded, 0);
+        EXPECT_EQ(store.values(), before);
+    }
+}
+
+TEST(Import, WithTheCallersConsentTheRestIsStored)
+{
+    MemorySettingsStore store = usedStore();
+    const std::string csv = CsvHeader + "Work,good,High,,,,\r\nWork,bad,Urgent,,,,\r\nNew,also good,,,,,\r\n";
+
+    const ImportResult asked = importFile(store, csv, "M/d/yyyy", false);
+    EXPECT_FALSE(asked.applied);
+    // What would be added, for the question to the user.
+    EXPECT_EQ(asked.tasksAdded, 2);
+    EXPECT_EQ(asked.categoriesAdded, 1);
+
+    const ImportResult done = importFile(store, csv, "M/d/yyyy", true);
+    EXPECT_TRUE(done.applied);
+    EXPECT_EQ(done.problems, (std::vector<ImportProblem>{{3, asked.problems[0].text}}));
+    EXPECT_EQ(done.tasksAdded, 2);
+    EXPECT_EQ(done.categoriesAdded, 1);
+    EXPECT_EQ(tasksOf(store, "1_Root_1").size(), 2u);
+    EXPECT_EQ(tasksOf(store, "1_Root_3"), (std::vector<StoredTask>{{{"also good", "Medium", "", "", "", ""}, {}}}));
+}
+
+TEST(Import, TasksAreAppendedAndNoStoredValueIsReplaced)
+{
+    MemorySettingsStore store = usedStore();
+    // A list stored without its final separator, and the list of a deleted
+    // category under the id the next new category would take.
+    store.SaveSetting("1_Root_2", "homeMy_Separatora12LowMy_Separatora12My_Separatora12My_Separatora12My_Separatora12");
+    store.SaveSetting("2_Sublist_3", taskList({{{"of a deleted category", "Low", "", "", "", ""}, {}}}));
+    const std::string deleted = store.GetSetting("2_Sublist_3", "");
+
+    const ImportResult result = importFile(store,
+        CsvHeader + "Work,first,High,,2027-03-04,,\r\nHome,second,Low,,,,Done\r\nWork › Sub,third,,,,,\r\n", "M/d/yyyy",
+        false);
+
+    EXPECT_TRUE(result.applied);
+    EXPECT_EQ(result.tasksAdded, 3);
+    EXPECT_EQ(result.categoriesAdded, 1);
+    EXPECT_EQ(tasksOf(store, "1_Root_1"), (std::vector<StoredTask>{{{"kept", "High", "", "1/2/2027", "", ""}, {}},
+                                              {{"first", "High", "", "3/4/2027", "", ""}, {}}}));
+    EXPECT_EQ(store.GetSetting("1_Root_2", ""),
+        "homeMy_Separatora12LowMy_Separatora12My_Separatora12My_Separatora12My_Separatora12My_Separatora08"
+        "secondMy_Separatora12LowMy_Separatora12My_Separatora12My_Separatora12My_Separatora12DoneMy_Separatora08");
+    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), "Work;1_Root_1;^Home;1_Root_2;^Sub;2_Sublist_4;1_Root_1^");
+    EXPECT_EQ(store.GetSetting("2_Sublist_3", ""), deleted);
+    EXPECT_EQ(tasksOf(store, "2_Sublist_4"), (std::vector<StoredTask>{{{"third", "Medium", "", "", "", ""}, {}}}));
+}
+
+TEST(Import, ACalendarsCategoryKeepsItsKeyOnlyWhereThatKeyIsFree)
+{
+    MemorySettingsStore store;
+    store.SaveSetting(TreeNodesKey, "Home;1_Root_1;^Work;1_Root_4;^");
+    store.SaveSetting("1_Root_9", "tasks of a deleted category");
+    auto task = [](const std::string& category, const std::string& summary) {
+        return todo("SUMMARY:" + summary + "\r\nX-BRINDLEMARK-CATEGORY:" + category + "\r\n");
+    };
+    const std::string contents = calendar(
+        // The stored category of that key and name.
+        task("1_Root_4;Work", "same key and name")
+        // A name stored under another key: that category.
+        + task("1_Root_2;Home", "stored name")
+        // The key is taken by another name: a fresh key.
+        + task("1_Root_1;Shop", "key taken")
+        // The key holds stored tasks: a fresh key.
+        + task("1_Root_9;Deleted", "key holds tasks")
+        // The key is free and fits its level: kept.
+        + task("1_Root_4;Work;2_Sublist_6;Sub", "free key")
+        // A top-level key for a subcategory does not fit: a fresh key.
+        + task("1_Root_4;Work;1_Root_7;Misfit", "key of another level")
+        // Same name, same parent, the key already made: the same category.
+        + task("1_Root_4;Work;2_Sublist_6;Sub", "again"));
+
+    const ImportResult result = importFile(store, contents, "M/d/yyyy", false);
+
+    EXPECT_TRUE(result.problems.empty()) << result.problemLines().front();
+    EXPECT_EQ(result.categoriesAdded, 4);
+    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""),
+        "Home;1_Root_1;^Work;1_Root_4;^Shop;1_Root_7;^Deleted;1_Root_8;^Sub;2_Sublist_6;1_Root_4^"
+        "Misfit;2_Sublist_9;1_Root_4^");
+    EXPECT_EQ(tasksOf(store, "1_Root_4").size(), 1u);
+    EXPECT_EQ(tasksOf(store, "1_Root_1").size(), 1u);
+    EXPECT_EQ(tasksOf(store, "2_Sublist_6").size(), 2u);
+    EXPECT_EQ(store.GetSetting("1_Root_9", ""), "tasks of a deleted category");
+}
+
+TEST(Import, AFieldEditedInAnotherCalendarProgramWinsOverTheKeptRecord)
+{
+    MemorySettingsStore original;
+    original.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    original.SaveSetting("1_Root_1", taskList({{{"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}, {"7th"}}}));
+    const std::string exported = exportICalendar(original, "M/d/yyyy");
+    auto edited = [&exported](const std::string& from, const std::string& to) {
+        std::string text = exported;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string contents;
+        TaskRecord record;
+    };
+    const Case cases[] = {
+        {exported, {"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}},
+        {edited("SUMMARY:Call Bob", "SUMMARY:Call Alice"), {"Call Alice", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}},
+        {edited("PRIORITY:3", "PRIORITY:9"), {"Call Bob", "Lowest", "a, b", "01/05/2027", "x\r\ny", "Done"}},
+        {edited("CATEGORIES:a, b", "CATEGORIES:c"), {"Call Bob", "High", "c", "01/05/2027", "x\r\ny", "Done"}},
+        {edited("DUE;VALUE=DATE:20270105", "DUE;VALUE=DATE:20270106"),
+            {"Call Bob", "High", "a, b", "1/6/2027", "x\r\ny", "Done"}},
+        {edited("DUE;VALUE=DATE:20270105\r\n", ""), {"Call Bob", "High", "a, b", "", "x\r\ny", "Done"}},
+        {edited("DESCRIPTION:x\\ny", "DESCRIPTION:z"), {"Call Bob", "High", "a, b", "01/05/2027", "z", "Done"}},
+        {edited("STATUS:COMPLETED\r\n", ""), {"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", ""}},
+    };
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        importFile(store, c.contents, "M/d/yyyy", false);
+        const auto tasks = tasksOf(store, "1_Root_1");
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_EQ(tasks[0].record, c.record) << c.contents;
+        EXPECT_EQ(tasks[0].extraFields, std::vector<std::string>{"7th"});
+    }
+}
+
+TEST(Import, AnotherProgramsCalendarIsReadByItsStandardProperties)
+{
+    const std::string contents = "\xEF\xBB\xBF" + calendar(
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\n"
+        "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:a meeting\r\nEND:VEVENT\r\n"
+        + todo("SUMMARY:Pay rent\r\nPRIORITY:0\r\nCATEGORIES:Money,Home\r\nCATEGORIES:Monthly\r\n"
+               "DUE;TZID=Europe/Berlin:20270301T235900\r\nSTATUS:NEEDS-ACTION\r\n")
+        + todo("SUMMARY:Renew passport\r\nDESCRIPTION:Bring a photo\\, the old one\r\nCOMPLETED:20260101T120000Z\r\n"
+               "DUE:20261231T120000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"));
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, contents, "dd.MM.yyyy", false);
+
+    EXPECT_TRUE(result.problems.empty()) << result.problemLines().front();
+    EXPECT_EQ(result.tasksAdded, 2);
+    EXPECT_EQ(result.categoriesAdded, 1);
+    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), "Work;1_Root_1;^Home;1_Root_2;^Imported;1_Root_3;^");
+    EXPECT_EQ(tasksOf(store, "1_Root_3"),
+        (std::vector<StoredTask>{{{"Pay rent", "Medium", "Money, Home, Monthly", "01.03.2027", "", ""}, {}},
+            {{"Renew passport", "Medium", "", "31.12.2026", "Bring a photo, the old one", "Done"}, {}}}));
+    // The kept format of the store is not changed by the caller's.
+    EXPECT_EQ(store.GetSetting(DateFormatKey, ""), "M/d/yyyy");
+}
+
+TEST(Import, TheDefaultCategoriesCountOnlyOnceTasksAreStoredUnderThem)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> homeTasks;
+        std::string tree;
+        std::string projectsKey;
+    };
+    const Case cases[] = {
+        {"a new store takes the file's tree as it is", std::nullopt, "Projects;1_Root_1;^", "1_Root_1"},
+        {"tasks stored under Home keep the categories on show", taskList({{{"h", "Low", "", "", "", ""}, {}}}),
+            "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Projects;1_Root_4;^", "1_Root_4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store;
+        if (c.homeTasks)
+            store.SaveSetting("1_Root_2", *c.homeTasks);
+
+        importFile(store, CsvHeader + "Projects,p,Low,,,,\r\n", "M/d/yyyy", false);
+
+        EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), c.tree);
+        EXPECT_EQ(tasksOf(store, c.projectsKey).size(), 1u);
+        EXPECT_EQ(store.GetSetting("1_Root_2", ""), c.homeTasks.value_or(""));
+    }
+}
+
+TEST(Import, WritesTheTaskListsThenTheDateFormatAndTheTreeLast)
+{
+    RecordingStore store;
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    store.written.clear();
+
+    importFile(store, CsvHeader + "Work,a,Low,,2027-01-02,,\r\nNew,b,Low,,,,\r\n", "M/d/yyyy", false);
+
+    EXPECT_EQ(store.written, (std::vector<std::string>{"1_Root_1", "1_Root_2", DateFormatKey, TreeNodesKey}));
+    EXPECT_EQ(store.GetSetting(DateFormatKey, ""), "M/d/yyyy");
+}
+
+TEST(Import, ACategoryTakesNoMoreTasksThanItsRowsCanCount)
+{
+    MemorySettingsStore store = usedStore();
+    std::string full;
+    for (int i = 0; i < MaxTasksPerCategory - 1; ++i)
+        appendTaskRecord(full, {"t", "Low", "", "", "", ""});
+    store.SaveSetting("1_Root_2", full);
+
+    const ImportResult result =
+        importFile(store, CsvHeader + "Home,fits,,,,,\r\nHome,one too many,,,,,\r\nHome,two too many,,,,,\r\n",
+            "M/d/yyyy", true);
+
+    EXPECT_EQ(result.problemLines(), std::vector<std::string>{
+        "Line 3: the category \"Home\" cannot hold more than 32767 tasks; this task and the 1 after it in the "
+        "category were left out."});
+    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(tasksOf(store, "1_Root_2").size(), static_cast<std::size_t>(MaxTasksPerCategory));
+}
+
+TEST(Import, AStoreThatCannotBeWrittenRaisesTheStoreError)
+{
+    MemorySettingsStore store = usedStore();
+    store.failWrites = true;
+    EXPECT_THROW(importFile(store, CsvHeader + "Work,a,Low,,,,\r\n", "M/d/yyyy", false), AppError);
+}

@@ -14,6 +14,7 @@
 #include "shell/SingleInstance.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/AppContext.h"
+#include "ui/seams/Translations.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(ProductName);
     QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLEMARK_VERSION));
     QCoreApplication::setOrganizationName(QLatin1String(brindlemark::SettingsApplication));
+    loadTranslations(*app);
     // Help, the version and unknown options end here.
     options.parser.process(*app);
 

@@ -20,6 +20,7 @@ public:
     QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
     int runModal(QDialog&) override { return 0; }
     bool ask(const QString&, const QString&, const QString&, const QString&) override { return true; }
+    QString chooseFile(const QString&, const QString&, bool) override { return {}; }
     int reports = 0;
 };
 

@@ -66,7 +66,7 @@ Splash::Splash(AppContext& context, QWidget* parent)
     Image1->setGeometry(twipsRect(120, 240, 1215, 855));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Check1 = new QCheckBox(tr("Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(120, 1200, 4215, CheckHeightTwips));
     Check1->setFont(windowFont());
@@ -187,6 +187,6 @@ void Splash::Check1_Click()
     try {
         ctx_.store.SaveSetting("ShowAgain", Check1->isChecked() ? "1" : "0");
     } catch (const brindlemark::AppError& e) {
-        reportStoreFailure(ctx_.prompts, QStringLiteral("Your choice could not be stored."), e);
+        reportStoreFailure(ctx_.prompts, tr("Your choice could not be stored."), e);
     }
 }

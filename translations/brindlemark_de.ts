@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>FindWindow</name>
+    <message>
+        <source> (deleted category)</source>
+        <translation> (gelöschte Kategorie)</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>No task found.</source>
+        <translation>Keine Aufgabe gefunden.</translation>
+    </message>
+    <message>
+        <source>1 task found.</source>
+        <translation>1 Aufgabe gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 tasks found; the first %2 are listed.</source>
+        <translation>%1 Aufgaben gefunden; die ersten %2 sind aufgeführt.</translation>
+    </message>
+    <message>
+        <source>%1 tasks found.</source>
+        <translation>%1 Aufgaben gefunden.</translation>
+    </message>
+    <message>
+        <source>No task is due.</source>
+        <translation>Keine Aufgabe ist fällig.</translation>
+    </message>
+    <message>
+        <source>1 task is due today or overdue.</source>
+        <translation>1 Aufgabe ist heute fällig oder überfällig.</translation>
+    </message>
+    <message>
+        <source>%1 tasks are due today or overdue; the first %2 are listed.</source>
+        <translation>%1 Aufgaben sind heute fällig oder überfällig; die ersten %2 sind aufgeführt.</translation>
+    </message>
+    <message>
+        <source>%1 tasks are due today or overdue.</source>
+        <translation>%1 Aufgaben sind heute fällig oder überfällig.</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read, so none can be found.</source>
+        <translation>Die Aufgaben konnten nicht gelesen werden, daher kann keine gefunden werden.</translation>
+    </message>
+    <message>
+        <source>This task&apos;s category was deleted. Restore the category under its old key %1?</source>
+        <translation>Die Kategorie dieser Aufgabe wurde gelöscht. Die Kategorie unter ihrem alten Schlüssel %1 wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>Task</source>
@@ -308,6 +383,86 @@ What you changed is in the scratch pad, so you can make the change again.</sourc
         <translation>
 
 Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>iCalendar or CSV (*.ics *.csv)</source>
+        <translation>iCalendar oder CSV (*.ics *.csv)</translation>
+    </message>
+    <message>
+        <source>Restored category</source>
+        <translation>Wiederhergestellte Kategorie</translation>
+    </message>
+    <message>
+        <source>Restore Category</source>
+        <translation>Kategorie wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Choose a file name ending in .ics (iCalendar) or .csv.</source>
+        <translation>Wählen Sie einen Dateinamen mit der Endung .ics (iCalendar) oder .csv.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read for the export.</source>
+        <translation>Die Aufgaben konnten für den Export nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Changes are still waiting for the settings store; import the file once they are stored.</source>
+        <translation>Änderungen warten noch auf den Einstellungsspeicher; importieren Sie die Datei, sobald sie gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: %2</source>
+        <translation>%1 wurde nicht importiert: %2</translation>
+    </message>
+    <message>
+        <source>%1 has problems; what they name is left out:
+
+%2
+
+Import the other %3 tasks?</source>
+        <translation>%1 hat Probleme; was sie nennen, wird ausgelassen:
+
+%2
+
+Die übrigen %3 Aufgaben importieren?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Imported %1 tasks and %2 categories.</source>
+        <translation>%1 Aufgaben und %2 Kategorien importiert.</translation>
+    </message>
+    <message>
+        <source>The file could not be imported completely.</source>
+        <translation>Die Datei konnte nicht vollständig importiert werden.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>FindWindow</name>
+    <message>
+        <source> (deleted category)</source>
+        <translation> (catégorie supprimée)</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Faite</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>No task found.</source>
+        <translation>Aucune tâche trouvée.</translation>
+    </message>
+    <message>
+        <source>1 task found.</source>
+        <translation>1 tâche trouvée.</translation>
+    </message>
+    <message>
+        <source>%1 tasks found; the first %2 are listed.</source>
+        <translation>%1 tâches trouvées ; les %2 premières sont listées.</translation>
+    </message>
+    <message>
+        <source>%1 tasks found.</source>
+        <translation>%1 tâches trouvées.</translation>
+    </message>
+    <message>
+        <source>No task is due.</source>
+        <translation>Aucune tâche n’est à faire.</translation>
+    </message>
+    <message>
+        <source>1 task is due today or overdue.</source>
+        <translation>1 tâche est à faire aujourd’hui ou en retard.</translation>
+    </message>
+    <message>
+        <source>%1 tasks are due today or overdue; the first %2 are listed.</source>
+        <translation>%1 tâches sont à faire aujourd’hui ou en retard ; les %2 premières sont listées.</translation>
+    </message>
+    <message>
+        <source>%1 tasks are due today or overdue.</source>
+        <translation>%1 tâches sont à faire aujourd’hui ou en retard.</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read, so none can be found.</source>
+        <translation>Les tâches n’ont pas pu être lues ; aucune ne peut être trouvée.</translation>
+    </message>
+    <message>
+        <source>This task&apos;s category was deleted. Restore the category under its old key %1?</source>
+        <translation>La catégorie de cette tâche a été supprimée. Restaurer la catégorie sous son ancienne clé %1 ?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>Task</source>
@@ -308,6 +383,86 @@ What you changed is in the scratch pad, so you can make the change again.</sourc
         <translation>
 
 Votre modification est dans le bloc-notes, pour que vous puissiez la refaire.</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Rechercher…</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>iCalendar or CSV (*.ics *.csv)</source>
+        <translation>iCalendar ou CSV (*.ics *.csv)</translation>
+    </message>
+    <message>
+        <source>Restored category</source>
+        <translation>Catégorie restaurée</translation>
+    </message>
+    <message>
+        <source>Restore Category</source>
+        <translation>Restaurer la catégorie</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Choose a file name ending in .ics (iCalendar) or .csv.</source>
+        <translation>Choisissez un nom de fichier se terminant par .ics (iCalendar) ou .csv.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 n’a pas pu être écrit : %2</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read for the export.</source>
+        <translation>Les tâches n’ont pas pu être lues pour l’export.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Changes are still waiting for the settings store; import the file once they are stored.</source>
+        <translation>Des modifications attendent encore le stockage des réglages ; importez le fichier une fois qu’elles sont enregistrées.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 n’a pas pu être lu : %2</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: %2</source>
+        <translation>%1 n’a pas été importé : %2</translation>
+    </message>
+    <message>
+        <source>%1 has problems; what they name is left out:
+
+%2
+
+Import the other %3 tasks?</source>
+        <translation>%1 comporte des problèmes ; ce qu’ils désignent est laissé de côté :
+
+%2
+
+Importer les %3 autres tâches ?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Imported %1 tasks and %2 categories.</source>
+        <translation>%1 tâches et %2 catégories importées.</translation>
+    </message>
+    <message>
+        <source>The file could not be imported completely.</source>
+        <translation>Le fichier n’a pas pu être importé entièrement.</translation>
     </message>
 </context>
 <context>

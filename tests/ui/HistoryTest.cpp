@@ -317,26 +317,28 @@ TEST_F(HistoryTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
 
     ListView1(f)->select(1);
     f.updateCommands();
-    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"}));
+    const QStringList always{"Find...", "Export...", "Import..."};
+    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"} + always));
     EXPECT_EQ(enabled(treeMenu),
         (QStringList{"Add To Do Category", "Add To Do Subcategory", "Delete Selected Category (or Sub)"}));
 
     ListView1(f)->select(3);
     f.PushButton7_Click();
-    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Undo Clear All Tasks"}));
+    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Undo Clear All Tasks"} + always));
 
     f.undo();
     f.updateCommands();
     ListView1(f)->select(3);
     EXPECT_EQ(enabled(listMenu),
-        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks", "Redo Clear All Tasks"}));
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks", "Redo Clear All Tasks"} + always));
 
     // A read-only store offers nothing that stores.
     form.reset();
     world.store.writeProblemText = "the file cannot be changed";
     Form1& g = start();
     g.updateCommands();
-    EXPECT_TRUE(enabled(g.findChild<QMenu*>("ListView1Menu")).isEmpty());
+    // Finding and exporting only read.
+    EXPECT_EQ(enabled(g.findChild<QMenu*>("ListView1Menu")), (QStringList{"Find...", "Export..."}));
     EXPECT_TRUE(enabled(g.findChild<QMenu*>("tvFoldersMenu")).isEmpty());
 }
 

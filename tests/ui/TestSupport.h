@@ -39,6 +39,16 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
     bool ask(const QString& title, const QString& text, const QString& first, const QString& second) override;
+    // The next file choices; "" (cancelled) when none is queued.
+    QString chooseFile(const QString&, const QString&, bool) override
+    {
+        if (fileAnswers.empty())
+            return {};
+        const QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    std::deque<QString> fileAnswers;
 
     // The next input box returns this ("" is the Cancel answer).
     void answerInput(const QString& answer) { inputAnswers.push_back(answer); }

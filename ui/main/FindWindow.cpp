@@ -45,13 +45,13 @@ public:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             switch (index.column()) {
             case CategoryColumn:
-                return task.deletedCategory ? task.categoryPath + QStringLiteral(" (deleted category)") : task.categoryPath;
+                return task.deletedCategory ? task.categoryPath + QCoreApplication::translate("FindWindow", " (deleted category)") : task.categoryPath;
             case TaskColumn:
                 return task.task;
             case DueDateColumn:
                 return task.dueDate;
             case DoneColumn:
-                return task.done ? QStringLiteral("Done") : QString();
+                return task.done ? QCoreApplication::translate("FindWindow", "Done") : QString();
             }
         }
         // Past-due dates are red, as in the main window's list.
@@ -64,8 +64,9 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char* const headers[] = {"Category", "Task", "Due Date", "Done"};
-        return section >= 0 && section < ColumnCount ? QString::fromLatin1(headers[section]) : QVariant();
+        static const char* const headers[] = {QT_TRANSLATE_NOOP("FindWindow", "Category"), QT_TRANSLATE_NOOP("FindWindow", "Task"),
+            QT_TRANSLATE_NOOP("FindWindow", "Due Date"), QT_TRANSLATE_NOOP("FindWindow", "Done")};
+        return section >= 0 && section < ColumnCount ? QCoreApplication::translate("FindWindow", headers[section]) : QVariant();
     }
 
 private:
@@ -77,25 +78,25 @@ namespace {
 QString foundStatus(const TaskSearch::Results& results)
 {
     if (results.total == 0)
-        return QStringLiteral("No task found.");
+        return QCoreApplication::translate("FindWindow", "No task found.");
     if (results.total == 1)
-        return QStringLiteral("1 task found.");
+        return QCoreApplication::translate("FindWindow", "1 task found.");
     if (results.total > results.tasks.size())
-        return QStringLiteral("%1 tasks found; the first %2 are listed.").arg(results.total).arg(results.tasks.size());
-    return QStringLiteral("%1 tasks found.").arg(results.total);
+        return QCoreApplication::translate("FindWindow", "%1 tasks found; the first %2 are listed.").arg(results.total).arg(results.tasks.size());
+    return QCoreApplication::translate("FindWindow", "%1 tasks found.").arg(results.total);
 }
 
 QString dueStatus(const TaskSearch::Results& results)
 {
     if (results.total == 0)
-        return QStringLiteral("No task is due.");
+        return QCoreApplication::translate("FindWindow", "No task is due.");
     if (results.total == 1)
-        return QStringLiteral("1 task is due today or overdue.");
+        return QCoreApplication::translate("FindWindow", "1 task is due today or overdue.");
     if (results.total > results.tasks.size())
-        return QStringLiteral("%1 tasks are due today or overdue; the first %2 are listed.")
+        return QCoreApplication::translate("FindWindow", "%1 tasks are due today or overdue; the first %2 are listed.")
             .arg(results.total)
             .arg(results.tasks.size());
-    return QStringLiteral("%1 tasks are due today or overdue.").arg(results.total);
+    return QCoreApplication::translate("FindWindow", "%1 tasks are due today or overdue.").arg(results.total);
 }
 
 }  // namespace
@@ -105,13 +106,13 @@ FindWindow::FindWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     setObjectName(QStringLiteral("FindWindow"));
     // A tool window stays above the main window without blocking it.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(QCoreApplication::translate("FindWindow", "Find"));
     setFont(windowFont());
     resize(640, 360);
 
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("findText"));
-    findText_->setAccessibleName(QStringLiteral("Find"));
+    findText_->setAccessibleName(QCoreApplication::translate("FindWindow", "Find"));
     findText_->setPlaceholderText(QStringLiteral("Text of a task or of its notes"));
     findText_->setClearButtonEnabled(true);
 
@@ -185,7 +186,7 @@ void FindWindow::rebuild(const QString& dateFormat)
         search_ = TaskSearch(ctx_.store, dateFormat);
     } catch (const AppError& e) {
         search_ = TaskSearch();
-        reportStoreFailure(ctx_.prompts, QStringLiteral("The tasks could not be read, so none can be found."), e);
+        reportStoreFailure(ctx_.prompts, QCoreApplication::translate("FindWindow", "The tasks could not be read, so none can be found."), e);
     }
 }
 
@@ -233,9 +234,9 @@ void FindWindow::choose(const QModelIndex& index)
         emit chosen(task.categoryKey, task.row);
         return;
     }
-    const bool cancelled = ctx_.prompts.ask(QStringLiteral("Find"),
-        QStringLiteral("This task's category was deleted. Restore the category under its old key %1?").arg(task.categoryKey),
-        QStringLiteral("Cancel"), QStringLiteral("Restore"));
+    const bool cancelled = ctx_.prompts.ask(QCoreApplication::translate("FindWindow", "Find"),
+        QCoreApplication::translate("FindWindow", "This task's category was deleted. Restore the category under its old key %1?").arg(task.categoryKey),
+        QCoreApplication::translate("FindWindow", "Cancel"), QCoreApplication::translate("FindWindow", "Restore"));
     if (!cancelled)
         emit restoreRequested(task.categoryKey);
 }

@@ -22,6 +22,7 @@ class QUndoStack;
 class QPlainTextEdit;
 class QTimer;
 class QTreeWidgetItem;
+class FindWindow;
 class Form2;
 class ListView;
 class MousePointer;
@@ -104,6 +105,9 @@ public:
     // listing the tasks due.
     void openFind();
     void openDueTasks();
+    // All tasks to a file, and a file's tasks in, chosen through the boxes.
+    void exportFile();
+    void chooseImportFile();
 
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
@@ -155,6 +159,11 @@ private:
     void describeForAssistiveTools();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)());
     void moveFocusToNextPane();
+
+    // Find (Form1Find.cpp).
+    FindWindow& findWindow();
+    void showFound(const QString& categoryKey, int row);
+    void restoreCategory(const QString& categoryKey);
     void moveSelectedRow(brindlemark::ErrorTrap& t, int from, int to);
 
     brindlemark::Int16 NextNodeId{1};
@@ -194,6 +203,7 @@ private:
     std::string freshKey_;  // its known value was just written: the next read of it is that value  // another program's changes met, so a command's step is not recorded
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
+    FindWindow* findWindow_ = nullptr;
     QTimer* reminderTimer_;
     QDate remindedOn_;
     QMenu* treeMenu_;

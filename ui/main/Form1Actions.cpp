@@ -46,6 +46,9 @@ void Form1::createActions()
         &Form1::PushButton2_Click);
     addCommand("actAddSubcategory", tr("Add To Do Subcategory"),
         QKeySequence(QStringLiteral("Ctrl+Alt+N")), &Form1::PushButton3_Click);
+    addCommand("actFind", tr("Find..."), QKeySequence(QStringLiteral("Ctrl+F")), &Form1::openFind);
+    addCommand("actExport", tr("Export..."), QKeySequence(), &Form1::exportFile);
+    addCommand("actImport", tr("Import..."), QKeySequence(), &Form1::chooseImportFile);
     addCommand("actDeleteCategory", QStringLiteral("Delete Selected Category (or Sub)"), QKeySequence(),
         &Form1::PushButton4_Click);
     // Shift+Delete deletes a category only where the categories are.
@@ -115,6 +118,9 @@ void Form1::createActions()
     listMenu_->addSeparator();
     listMenu_->addAction(undoAction);
     listMenu_->addAction(redoAction);
+    listMenu_->addSeparator();
+    for (const char* name : {"actFind", "actExport", "actImport"})
+        listMenu_->addAction(actions_[name]);
 
     treeMenu_ = new QMenu(this);
     treeMenu_->setObjectName(QStringLiteral("tvFoldersMenu"));
@@ -155,6 +161,7 @@ void Form1::updateCommands()
     actions_["actAddSubcategory"]->setEnabled(writable && category);
     actions_["actDeleteCategory"]->setEnabled(writable && category);
     actions_["actDeleteCategoryKey"]->setEnabled(writable && category);
+    actions_["actImport"]->setEnabled(writable);
     actions_["actUndo"]->setEnabled(writable && undoStack_->canUndo());
     actions_["actRedo"]->setEnabled(writable && undoStack_->canRedo());
 }

@@ -1,14 +1,188 @@
-// The Find window and the file import of the main window.
+// Find, and taking all tasks to and from iCalendar and CSV files.
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/AppError.h"
+#include "core/TaskListFormat.h"
+#include "core/TreeNodesFormat.h"
+#include "exchange/Exchange.h"
+#include "shell/cSysTray.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/TreeView.h"
+#include "ui/main/FindWindow.h"
 #include "ui/main/Form1.h"
+#include "ui/main/Form1History.h"
+#include "ui/seams/WindowKit.h"
+
+using namespace brindlemark;
+
+namespace {
+
+const char* const FileFilter = QT_TRANSLATE_NOOP("Form1", "iCalendar or CSV (*.ics *.csv)");
+
+std::optional<ExchangeFormat> formatOfName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ics"))
+        return ExchangeFormat::ICalendar;
+    if (suffix == QLatin1String("csv"))
+        return ExchangeFormat::Csv;
+    return std::nullopt;
+}
+
+}  // namespace
+
+FindWindow& Form1::findWindow()
+{
+    if (!findWindow_) {
+        findWindow_ = new FindWindow(ctx_, this);
+        connect(findWindow_, &FindWindow::chosen, this, &Form1::showFound);
+        connect(findWindow_, &FindWindow::restoreRequested, this, &Form1::restoreCategory);
+    }
+    return *findWindow_;
+}
 
 void Form1::openFind()
 {
+    findWindow().open(dateFormat_);
 }
 
 void Form1::openDueTasks()
 {
+    findWindow().showDue(dateFormat_);
 }
 
-void Form1::importFile(const QString&)
+void Form1::showFound(const QString& categoryKey, int row)
 {
+    TreeView::Node* node = tvFolders->find(categoryKey);
+    if (!node)
+        return;
+    tvFolders->select(node);
+    tvFolders->ensureVisible(node);
+    tvFolders_NodeClick(node);
+    if (row >= 1 && row <= ListView1->count()) {
+        ListView1->select(row);
+        ListView1->ensureVisible(row);
+        ListView1_ItemClick(row);
+    }
+    // From the notification area too: the window comes back in front.
+    cSysTray1_MouseUp(1, 0);
+    ListView1->setFocus();
+}
+
+void Form1::restoreCategory(const QString& categoryKey)
+{
+    if (refuseWhileReadOnly() || tvFolders->find(categoryKey))
+        return;
+    const QString name = ctx_.prompts.inputBox(tr("Enter Category Name:"), ProductName, tr("Restored category"));
+    if (name.trimmed().isEmpty() || refuseTreeSeparators(name))
+        return;
+    StepRecorder step(*this, tr("Restore Category"), TreeNodesKey);
+    ErrorTrap t = trap("RestoreCategory");
+    TreeView::Node* node = nullptr;
+    t.step(100, [&] { node = tvFolders->add(categoryKey, name); });
+    // Later categories must not take the restored key's id again.
+    t.step(102, [&] {
+        if (const auto id = keyId(categoryKey.toStdString()); id && *id >= NextNodeId.value())
+            NextNodeId = Int16(static_cast<int>(*id + 1));
+    });
+    t.step(104, [&] { tvFolders->select(node); });
+    if (node)
+        afterTreeChange(t, 106);
+    if (findWindow_)
+        findWindow_->refresh();
+}
+
+void Form1::exportFile()
+{
+    const QString path = ctx_.prompts.chooseFile(tr("Export"), tr(FileFilter), true);
+    if (path.isEmpty())
+        return;
+    const std::optional<ExchangeFormat> format = formatOfName(path);
+    if (!format) {
+        ctx_.prompts.message(ProductName, tr("Choose a file name ending in .ics (iCalendar) or .csv."));
+        return;
+    }
+    try {
+        const std::string text = *format == ExchangeFormat::ICalendar
+            ? exportICalendar(ctx_.store, dateFormat_.toStdString())
+            : exportCsv(ctx_.store, dateFormat_.toStdString());
+        // Written whole or not at all: an earlier file of that name is
+        // replaced only by a complete one.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0
+            || !file.commit())
+            ctx_.prompts.message(ProductName, tr("%1 could not be written: %2").arg(path, file.errorString()));
+    } catch (const AppError& e) {
+        reportStoreFailure(ctx_.prompts, tr("The tasks could not be read for the export."), e);
+    }
+}
+
+void Form1::chooseImportFile()
+{
+    const QString path = ctx_.prompts.chooseFile(tr("Import"), tr(FileFilter), false);
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void Form1::importFile(const QString& path)
+{
+    if (refuseWhileReadOnly())
+        return;
+    retryPending();
+    if (!pending_.empty()) {
+        ctx_.prompts.message(ProductName,
+            tr("Changes are still waiting for the settings store; import the file once they are stored."));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx_.prompts.message(ProductName, tr("%1 could not be read: %2").arg(path, file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string contents(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    try {
+        ImportResult result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false);
+        if (result.failure) {
+            ctx_.prompts.message(ProductName, tr("%1 was not imported: %2").arg(path, qs(*result.failure)));
+            return;
+        }
+        if (!result.applied && !result.problems.empty()) {
+            QStringList lines;
+            for (const std::string& line : result.problemLines())
+                lines << qs(line);
+            const bool cancel = ctx_.prompts.ask(ProductName,
+                tr("%1 has problems; what they name is left out:\n\n%2\n\nImport the other %3 tasks?")
+                    .arg(path, lines.mid(0, 20).join(QLatin1Char('\n')))
+                    .arg(result.tasksAdded),
+                tr("Cancel"), tr("Import"));
+            if (cancel)
+                return;
+            result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true);
+        }
+        ctx_.prompts.message(ProductName,
+            tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded));
+    } catch (const AppError& e) {
+        reportStoreFailure(ctx_.prompts, tr("The file could not be imported completely."), e);
+    }
+    // What the import wrote is shown, and guarded, from the store as it is now.
+    const std::string selected = selectedCategoryKey();
+    tvFolders->removeAll();
+    NextNodeId = Int16(1);
+    treeUnreadable_ = false;
+    known_.clear();
+    loadTree();
+    if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
+        tvFolders->select(node);
+        tvFolders_NodeClick(node);
+    }
+    try {
+        dateFormatKept_ = ctx_.store.read(DateFormatKey).has_value();
+    } catch (const AppError&) {
+    }
+    if (findWindow_)
+        findWindow_->refresh();
+    updateCommands();
 }

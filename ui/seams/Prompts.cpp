@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,6 +57,12 @@ bool QtPrompts::ask(const QString& title, const QString& text, const QString& fi
     box.setEscapeButton(safe);
     box.exec();
     return box.clickedButton() != other;
+}
+
+QString QtPrompts::chooseFile(const QString& title, const QString& filter, bool forSaving)
+{
+    return forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filter)
+                     : QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
 brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure)

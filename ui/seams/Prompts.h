@@ -24,6 +24,8 @@ public:
     // A question with two answers; true for the first. Closing the box
     // counts as the first, which is always the safe one.
     virtual bool ask(const QString& title, const QString& text, const QString& first, const QString& second) = 0;
+    // A file to read (forSaving false) or to write; "" when cancelled.
+    virtual QString chooseFile(const QString& title, const QString& filter, bool forSaving) = 0;
 };
 
 // The real boxes.
@@ -34,6 +36,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int runModal(QDialog& dialog) override;
     bool ask(const QString& title, const QString& text, const QString& first, const QString& second) override;
+    QString chooseFile(const QString& title, const QString& filter, bool forSaving) override;
 };
 
 // The error trap of one procedure of a window; its reports are shown as

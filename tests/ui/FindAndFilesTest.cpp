@@ -1,0 +1,150 @@
+// The main window's Find, and its export and import through the context
+// menu: what a user reaches from the window, on top of the Find window and
+// the file formats tested on their own.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "core/TaskListFormat.h"
+#include "tests/ui/Form1Fixture.h"
+#include "tests/ui/Widgets.h"
+#include "ui/main/FindWindow.h"
+
+using namespace brindlemark;
+
+namespace {
+
+std::string tasks(std::initializer_list<const char*> texts)
+{
+    std::vector<TaskRecord> records;
+    for (const char* text : texts)
+        records.push_back({text, "Medium", "General", "", "", ""});
+    return joinTaskList(records);
+}
+
+}  // namespace
+
+class FindAndFilesTest : public Form1Test {
+protected:
+    Form1& startFilled()
+    {
+        world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
+        world.store.SaveSetting("1_Root_1", tasks({"Alpha", "Bravo"}));
+        world.store.SaveSetting("2_Sublist_2", tasks({"Call the café", "Call Bob"}));
+        world.store.SaveSetting("1_Root_7", tasks({"Left behind"}));  // a deleted category's list
+        return start();
+    }
+
+    FindWindow* find() const { return form->findChild<FindWindow*>("FindWindow"); }
+    void search(const QString& text) { find()->findChild<QLineEdit*>("findText")->setText(text); }
+    void chooseFirst()
+    {
+        QTest::keyClick(find()->findChild<QLineEdit*>("findText"), Qt::Key_Return);
+    }
+};
+
+TEST_F(FindAndFilesTest, CtrlFOpensFindAndChoosingAResultShowsItsCategoryAndRow)
+{
+    Form1& f = startFilled();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(find(), nullptr);
+    EXPECT_TRUE(find()->isVisible());
+
+    search("bob");
+    chooseFirst();
+    EXPECT_EQ(Label1(f)->text(), "Task(s) for [Calls]");
+    EXPECT_EQ(ListView1(f)->selectedIndex(), 2);
+    EXPECT_EQ(ListView1(f)->rows().text(2), "Call Bob");
+}
+
+TEST_F(FindAndFilesTest, ADeletedCategoryIsRestoredUnderItsOldKey)
+{
+    Form1& f = startFilled();
+    f.openFind();
+    search("left");
+    world.prompts.askAnswers.push_back(false);  // Restore
+    world.prompts.answerInput("Old errands");
+    chooseFirst();
+    EXPECT_EQ(nodes().last(), "Old errands|1_Root_7|");
+    EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^Old errands;1_Root_7;^");
+    EXPECT_EQ(world.stored("1_Root_7"), tasks({"Left behind"}));
+    // A new category after it takes a later id.
+    world.prompts.answerInput("Garden");
+    f.PushButton2_Click();
+    EXPECT_EQ(nodes().last(), "Garden|1_Root_8|");
+    // And the restore can be undone like any category command.
+    f.undo();
+    f.undo();
+    EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
+}
+
+TEST_F(FindAndFilesTest, ExportAndImportThroughTheBoxesGiveTheSameTasks)
+{
+    Form1& f = startFilled();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("tasks.ics");
+    world.prompts.fileAnswers.push_back(file);
+    f.findChild<QAction*>("actExport")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // Into a store of its own, through the import command.
+    form.reset();
+    const auto original = world.store.values();
+    world.store = MemorySettingsStore();
+    world.store.SaveSetting("Tree Nodes", "");
+    Form1& g = start();
+    world.prompts.fileAnswers.push_back(file);
+    g.findChild<QAction*>("actImport")->trigger();
+    EXPECT_TRUE(world.prompts.messages.back().text.startsWith("Imported 4 tasks and 3 categories."))
+        << world.prompts.messages.back().text.toStdString();
+    EXPECT_EQ(world.stored("1_Root_1"), original.at("1_Root_1"));
+    EXPECT_EQ(world.stored("2_Sublist_2"), original.at("2_Sublist_2"));
+    EXPECT_EQ(tvFolders(g)->count(), 3);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("bad.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+              "Work,Fine,Medium,General,,,\r\n"
+              "Work,Odd,Urgent,General,,,\r\n");
+    out.close();
+
+    Form1& f = startFilled();
+    const auto before = world.store.values();
+    world.prompts.askAnswers.push_back(true);  // Cancel
+    f.importFile(file);
+    EXPECT_EQ(world.store.values(), before);
+    ASSERT_EQ(world.prompts.questions.size(), 1u);
+    EXPECT_TRUE(world.prompts.questions[0].text.contains("Line 3")) << world.prompts.questions[0].text.toStdString();
+
+    world.prompts.askAnswers.push_back(false);  // Import
+    f.importFile(file);
+    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Fine"}));
+    EXPECT_EQ(ListView1(f)->count(), 3);  // the list on show is read again
+}
+
+TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("notes.txt");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("just some notes\n");
+    out.close();
+    Form1& f = startFilled();
+    const auto before = world.store.values();
+    f.importFile(file);
+    EXPECT_EQ(world.store.values(), before);
+    EXPECT_TRUE(world.prompts.messages.back().text.contains("was not imported"));
+}

@@ -1,5 +1,6 @@
 #include "exchange/DateText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>

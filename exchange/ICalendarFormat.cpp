@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <variant>
 

@@ -1,10 +1,12 @@
 #include "exchange/ImportBatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "core/Int16.h"
 #include "core/StoreRules.h"

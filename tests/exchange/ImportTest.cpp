@@ -227,6 +227,24 @@ TEST(Import, ACalendarsCategoryKeepsItsKeyOnlyWhereThatKeyIsFree)
     EXPECT_EQ(store.GetSetting("1_Root_9", ""), "tasks of a deleted category");
 }
 
+TEST(Import, AnExportBroughtBackIntoItsOwnStoreAddsEachTaskAgainToItsOwnCategory)
+{
+    MemorySettingsStore store = everyOddityStore();
+    const MemorySettingsStore before = everyOddityStore();
+
+    const ImportResult result = importFile(store, exportICalendar(store, "M/d/yyyy"), "M/d/yyyy", false);
+
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(result.categoriesAdded, 0);
+    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), before.GetSetting(TreeNodesKey, ""));
+    // The second "Work" is told from the first by its key.
+    for (const std::string key : {"1_Root_1", "2_Sublist_4", "2_Sublist_5", "1_Root_7", "1_Root_8"}) {
+        SCOPED_TRACE(key);
+        const std::string list = before.GetSetting(key, "");
+        EXPECT_EQ(store.GetSetting(key, ""), list + list);
+    }
+}
+
 TEST(Import, AFieldEditedInAnotherCalendarProgramWinsOverTheKeptRecord)
 {
     MemorySettingsStore original;

@@ -92,16 +92,22 @@ expect "both at once" 2 "" "not both"
 [[ "$(stored a)" == "$before" ]] || fail "a refused command changed the store"
 
 # A running Brindlemark holds the store: the import is handed to it, by the
-# file's absolute path, and this start writes nothing.
+# file's absolute path, and the running window imports it.
 XDG_DATA_HOME="$tmp/a" QT_QPA_PLATFORM=offscreen "$BRINDLEMARK" >"$tmp/gui.log" 2>&1 &
 gui=$!
 for ((t = 0; t < 100; t++)); do
   [[ -e "$tmp/a/Tallowick/settings.sqlite3.lock" ]] && break
   sleep 0.1
 done
-(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import tasks.csv >"$tmp/out" 2>"$tmp/err")
+before=$(stored a)
+(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import out.csv >"$tmp/out" 2>"$tmp/err")
 status=$?; out=$(cat "$tmp/out"); err=$(cat "$tmp/err")
-expect "import while running" 0 "Brindlemark is running; it imports $tmp/tasks.csv in its window." ""
+expect "import while running" 0 "Brindlemark is running; it imports $tmp/out.csv in its window." ""
+for ((t = 0; t < 100; t++)); do
+  [[ "$(stored a)" != "$before" ]] && break
+  sleep 0.1
+done
+[[ "$(stored a)" != "$before" ]] || fail "the running Brindlemark did not import the file handed to it"
 # Exporting only reads, so it needs no hand-over.
 run a --export "$tmp/while-running.csv"
 expect "export while running" 0 "" ""

@@ -12,7 +12,8 @@ class QFrame;
 class QLabel;
 
 // The optional picture shown for a few seconds while the main window
-// loads: the first picture in the "Splash" folder beside the program,
+// loads: the first picture in the first "Splash" folder found (beside the
+// program, in the user's configuration folder, in the installed data),
 // unless the user ticked "Hide this at next startup" in an earlier run.
 class Splash : public QWidget {
     Q_OBJECT

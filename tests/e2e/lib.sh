@@ -8,6 +8,7 @@ E2E_PIDS=()
 E2E_TMP=$(mktemp -d /tmp/brindlemark-e2e.XXXXXX)
 export XDG_DATA_HOME="$E2E_TMP/data"
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+export XDG_CONFIG_HOME="$E2E_TMP/config"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 E2E_DB="$XDG_DATA_HOME/Tallowick/settings.sqlite3"

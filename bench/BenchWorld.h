@@ -2,7 +2,10 @@
 
 // What every benchmark of the windows needs: boxes that never block, a
 // home-page draw that never opens a browser, and a category of tasks.
+#include <QApplication>
 #include <QDialog>
+#include <QLocale>
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,20 @@ inline std::string categoryOf(int tasks)
             "Medium", "General", i % 3 == 0 ? "12/" + std::to_string(1 + i % 28) + "/2026" : "",
             "ask for Tuesday morning", i % 2 ? "Done" : ""});
     return joinTaskList(records);
+}
+
+// Runs the registered benchmarks in an application without a display, with
+// the generated due dates read as they are written (United States).
+inline int runBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace benchworld

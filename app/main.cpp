@@ -39,11 +39,8 @@ QString counted(int n, const char* one, const char* many)
 
 std::optional<ExchangeFormat> formatOfName(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ics"))
-        return ExchangeFormat::ICalendar;
-    if (suffix == QLatin1String("csv"))
-        return ExchangeFormat::Csv;
+    if (const auto format = brindlemark::formatOfFileName(path.toStdString()))
+        return format;
     say(stderr, QStringLiteral("%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.")
                     .arg(path));
     return std::nullopt;

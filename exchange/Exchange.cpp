@@ -79,4 +79,25 @@ ImportResult importFile(SettingsStore& store, const std::string& contents, const
     return result;
 }
 
+std::optional<ExchangeFormat> formatOfFileName(std::string_view name)
+{
+    const auto endsWith = [name](std::string_view ending) {
+        if (name.size() < ending.size())
+            return false;
+        for (std::size_t i = 0; i < ending.size(); ++i) {
+            char c = name[name.size() - ending.size() + i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            if (c != ending[i])
+                return false;
+        }
+        return true;
+    };
+    if (endsWith(".ics"))
+        return ExchangeFormat::ICalendar;
+    if (endsWith(".csv"))
+        return ExchangeFormat::Csv;
+    return std::nullopt;
+}
+
 }  // namespace brindlemark

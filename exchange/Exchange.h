@@ -76,6 +76,10 @@ namespace brindlemark {
 
 enum class ExchangeFormat { ICalendar, Csv };
 
+// The format a file name asks for by its ending (.ics, .csv, in any case),
+// or nothing.
+std::optional<ExchangeFormat> formatOfFileName(std::string_view name);
+
 // iCalendar when the text begins with BEGIN:VCALENDAR, CSV when its first
 // row is the header row, else nothing.
 std::optional<ExchangeFormat> detectFormat(std::string_view contents);

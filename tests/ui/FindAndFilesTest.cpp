@@ -15,26 +15,14 @@
 
 using namespace brindlemark;
 
-namespace {
-
-std::string tasks(std::initializer_list<const char*> texts)
-{
-    std::vector<TaskRecord> records;
-    for (const char* text : texts)
-        records.push_back({text, "Medium", "General", "", "", ""});
-    return joinTaskList(records);
-}
-
-}  // namespace
-
 class FindAndFilesTest : public Form1Test {
 protected:
     Form1& startFilled()
     {
         world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
-        world.store.SaveSetting("1_Root_1", tasks({"Alpha", "Bravo"}));
-        world.store.SaveSetting("2_Sublist_2", tasks({"Call the café", "Call Bob"}));
-        world.store.SaveSetting("1_Root_7", tasks({"Left behind"}));  // a deleted category's list
+        world.store.SaveSetting("1_Root_1", storedTasks({"Alpha", "Bravo"}));
+        world.store.SaveSetting("2_Sublist_2", storedTasks({"Call the café", "Call Bob"}));
+        world.store.SaveSetting("1_Root_7", storedTasks({"Left behind"}));  // a deleted category's list
         return start();
     }
 
@@ -73,7 +61,7 @@ TEST_F(FindAndFilesTest, ADeletedCategoryIsRestoredUnderItsOldKey)
     chooseFirst();
     EXPECT_EQ(nodes().last(), "Old errands|1_Root_7|");
     EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^Old errands;1_Root_7;^");
-    EXPECT_EQ(world.stored("1_Root_7"), tasks({"Left behind"}));
+    EXPECT_EQ(world.stored("1_Root_7"), storedTasks({"Left behind"}));
     // A new category after it takes a later id.
     world.prompts.answerInput("Garden");
     f.PushButton2_Click();
@@ -130,7 +118,7 @@ TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
 
     world.prompts.askAnswers.push_back(false);  // Import
     f.importFile(file);
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Fine"}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Fine"}));
     EXPECT_EQ(ListView1(f)->count(), 3);  // the list on show is read again
 }
 

@@ -2,11 +2,21 @@
 
 #include <memory>
 
+#include "core/TaskListFormat.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
 #include "tests/ui/Widgets.h"
+
+// A stored task list of tasks with these texts and the editor's defaults.
+inline std::string storedTasks(std::initializer_list<const char*> texts)
+{
+    std::vector<brindlemark::TaskRecord> records;
+    for (const char* text : texts)
+        records.push_back({text, "Medium", "General", "", "", ""});
+    return brindlemark::joinTaskList(records);
+}
 
 // A main window started against a fake world; the store can be filled
 // before start().

@@ -18,14 +18,6 @@ using Values = std::map<std::string, std::string>;
 
 const std::string Tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Deep;3_Sublist_3;2_Sublist_2^Home;1_Root_4;^";
 
-std::string tasks(std::initializer_list<const char*> texts)
-{
-    std::vector<TaskRecord> records;
-    for (const char* text : texts)
-        records.push_back({text, "Medium", "General", "", "", ""});
-    return joinTaskList(records);
-}
-
 }  // namespace
 
 class HistoryTest : public Form1Test {
@@ -34,9 +26,9 @@ protected:
     {
         world.store.SaveSetting("Tree Nodes", Tree);
         world.store.SaveSetting("Task Types", "General;Idea;Personal;Work;");
-        world.store.SaveSetting("1_Root_1", tasks({"Alpha", "Bravo", "Charlie"}));
-        world.store.SaveSetting("2_Sublist_2", tasks({"Call Bob"}));
-        world.store.SaveSetting("3_Sublist_3", tasks({"Deep down"}));
+        world.store.SaveSetting("1_Root_1", storedTasks({"Alpha", "Bravo", "Charlie"}));
+        world.store.SaveSetting("2_Sublist_2", storedTasks({"Call Bob"}));
+        world.store.SaveSetting("3_Sublist_3", storedTasks({"Deep down"}));
         return start();
     }
 
@@ -139,7 +131,7 @@ TEST_F(HistoryTest, UndoAfterSwitchingCategoriesShowsTheCategoryItChanges)
     EXPECT_EQ(tvFolders(f)->selectedItem(), tvFolders(f)->find("1_Root_1"));
     EXPECT_EQ(Label1(f)->text(), "Task(s) for [Work]");
     EXPECT_EQ(rows().size(), 3u);
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
 }
 
 TEST_F(HistoryTest, AStoreThatFailsDuringUndoIsReportedAndTheHistoryStaysWhereTheStoreIs)
@@ -160,7 +152,7 @@ TEST_F(HistoryTest, AStoreThatFailsDuringUndoIsReportedAndTheHistoryStaysWhereTh
     // The store works again: the same undo now succeeds.
     world.store.failWrites = false;
     f.undo();
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(ListView1(f)->count(), 3);
 
     // A command whose store fails leaves no step.
@@ -174,10 +166,10 @@ TEST_F(HistoryTest, AnotherProgramsChangeIsNeverUndoneOver)
 {
     Form1& f = startFilled();
     f.PushButton7_Click();
-    world.store.SaveSetting("1_Root_1", tasks({"Theirs"}));
+    world.store.SaveSetting("1_Root_1", storedTasks({"Theirs"}));
     f.undo();
     QCoreApplication::processEvents();
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({"Theirs"}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Theirs"}));
     EXPECT_EQ(world.prompts.messages.size(), 1u);
     EXPECT_EQ(f.undoStack()->index(), 1);
 }

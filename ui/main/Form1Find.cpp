@@ -1,6 +1,5 @@
 // Find, and taking all tasks to and from iCalendar and CSV files.
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/AppError.h"
@@ -20,16 +19,6 @@ using namespace brindlemark;
 namespace {
 
 const char* const FileFilter = QT_TRANSLATE_NOOP("Form1", "iCalendar or CSV (*.ics *.csv)");
-
-std::optional<ExchangeFormat> formatOfName(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ics"))
-        return ExchangeFormat::ICalendar;
-    if (suffix == QLatin1String("csv"))
-        return ExchangeFormat::Csv;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -99,7 +88,7 @@ void Form1::exportFile()
     const QString path = ctx_.prompts.chooseFile(tr("Export"), tr(FileFilter), true);
     if (path.isEmpty())
         return;
-    const std::optional<ExchangeFormat> format = formatOfName(path);
+    const std::optional<ExchangeFormat> format = formatOfFileName(path.toStdString());
     if (!format) {
         ctx_.prompts.message(ProductName, tr("Choose a file name ending in .ics (iCalendar) or .csv."));
         return;

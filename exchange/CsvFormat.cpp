@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "core/StringSplit.h"
-#include "exchange/DateText.h"
+#include "core/DateText.h"
 #include "exchange/Exchange.h"
 #include "exchange/StoredTasks.h"
 

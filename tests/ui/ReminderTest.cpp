@@ -1,5 +1,7 @@
 // Due reminders through the notification-area icon, driven by the clock
 // seam across midnight.
+#include <QCoreApplication>
+
 #include "core/TaskListFormat.h"
 #include "shell/Globals.h"
 #include "tests/ui/Form1Fixture.h"
@@ -37,6 +39,14 @@ protected:
         // A deleted category's tasks are not reminded of.
         world.store.SaveSetting("1_Root_9", tasks({due("Deleted", "12/10/2026")}));
     }
+    // The reminder comes once the window is up, when events first run.
+    Form1& start()
+    {
+        Form1& f = Form1Test::start();
+        QCoreApplication::processEvents();
+        return f;
+    }
+
     ~ReminderTest() override
     {
         form.reset();  // before the layer goes

@@ -226,6 +226,7 @@ TEST_F(StoringTest, QuittingWithPendingChangesClosesTheWindow)
 TEST_F(StoringTest, TheFirstStartOfADayAsksForADailyBackup)
 {
     start();
+    QCoreApplication::processEvents();  // once the window is up
     EXPECT_EQ(world.store.backupsMade, (std::vector<std::string>{"2026-12-10"}));
 }
 

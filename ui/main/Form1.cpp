@@ -173,12 +173,7 @@ void Form1::Form_Load()
     for (int column = 0; column < TaskFieldCount; ++column)
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
-    try {
-        dateFormatKept_ = ctx_.store.read(DateFormatKey).has_value();
-    } catch (const AppError&) {
-        dateFormatKept_ = false;
-    }
-    dateFormat_ = RegionalDate::formatOf(ctx_.store);
+    readDateFormat();
 
     NextNodeId = Int16(1);
     loadTree();
@@ -186,14 +181,39 @@ void Form1::Form_Load()
         showCategory(QStringLiteral("Work"));
 
     updateCommands();
-    checkReminders();
+    // Nothing the first frame shows waits for these.
+    QTimer::singleShot(0, this, &Form1::afterLoad);
+}
 
+void Form1::afterLoad()
+{
+    checkReminders();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
     } catch (const AppError&) {
         // A backup that cannot be made costs nothing the user has now.
     }
+}
+
+void Form1::readDateFormat()
+{
+    std::optional<std::string> kept;
+    try {
+        kept = ctx_.store.read(DateFormatKey);
+    } catch (const AppError&) {
+        // Read as the regional settings say, as before any format was kept.
+    }
+    dateFormatKept_ = kept.has_value();
+    dateFormat_ = RegionalDate::formatOf(kept);
+}
+
+void Form1::reloadTree()
+{
+    tvFolders->removeAll();
+    NextNodeId = Int16(1);
+    treeUnreadable_ = false;
+    loadTree();
 }
 
 void Form1::showCategory(const QString& text)

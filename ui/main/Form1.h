@@ -130,6 +130,12 @@ private:
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
     void showSelectedCategory();
     void afterTreeChange(brindlemark::ErrorTrap& t, int firstLine);
+    // Builds the tree again from the store, as it is now.
+    void reloadTree();
+    void readDateFormat();
+    // What the load step leaves until the window is up: the due reminder
+    // and the day's backup.
+    void afterLoad();
 
     // Storing (Form1Storing.cpp): every value goes to the store only if the
     // store still holds what this window last read or wrote there.

@@ -73,22 +73,16 @@ void Form1::createActions()
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         addAction(action);
     }
-    connect(undoAction, &QAction::triggered, this, [this] {
+    const auto historyKey = [this](bool back) {
         if (auto* field = qobject_cast<QPlainTextEdit*>(focusWidget()))
-            field->undo();
+            back ? field->undo() : field->redo();
         else if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
-            line->undo();
+            back ? line->undo() : line->redo();
         else
-            undo();
-    });
-    connect(redoAction, &QAction::triggered, this, [this] {
-        if (auto* field = qobject_cast<QPlainTextEdit*>(focusWidget()))
-            field->redo();
-        else if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
-            line->redo();
-        else
-            redo();
-    });
+            back ? undo() : redo();
+    };
+    connect(undoAction, &QAction::triggered, this, [historyKey] { historyKey(true); });
+    connect(redoAction, &QAction::triggered, this, [historyKey] { historyKey(false); });
     actions_["actUndo"] = undoAction;
     actions_["actRedo"] = redoAction;
 

@@ -3,7 +3,6 @@
 #include <QSaveFile>
 
 #include "core/AppError.h"
-#include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/Exchange.h"
 #include "shell/cSysTray.h"
@@ -158,19 +157,13 @@ void Form1::importFile(const QString& path)
     }
     // What the import wrote is shown, and guarded, from the store as it is now.
     const std::string selected = selectedCategoryKey();
-    tvFolders->removeAll();
-    NextNodeId = Int16(1);
-    treeUnreadable_ = false;
     known_.clear();
-    loadTree();
+    reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
         tvFolders->select(node);
         tvFolders_NodeClick(node);
     }
-    try {
-        dateFormatKept_ = ctx_.store.read(DateFormatKey).has_value();
-    } catch (const AppError&) {
-    }
+    readDateFormat();
     if (findWindow_)
         findWindow_->refresh();
     updateCommands();

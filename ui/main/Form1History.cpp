@@ -167,12 +167,8 @@ bool Form1::putBack(const char* procedure, const std::string& key, std::size_t e
 
 void Form1::showStoredValue(const std::string& key, const std::string& select)
 {
-    if (key == TreeNodesKey) {
-        tvFolders->removeAll();
-        NextNodeId = Int16(1);
-        treeUnreadable_ = false;
-        loadTree();
-    }
+    if (key == TreeNodesKey)
+        reloadTree();
     // The category the step changed is shown, so the user sees what came
     // back; a list step selects its own category.
     const std::string category = key == TreeNodesKey ? select : key;

@@ -214,10 +214,7 @@ void Form1::storedElsewhere(const std::string& key, const std::string& ours)
             fields.resize(std::min<std::size_t>(fields.size(), 1));
             return fields;
         });
-        tvFolders->removeAll();
-        NextNodeId = Int16(1);
-        treeUnreadable_ = false;
-        loadTree();
+        reloadTree();
         if (!tvFolders->selectedItem())
             showSelectedCategory();
     } else {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/AppError.h"
+#include "core/DateText.h"
 #include "core/TaskListFormat.h"
 
 namespace RegionalDate {
@@ -22,56 +23,17 @@ QString toText(QDate date, const QLocale& locale)
 
 namespace {
 
-// A text in an all-numeric format (d, dd, M, MM, yy, yyyy and separators),
-// read directly: a full category lists thousands of due dates, and the
-// general parser takes most of the listing's time. Nothing when the format
-// has names or the text does not fit it; the general parser then decides.
-std::optional<QDate> readNumeric(const QString& text, const QString& dateFormat)
-{
-    int day = 0, month = 0, year = 0;
-    int at = 0;
-    const int length = static_cast<int>(text.size());
-    for (int f = 0; f < dateFormat.size();) {
-        const QChar c = dateFormat[f];
-        int run = 1;
-        while (f + run < dateFormat.size() && dateFormat[f + run] == c)
-            ++run;
-        f += run;
-        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
-            if ((c != QLatin1Char('y') && run > 2) || (c == QLatin1Char('y') && run != 2 && run != 4))
-                return std::nullopt;  // names, or a year the general parser knows better
-            const int least = c == QLatin1Char('y') ? run : 1;
-            const int most = c == QLatin1Char('y') ? run : 2;
-            int value = 0;
-            int digits = 0;
-            while (digits < most && at < length && text[at].isDigit() && text[at].unicode() < 128) {
-                value = value * 10 + (text[at].unicode() - '0');
-                ++at;
-                ++digits;
-            }
-            if (digits < least)
-                return std::nullopt;
-            (c == QLatin1Char('d') ? day : c == QLatin1Char('M') ? month : year) = value;
-            if (c == QLatin1Char('y') && run == 2)
-                year += 1900;  // as the general parser reads a two-digit year
-        } else if (c.isLetter() || c == QLatin1Char('\'')) {
-            return std::nullopt;
-        } else {
-            for (int i = 0; i < run; ++i, ++at)
-                if (at >= length || text[at] != c)
-                    return std::nullopt;
-        }
-    }
-    if (at != length)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
+// A text read by the program's own reader of due-date formats: a full
+// category lists thousands of due dates, and the general parser takes
+// most of the listing's time. It reads numbers, and month and day names
+// as the C locale writes them; names of other languages, and texts it does
+// not take, go to the general parser.
 QDate toDate(const QLocale& locale, const QString& text, const QString& dateFormat)
 {
-    if (const auto date = readNumeric(text, dateFormat))
-        return *date;
+    const bool names = dateFormat.contains(QLatin1String("MMM")) || dateFormat.contains(QLatin1String("ddd"));
+    if (!names || locale == QLocale::c())
+        if (const auto date = brindlemark::readDate(text.toStdString(), dateFormat.toStdString()))
+            return QDate(date->year, date->month, date->day);
     return locale.toDate(text, dateFormat);
 }
 
@@ -121,12 +83,16 @@ std::optional<QDate> fromTextIn(const QString& text, const QString& dateFormat)
 QString formatOf(const brindlemark::SettingsStore& store)
 {
     try {
-        if (const auto kept = store.read(brindlemark::DateFormatKey); kept && !kept->empty())
-            return QString::fromStdString(*kept);
+        return formatOf(store.read(brindlemark::DateFormatKey));
     } catch (const brindlemark::AppError&) {
         // Read as the regional settings say, as before any format was kept.
+        return format();
     }
-    return format();
+}
+
+QString formatOf(const std::optional<std::string>& kept)
+{
+    return kept && !kept->empty() ? QString::fromStdString(*kept) : format();
 }
 
 std::optional<QDate> fromText(const QString& text, const QLocale& locale)
@@ -145,7 +111,7 @@ std::optional<QDate> readFallbacks(const QString& trimmed)
 {
     // A date written while no regional settings were in force (the C
     // locale, "10 Dec 2026"), or in ISO form, still reads as that day.
-    QDate date = QLocale::c().toDate(trimmed, format(QLocale::c()));
+    QDate date = toDate(QLocale::c(), trimmed, format(QLocale::c()));
     if (date.isValid())
         return date;
     date = QDate::fromString(trimmed, Qt::ISODate);

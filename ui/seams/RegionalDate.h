@@ -31,5 +31,7 @@ std::optional<QDate> fromTextIn(const QString& text, const QString& format);
 // while none is kept (older data, a store that cannot be read), the
 // regional one.
 QString formatOf(const brindlemark::SettingsStore& store);
+// The same from the value kept under "Date Format", already read.
+QString formatOf(const std::optional<std::string>& kept);
 
 }  // namespace RegionalDate

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exchange/DateText.h"
+#include "core/DateText.h"
 
 using namespace brindlemark;
 

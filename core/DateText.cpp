@@ -1,4 +1,4 @@
-#include "exchange/DateText.h"
+#include "core/DateText.h"
 
 #include <algorithm>
 #include <array>

@@ -64,4 +64,21 @@ bool MemorySettingsStore::removeIf(const std::string& key, const std::optional<s
     return true;
 }
 
+bool MemorySettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
+{
+    // A failing store fails before anything changes, as a transaction would.
+    for (const SettingChange& change : changes)
+        checkWritable(change.key);
+    for (const SettingChange& change : changes)
+        if (read(change.key) != change.expected)
+            return false;
+    for (const SettingChange& change : changes) {
+        if (change.value)
+            values_[change.key] = *change.value;
+        else
+            values_.erase(change.key);
+    }
+    return true;
+}
+
 }  // namespace brindlemark

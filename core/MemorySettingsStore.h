@@ -37,6 +37,7 @@ protected:
     bool writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value) override;
     void remove(const std::string& key) override;
     bool removeIf(const std::string& key, const std::optional<std::string>& expected) override;
+    bool writeAllIf(const std::vector<SettingChange>& changes) override;
 
 private:
     void checkWritable(const std::string& key) const;

@@ -6,6 +6,13 @@
 
 namespace brindlemark {
 
+// One key's part in a change of several keys that must be made together.
+struct SettingChange {
+    std::string key;
+    std::optional<std::string> expected;  // nothing: the key must be absent
+    std::optional<std::string> value;     // nothing: the key is taken away
+};
+
 // The application and section every value is stored under.
 inline constexpr const char* SettingsApplication = "Tallowick";
 inline constexpr const char* SettingsSection = "Brindlemark";
@@ -44,6 +51,13 @@ public:
         return removeIf(key, expected);
     }
 
+    // Makes every change or none: only while each key still holds the value
+    // its change expects. Values that belong together (a task list and the
+    // identities of its rows) are never seen half written, by another
+    // program or after a crash. Returns false, having changed nothing, when
+    // a stored value differs.
+    bool SaveSettingsIf(const std::vector<SettingChange>& changes) { return writeAllIf(changes); }
+
     // The stored value, or nothing when the key is absent.
     virtual std::optional<std::string> read(const std::string& key) const = 0;
 
@@ -76,6 +90,20 @@ protected:
         if (read(key) != expected)
             return false;
         write(key, value);
+        return true;
+    }
+
+    virtual bool writeAllIf(const std::vector<SettingChange>& changes)
+    {
+        for (const SettingChange& change : changes)
+            if (read(change.key) != change.expected)
+                return false;
+        for (const SettingChange& change : changes) {
+            if (change.value)
+                write(change.key, *change.value);
+            else if (change.expected)
+                remove(change.key);
+        }
         return true;
     }
 

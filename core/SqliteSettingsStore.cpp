@@ -373,6 +373,23 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
     return true;
 }
 
+bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
+{
+    open(true);
+    WriteTransaction transaction(db_, path_);
+    for (const SettingChange& change : changes)
+        if (readOpen(change.key) != change.expected)
+            return false;
+    for (const SettingChange& change : changes) {
+        if (change.value)
+            upsertOpen(change.key, *change.value);
+        else if (change.expected)
+            deleteOpen(change.key);
+    }
+    transaction.commit();
+    return true;
+}
+
 void SqliteSettingsStore::deleteOpen(const std::string& key)
 {
     Statement statement = prepare(db_, path_, "DELETE FROM settings WHERE section = ?1 AND key = ?2");

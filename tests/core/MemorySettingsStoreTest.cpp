@@ -30,6 +30,7 @@ TEST(MemorySettingsStore, WriteFaultsRaiseTheirErrorFromEveryWriteAndStoreNothin
         {"SaveSetting", [](SettingsStore& s) { s.SaveSetting("Tree Nodes", "new"); }},
         {"SaveSettingIf, expected value", [](SettingsStore& s) { s.SaveSettingIf("Tree Nodes", "old", "new"); }},
         {"SaveSettingIf, other value", [](SettingsStore& s) { s.SaveSettingIf("Tree Nodes", "other", "new"); }},
+        {"SaveSettingsIf", [](SettingsStore& s) { s.SaveSettingsIf({{"Tree Nodes", "old", "new"}, {"Other", {}, "x"}}); }},
     };
     for (const Fault& fault : faults) {
         for (const Write& write : writes) {

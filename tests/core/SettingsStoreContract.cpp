@@ -3,6 +3,7 @@
 #include <algorithm>
 
 using brindlemark::SettingsStore;
+using brindlemark::SettingChange;
 
 void SettingsStoreContract::SetUp()
 {
@@ -110,6 +111,34 @@ TEST_P(SettingsStoreContract, RemoveSettingIfTakesTheKeyAwayOnlyFromTheValueItEx
     store->SaveSetting("Gone", "value");
     EXPECT_TRUE(store->RemoveSettingIf("Gone", "value"));
     EXPECT_EQ(store->read("Kept"), "value");
+}
+
+TEST_P(SettingsStoreContract, SaveSettingsIfMakesEveryChangeOrNone)
+{
+    store->SaveSetting("1_Root_1", "a list");
+    store->SaveSetting("Removed", "gone soon");
+    const std::vector<SettingChange> together = {
+        {"1_Root_1", "a list", "the new list"},
+        {"1_Root_1 UIDs", std::nullopt, "u1;u2"},
+        {"Removed", "gone soon", std::nullopt},
+        {"Never there", std::nullopt, std::nullopt},
+    };
+    EXPECT_TRUE(store->SaveSettingsIf(together));
+    EXPECT_EQ(store->read("1_Root_1"), "the new list");
+    EXPECT_EQ(store->read("1_Root_1 UIDs"), "u1;u2");
+    EXPECT_EQ(store->read("Removed"), std::nullopt);
+    EXPECT_EQ(store->read("Never there"), std::nullopt);
+
+    // One key another program changed keeps every key as it is, the ones
+    // before it in the list included.
+    store->SaveSetting("1_Root_1 UIDs", "changed elsewhere");
+    const std::vector<SettingChange> stale = {
+        {"1_Root_1", "the new list", "newer"},
+        {"1_Root_1 UIDs", "u1;u2", "u1;u2;u3"},
+    };
+    EXPECT_FALSE(store->SaveSettingsIf(stale));
+    EXPECT_EQ(store->read("1_Root_1"), "the new list");
+    EXPECT_EQ(store->read("1_Root_1 UIDs"), "changed elsewhere");
 }
 
 TEST_P(SettingsStoreContract, KeysListsEveryStoredKeyOnce)

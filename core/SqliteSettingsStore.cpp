@@ -295,7 +295,7 @@ std::optional<std::string> SqliteSettingsStore::read(const std::string& key) con
 
 std::optional<std::string> SqliteSettingsStore::readOpen(const std::string& key) const
 {
-    Statement statement = prepare(db_, path_, "SELECT value FROM settings WHERE section = ?1 AND key = ?2");
+    Statement statement = prepare(db_, path_, "SELECT rowid FROM settings WHERE section = ?1 AND key = ?2");
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
     const int rc = sqlite3_step(statement.get());
@@ -303,8 +303,21 @@ std::optional<std::string> SqliteSettingsStore::readOpen(const std::string& key)
         return std::nullopt;
     if (rc != SQLITE_ROW)
         throw failure(db_, path_, "reading \"" + key + "\" failed");
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
+    // The value is read straight into the string: a full task list is
+    // megabytes, which a plain column read would first copy into a buffer
+    // of SQLite's own. The statement stays on its row meanwhile, so the
+    // read sees one state of the database.
+    sqlite3_blob* raw = nullptr;
+    if (sqlite3_blob_open(db_, "main", "settings", "value", sqlite3_column_int64(statement.get(), 0), 0, &raw)
+        != SQLITE_OK) {
+        sqlite3_blob_close(raw);
+        throw failure(db_, path_, "reading \"" + key + "\" failed");
+    }
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
+    std::string value(static_cast<std::size_t>(sqlite3_blob_bytes(blob.get())), '\0');
+    if (sqlite3_blob_read(blob.get(), value.data(), static_cast<int>(value.size()), 0) != SQLITE_OK)
+        throw failure(db_, path_, "reading \"" + key + "\" failed");
+    return value;
 }
 
 void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& value)

@@ -17,6 +17,12 @@ void appendTaskRecord(std::string& value, const TaskRecord& record, const std::v
     value += RecordSeparator;
 }
 
+void appendStoredTaskRecord(std::string& value, std::string_view record)
+{
+    value += record;
+    value += RecordSeparator;
+}
+
 std::string joinTaskList(const std::vector<TaskRecord>& records)
 {
     std::string value;

@@ -29,6 +29,8 @@ inline constexpr int MaxTasksPerCategory = 32767;
 // Appends one record, ended by the record separator. Fields found after
 // the sixth in a stored record are written back after it, unchanged.
 void appendTaskRecord(std::string& value, const TaskRecord& record, const std::vector<std::string>& extraFields = {});
+// Appends a record exactly as a stored list held it.
+void appendStoredTaskRecord(std::string& value, std::string_view record);
 
 // The TaskListValue of the records, in order.
 std::string joinTaskList(const std::vector<TaskRecord>& records);

@@ -1,11 +1,22 @@
 #include "core/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace brindlemark {
 
 bool isValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Stored lists are mostly ASCII, eight bytes of which are checked
+        // at once: a full category is megabytes, read at every listing.
+        constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+        std::uint64_t word = 0;
+        while (text.size() - i >= sizeof word && (std::memcpy(&word, text.data() + i, sizeof word), !(word & HighBits)))
+            i += sizeof word;
+        if (i == text.size())
+            break;
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
             ++i;

@@ -11,6 +11,8 @@ packages=(
   libical-dev python3 python3-icalendar
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
+  # the start-up benchmark watches the X server itself
+  libxcb1-dev
   fonts-liberation
   # lupdate and lrelease for the translations; a German locale for the
   # end-to-end test of them.

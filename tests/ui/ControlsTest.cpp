@@ -1,9 +1,13 @@
+#include <QApplication>
 #include <QLocale>
+#include <QStyle>
+#include <memory>
 
 #include "core/AppError.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
+#include "ui/seams/Pictures.h"
 #include "ui/seams/RegionalDate.h"
 
 using brindlemark::AppError;
@@ -138,6 +142,62 @@ TEST(ListView, DueDateCellCanBeColouredOnlyOnceWritten)
     list.rows().setDueDateColor(row, Qt::red);
     EXPECT_EQ(list.rows().dueDateColor(row), QColor(Qt::red));
     EXPECT_EQ(list.rows().data(list.rows().index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+TEST(ListView, RowsListedAsStoredAreReadOnDemandAndWrittenBackByteForByte)
+{
+    using namespace brindlemark;
+    // One record with a seventh field, one with a letter of two bytes.
+    auto text = std::make_shared<std::string>();
+    appendTaskRecord(*text, {"Call Bob", "High", "Calls", "12/1/2026", "ask", ""}, {"kept"});
+    appendTaskRecord(*text, {"Caf\xc3\xa9", "Low", "General", "", "", "Done"});
+    const std::vector<std::string_view> records = splitTaskRecordViews(*text);
+    TaskListModel model;
+    for (int c = 0; c < TaskFieldCount; ++c)
+        model.addColumn(QString::number(c));
+    model.keepStoredText(text, records.size());
+    model.appendStored(records[0], Qt::red);
+    model.appendStored(records[1], QColor());
+
+    // Unread rows give back their stored bytes; what a view asks for is read.
+    EXPECT_EQ(model.storedRecord(1), records[0]);
+    EXPECT_EQ(model.data(model.index(1, FieldTask), Qt::DisplayRole).toString(), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(model.data(model.index(0, FieldDueDate), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(model.text(1), QStringLiteral("Call Bob"));
+    EXPECT_EQ(model.extraFields(1), std::vector<std::string>{"kept"});
+    EXPECT_EQ(model.subItem(2, FieldDone), QStringLiteral("Done"));
+
+    // A changed row is written in its new form, the others as stored.
+    model.setSubItem(2, FieldPriority, QStringLiteral("High"));
+    EXPECT_FALSE(model.storedRecord(2));
+    std::string written;
+    for (int i = 1; i <= model.count(); ++i) {
+        if (const auto stored = model.storedRecord(i))
+            appendStoredTaskRecord(written, *stored);
+        else
+            appendTaskRecord(written, model.record(i), model.extraFields(i));
+    }
+    std::string expected = *text;
+    expected.replace(expected.find("Low"), 3, "High");
+    EXPECT_EQ(written, expected);
+
+    // Clearing lets go of the text the rows referred to.
+    model.clear();
+    EXPECT_EQ(text.use_count(), 1);
+}
+
+TEST(Pictures, TheButtonArrowsAreTheStylesOwnAtEverySize)
+{
+    QStyle& style = *QApplication::style();
+    // The style whose pictures the program reads itself.
+    ASSERT_EQ(style.name(), QStringLiteral("fusion"));
+    for (const auto arrow : {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown}) {
+        const QIcon ours = buttonArrow(style, arrow);
+        const QIcon styles = style.standardIcon(arrow);
+        for (const int size : {16, 20, 32, 48, 128, 200})
+            EXPECT_EQ(ours.pixmap(size).toImage(), styles.pixmap(size).toImage()) << arrow << " at " << size;
+    }
+    EXPECT_TRUE(readPicture(QByteArray("not a picture"), "png").isNull());
 }
 
 TEST(RegionalDate, ADateWrittenReadsBackAsTheSameDayInAnyYear)

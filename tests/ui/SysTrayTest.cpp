@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -395,6 +396,14 @@ protected:
         Globals::HiddenInTray = false;
     }
 
+    // The icon comes once the window is up, when events first run.
+    Form1& start()
+    {
+        Form1& f = Form1Test::start();
+        QCoreApplication::processEvents();
+        return f;
+    }
+
     void minimise()
     {
         form->show();
@@ -406,9 +415,12 @@ protected:
     RecordingShell shell;
 };
 
-TEST_F(TrayWindowTest, TheLoadStepShowsTheIconWithTheProductNameAndClosingRemovesIt)
+TEST_F(TrayWindowTest, TheIconComesOnceTheWindowIsUpWithTheProductNameAndClosingRemovesIt)
 {
-    Form1& f = start();
+    Form1& f = Form1Test::start();
+    // The first frame waits for nothing of the icon.
+    EXPECT_TRUE(shell.notifications().empty());
+    QCoreApplication::processEvents();
     const auto adds = shell.notifications();
     ASSERT_EQ(adds.size(), 1u);
     EXPECT_EQ(adds[0].message, NIM_ADD);
@@ -422,6 +434,17 @@ TEST_F(TrayWindowTest, TheLoadStepShowsTheIconWithTheProductNameAndClosingRemove
     closeWindow();
     EXPECT_EQ(shell.changes(), (std::vector<std::string>{"Shell_NotifyIconA 2", "SetWindowLongA -4"}));
     EXPECT_FALSE(cSysTray1(f)->InTray());
+}
+
+TEST_F(TrayWindowTest, AShownWindowGetsTheIconOnceItsFirstFrameIsOut)
+{
+    Form1& f = Form1Test::start();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    for (int waited = 0; shell.notifications().empty() && waited < 3000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_EQ(shell.notifications().size(), 1u);
+    EXPECT_EQ(shell.notifications()[0].message, NIM_ADD);
 }
 
 TEST_F(TrayWindowTest, MinimisingHidesTheWindowAndEitherButtonOnTheIconBringsItBack)

@@ -1,6 +1,7 @@
 #include "ui/controls/TaskListModel.h"
 
 #include "core/AppError.h"
+#include "core/TaskListFormat.h"
 
 using namespace brindlemark;
 
@@ -18,7 +19,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= TaskFieldCount)
         return {};
-    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    const Row& r = readRow(static_cast<std::size_t>(index.row()));
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         const QString& stored = r.cells[static_cast<std::size_t>(index.column())];
         if (index.column() == FieldPriority)
@@ -62,11 +63,26 @@ void TaskListModel::addColumn(const QString& header)
     endInsertColumns();
 }
 
+TaskListModel::Row& TaskListModel::readRow(std::size_t at) const
+{
+    Row& r = rows_[at];
+    if (r.stored) {
+        const std::vector<std::string_view> fields = splitTaskFieldViews(*r.stored);
+        for (std::size_t field = 0; field < fields.size() && field < r.cells.size(); ++field)
+            r.cells[field] = QString::fromUtf8(fields[field].data(), static_cast<qsizetype>(fields[field].size()));
+        r.subItems = static_cast<int>(std::min(fields.size(), r.cells.size())) - 1;
+        if (fields.size() > r.cells.size())
+            r.extraFields.assign(fields.begin() + static_cast<std::ptrdiff_t>(r.cells.size()), fields.end());
+        r.stored.reset();
+    }
+    return r;
+}
+
 TaskListModel::Row& TaskListModel::row(int index)
 {
     if (index < 1 || index > count())
         throw errors::indexOutOfRange();
-    return rows_[static_cast<std::size_t>(index - 1)];
+    return readRow(static_cast<std::size_t>(index - 1));
 }
 
 const TaskListModel::Row& TaskListModel::row(int index) const
@@ -147,6 +163,7 @@ void TaskListModel::clear()
     if (!bulkDepth_)
         beginResetModel();
     rows_.clear();
+    storedText_.reset();
     if (!bulkDepth_)
         endResetModel();
 }
@@ -178,4 +195,29 @@ void TaskListModel::endBulk()
 {
     if (--bulkDepth_ == 0)
         endResetModel();
+}
+
+void TaskListModel::keepStoredText(std::shared_ptr<const std::string> text, std::size_t records)
+{
+    storedText_ = std::move(text);
+    rows_.reserve(rows_.size() + records);
+}
+
+void TaskListModel::appendStored(std::string_view record, const QColor& dueDateColor)
+{
+    if (!bulkDepth_)
+        beginInsertRows({}, count(), count());
+    Row r;
+    r.stored = record;
+    r.dueDateColor = dueDateColor;
+    rows_.push_back(std::move(r));
+    if (!bulkDepth_)
+        endInsertRows();
+}
+
+std::optional<std::string_view> TaskListModel::storedRecord(int index) const
+{
+    if (index < 1 || index > count())
+        throw errors::indexOutOfRange();
+    return rows_[static_cast<std::size_t>(index - 1)].stored;
 }

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/TaskListFormat.h"
@@ -59,20 +62,39 @@ public:
     void beginBulk();
     void endBulk();
 
+    // Rows listed from one stored task list keep their records as stored
+    // and are read into cells only when something asks for one, so listing
+    // a full category is one pass over its text. The rows refer to `text`,
+    // which the model keeps until it is cleared; room is made for `records`.
+    void keepStoredText(std::shared_ptr<const std::string> text, std::size_t records);
+    // A row for a record of the kept text with all six fields and a due
+    // date already read (its colour given) or empty (no colour).
+    void appendStored(std::string_view record, const QColor& dueDateColor);
+    // The record of a row as it was stored, while nothing has changed it.
+    std::optional<std::string_view> storedRecord(int index) const;
+
 private:
     struct Row {
         std::array<QString, brindlemark::TaskFieldCount> cells;
         int subItems = 0;  // how many sub-items have been written
         QColor dueDateColor;
         std::vector<std::string> extraFields;
+        // Set while the cells have not been read from the stored record.
+        std::optional<std::string_view> stored;
     };
+
+    // The row with its cells read; rows are read the first time they are
+    // asked for, from a const accessor as well.
+    Row& readRow(std::size_t at) const;
 
     Row& row(int index);
     const Row& row(int index) const;
     QString cell(int index, int cell) const;
     void setCell(int index, int cell, const QString& text);
 
-    std::vector<Row> rows_;
+    // mutable: reading a row's stored record into cells changes no row.
+    mutable std::vector<Row> rows_;
+    std::shared_ptr<const std::string> storedText_;
     QStringList headers_;
     int bulkDepth_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/AppError.h"
+#include "core/DateText.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
@@ -22,6 +23,7 @@
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
 #include "ui/controls/TreeView.h"
+#include "ui/seams/Pictures.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/Twips.h"
 #include "ui/seams/WindowKit.h"
@@ -41,6 +43,9 @@ constexpr Column Columns[] = {{QT_TRANSLATE_NOOP("Form1", "Task"), 2200}, {QT_TR
     {QT_TRANSLATE_NOOP("Form1", "Notes"), 1}, {QT_TRANSLATE_NOOP("Form1", "Done"), 1}};
 static_assert(std::size(Columns) == TaskFieldCount);
 
+// How long the rest of the load step waits for a first frame that does not come.
+constexpr int FirstFrameWaitMs = 1000;
+
 // A message never lists more bad records than fit on a screen.
 constexpr std::size_t MostProblemsListed = 20;
 
@@ -58,6 +63,29 @@ QDate dueDate(const std::optional<QDate>& due, const std::vector<std::string_vie
     if (!due)
         throw errors::typeMismatch(std::string(fields.size() > FieldDueDate ? fields[FieldDueDate] : std::string_view()));
     return *due;
+}
+
+// The due date's colour for a record that every statement of the listing
+// reads without a fault, the same colour they give it: all six fields, and
+// a due date that is empty (no colour) or that the listing's first reader
+// takes. Nothing for any other record, which the statements then read.
+std::optional<QColor> dueDateColorOf(std::string_view record, const std::string& dateFormat, const QDate& today)
+{
+    const std::vector<std::string_view> fields = splitTaskFieldViews(record);
+    if (fields.size() < TaskFieldCount)
+        return std::nullopt;
+    std::string_view due = fields[FieldDueDate];
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!due.empty() && blank(due.front()))
+        due.remove_prefix(1);
+    while (!due.empty() && blank(due.back()))
+        due.remove_suffix(1);
+    if (due.empty())
+        return QColor();
+    const auto date = readDate(due, dateFormat);
+    if (!date)
+        return std::nullopt;
+    return QDate(date->year, date->month, date->day) < today ? QColor(Qt::red) : QColor(Qt::black);
 }
 
 }  // namespace
@@ -92,8 +120,8 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     PushButton4 = place(new PushButton(tr("Delete Selected Category (or Sub)"), this), "PushButton4",
         twipsRect(120, 5280, 3960, 400));
 
-    PushButton5->setPicture(style()->standardIcon(QStyle::SP_ArrowUp));
-    PushButton6->setPicture(style()->standardIcon(QStyle::SP_ArrowDown));
+    PushButton5->setPicture(buttonArrow(*style(), QStyle::SP_ArrowUp));
+    PushButton6->setPicture(buttonArrow(*style(), QStyle::SP_ArrowDown));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // The labels take no focus.
@@ -166,7 +194,6 @@ void Form1::Form_Load()
     updateTitle();
     setWindowIcon(programIcon());
     cSysTray1->setText(ProductName);
-    cSysTray1->setInTray(true);
 
     for (const Column& column : Columns)
         ListView1->addColumn(tr(column.header));
@@ -181,12 +208,33 @@ void Form1::Form_Load()
         showCategory(QStringLiteral("Work"));
 
     updateCommands();
-    // Nothing the first frame shows waits for these.
-    QTimer::singleShot(0, this, &Form1::afterLoad);
+    // Nothing the first frame shows waits for the rest: it follows that
+    // frame, or comes at once for a window that is not shown. A window the
+    // system never paints still gets it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            afterLoad();
+        else
+            QTimer::singleShot(FirstFrameWaitMs, this, &Form1::afterLoad);
+    });
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Queued, so it runs once this frame has gone to the screen.
+    if (!afterLoadQueued_) {
+        afterLoadQueued_ = true;
+        QTimer::singleShot(0, this, &Form1::afterLoad);
+    }
 }
 
 void Form1::afterLoad()
 {
+    if (loadFinished_)
+        return;
+    loadFinished_ = true;
+    cSysTray1->setInTray(true);
     checkReminders();
     // The first start of a day keeps a copy of the whole store.
     try {
@@ -309,20 +357,32 @@ std::string Form1::selectedKey() const
 void Form1::listTask()
 {
     ErrorTrap t = trap("listTask");
-    std::string value;
+    const auto value = std::make_shared<std::string>();
     std::vector<std::string_view> records;
-    t.step(100, [&] { value = readTaskList(selectedKey()); });
-    t.step(102, [&] { records = splitTaskRecordViews(value); });
+    t.step(100, [&] { *value = readTaskList(selectedKey()); });
+    t.step(102, [&] { records = splitTaskRecordViews(*value); });
     t.step(104, [&] { ListView1->clear(); });
 
     const QDate today = ctx_.clock.today();
     ListView::Bulk bulk(*ListView1);
     TaskListModel& rows = ListView1->rows();
+    // Text that is not UTF-8 goes through the statements below, which show
+    // and store it as they always have.
+    const bool readAsStored = isValidUtf8(*value);
+    if (readAsStored)
+        rows.keepStoredText(value, records.size());
+    const std::string dateFormat = dateFormat_.toStdString();
     // Statements 106 and 132 are the loop's own; advancing through records
     // already split cannot fail.
     for (std::size_t r = 0; r < records.size(); ++r) {
         if (t.test(108, [&] { return records[r].empty(); }))
             continue;
+        if (readAsStored) {
+            if (const auto color = dueDateColorOf(records[r], dateFormat, today)) {
+                rows.appendStored(records[r], *color);
+                continue;
+            }
+        }
         std::vector<std::string_view> fields;
         int row = 0;
         t.step(110, [&] { fields = splitTaskFieldViews(records[r]); });
@@ -353,7 +413,12 @@ void Form1::updateRegistry()
     const TaskListModel& rows = ListView1->rows();
     // Statements 102 and 106 are the loop's own and cannot fail.
     for (int i = 1; i <= rows.count(); ++i)
-        t.step(104, [&] { appendTaskRecord(value, rows.record(i), rows.extraFields(i)); });
+        t.step(104, [&] {
+            if (const auto stored = rows.storedRecord(i))
+                appendStoredTaskRecord(value, *stored);
+            else
+                appendTaskRecord(value, rows.record(i), rows.extraFields(i));
+        });
     keepDateFormat();
     t.step(108, [&] { storeValue(selectedKey(), value); });
 }

@@ -117,6 +117,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     brindlemark::ErrorTrap trap(const char* procedure);
@@ -133,8 +134,8 @@ private:
     // Builds the tree again from the store, as it is now.
     void reloadTree();
     void readDateFormat();
-    // What the load step leaves until the window is up: the due reminder
-    // and the day's backup.
+    // What the load step leaves until the first frame is on the screen: the
+    // notification-area icon, the due reminder and the day's backup.
     void afterLoad();
 
     // Storing (Form1Storing.cpp): every value goes to the store only if the
@@ -198,6 +199,8 @@ private:
     std::map<std::string, std::optional<std::string>> known_;
     std::map<std::string, std::string> pending_;
     bool readOnly_ = false;
+    bool afterLoadQueued_ = false;
+    bool loadFinished_ = false;
     bool pendingTold_ = false;
     bool dateFormatKept_ = false;
     QString dateFormat_;

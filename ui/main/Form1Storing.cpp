@@ -124,7 +124,7 @@ std::string Form1::readTaskList(const std::string& key)
     }
     if (value && !isValidUtf8(*value))
         tellNotText(key, *value);
-    return value.value_or(std::string());
+    return std::move(value).value_or(std::string());
 }
 
 void Form1::tellNotText(const std::string& key, const std::string& value)

@@ -155,8 +155,11 @@ public:
             if (const xcb_window_t window = anyViewable(pid))
                 return window;
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                std::fprintf(stderr, "startup_bench: the program ended (%s %d) before it showed a window\n",
+                    WIFSIGNALED(status) ? "signal" : "exit code", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
                 return 0;
+            }
             if (Clock::now() - start > std::chrono::milliseconds(GiveUpMs))
                 return 0;
             ::poll(&fd, 1, PollMs);

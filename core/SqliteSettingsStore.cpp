@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 #include <system_error>
@@ -293,31 +294,71 @@ std::optional<std::string> SqliteSettingsStore::read(const std::string& key) con
     return readOpen(key);
 }
 
-std::optional<std::string> SqliteSettingsStore::readOpen(const std::string& key) const
+namespace {
+
+using Blob = std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)>;
+
+}  // namespace
+
+// The value of `key` opened for reading, or nothing when the key is absent.
+// The statement that found the row stays on it while the caller reads, so
+// the read sees one state of the database.
+template <typename Read>
+auto SqliteSettingsStore::withValue(const std::string& key, Read read) const
 {
     Statement statement = prepare(db_, path_, "SELECT rowid FROM settings WHERE section = ?1 AND key = ?2");
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
     const int rc = sqlite3_step(statement.get());
     if (rc == SQLITE_DONE)
-        return std::nullopt;
+        return read(nullptr);
     if (rc != SQLITE_ROW)
         throw failure(db_, path_, "reading \"" + key + "\" failed");
-    // The value is read straight into the string: a full task list is
-    // megabytes, which a plain column read would first copy into a buffer
-    // of SQLite's own. The statement stays on its row meanwhile, so the
-    // read sees one state of the database.
     sqlite3_blob* raw = nullptr;
     if (sqlite3_blob_open(db_, "main", "settings", "value", sqlite3_column_int64(statement.get(), 0), 0, &raw)
         != SQLITE_OK) {
         sqlite3_blob_close(raw);
         throw failure(db_, path_, "reading \"" + key + "\" failed");
     }
-    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
-    std::string value(static_cast<std::size_t>(sqlite3_blob_bytes(blob.get())), '\0');
-    if (sqlite3_blob_read(blob.get(), value.data(), static_cast<int>(value.size()), 0) != SQLITE_OK)
-        throw failure(db_, path_, "reading \"" + key + "\" failed");
-    return value;
+    const Blob blob(raw, sqlite3_blob_close);
+    return read(blob.get());
+}
+
+std::optional<std::string> SqliteSettingsStore::readOpen(const std::string& key) const
+{
+    // Read straight into the string: a full task list is megabytes, which a
+    // plain column read would first copy into a buffer of SQLite's own.
+    return withValue(key, [&](sqlite3_blob* blob) -> std::optional<std::string> {
+        if (!blob)
+            return std::nullopt;
+        std::string value(static_cast<std::size_t>(sqlite3_blob_bytes(blob)), '\0');
+        if (sqlite3_blob_read(blob, value.data(), static_cast<int>(value.size()), 0) != SQLITE_OK)
+            throw failure(db_, path_, "reading \"" + key + "\" failed");
+        return value;
+    });
+}
+
+bool SqliteSettingsStore::holdsOpen(const std::string& key, const std::optional<std::string>& expected) const
+{
+    // Compared a piece at a time: the check before every guarded write
+    // must not cost a copy of a value of megabytes.
+    return withValue(key, [&](sqlite3_blob* blob) {
+        if (!blob || !expected)
+            return !blob && !expected;
+        const std::size_t size = static_cast<std::size_t>(sqlite3_blob_bytes(blob));
+        if (size != expected->size())
+            return false;
+        constexpr std::size_t Piece = 64 * 1024;
+        char piece[Piece];
+        for (std::size_t at = 0; at < size; at += Piece) {
+            const std::size_t n = std::min(Piece, size - at);
+            if (sqlite3_blob_read(blob, piece, static_cast<int>(n), static_cast<int>(at)) != SQLITE_OK)
+                throw failure(db_, path_, "reading \"" + key + "\" failed");
+            if (std::memcmp(piece, expected->data() + at, n) != 0)
+                return false;
+        }
+        return true;
+    });
 }
 
 void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& value)
@@ -342,7 +383,7 @@ bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<st
 {
     open(true);
     WriteTransaction transaction(db_, path_);
-    if (readOpen(key) != expected)
+    if (!holdsOpen(key, expected))
         return false;
     upsertOpen(key, value);
     transaction.commit();
@@ -378,7 +419,7 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
     if (!open(false))
         return !expected;
     WriteTransaction transaction(db_, path_);
-    if (readOpen(key) != expected)
+    if (!holdsOpen(key, expected))
         return false;
     if (expected)
         deleteOpen(key);
@@ -391,7 +432,7 @@ bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
     open(true);
     WriteTransaction transaction(db_, path_);
     for (const SettingChange& change : changes)
-        if (readOpen(change.key) != change.expected)
+        if (!holdsOpen(change.key, change.expected))
             return false;
     for (const SettingChange& change : changes) {
         if (change.value)

@@ -54,6 +54,10 @@ protected:
 private:
     bool open(bool create) const;
     std::optional<std::string> readOpen(const std::string& key) const;
+    // Whether the stored value of `key` is `expected` (nothing: absent).
+    bool holdsOpen(const std::string& key, const std::optional<std::string>& expected) const;
+    template <typename Read>
+    auto withValue(const std::string& key, Read read) const;
     void upsertOpen(const std::string& key, const std::string& value);
     void deleteOpen(const std::string& key);
 

@@ -51,6 +51,12 @@ public:
     const std::vector<std::string>& extraFields(int index) const { return row(index).extraFields; }
     void setExtraFields(int index, std::vector<std::string> fields) { row(index).extraFields = std::move(fields); }
 
+    // The row's identity (UID) in a list that keeps them; empty for a row
+    // not given one. Held by the row, so moving or removing a row takes its
+    // identity with it.
+    const std::string& uid(int index) const { return row(index).uid; }
+    void setUid(int index, std::string uid) { row(index).uid = std::move(uid); }
+
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
     void setDueDateColor(int index, const QColor& color);
@@ -65,6 +71,7 @@ private:
         int subItems = 0;  // how many sub-items have been written
         QColor dueDateColor;
         std::vector<std::string> extraFields;
+        std::string uid;
     };
 
     Row& row(int index);

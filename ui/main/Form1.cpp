@@ -10,6 +10,7 @@
 #include "core/AppError.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
 #include "shell/Globals.h"
@@ -310,8 +311,13 @@ void Form1::listTask()
 {
     ErrorTrap t = trap("listTask");
     std::string value;
+    std::optional<std::string> uids;
     std::vector<std::string_view> records;
-    t.step(100, [&] { value = readTaskList(selectedKey()); });
+    listUids_ = false;
+    t.step(100, [&] {
+        value = readTaskList(selectedKey());
+        uids = readTaskUids(selectedKey());
+    });
     t.step(102, [&] { records = splitTaskRecordViews(value); });
     t.step(104, [&] { ListView1->clear(); });
 
@@ -343,6 +349,16 @@ void Form1::listTask()
         if (fields.size() > TaskFieldCount)
             rows.setExtraFields(row, {fields.begin() + TaskFieldCount, fields.end()});
     }
+    // Rows keep the stored UIDs only while those are in step with them;
+    // any other value says nothing about which row is which.
+    std::optional<std::vector<std::string>> inStep;
+    if (uids)
+        inStep = uidsInStep(*uids, static_cast<std::size_t>(rows.count()));
+    if (inStep) {
+        for (int i = 1; i <= rows.count(); ++i)
+            rows.setUid(i, std::move((*inStep)[static_cast<std::size_t>(i - 1)]));
+        listUids_ = true;
+    }
 }
 
 void Form1::updateRegistry()
@@ -355,7 +371,7 @@ void Form1::updateRegistry()
     for (int i = 1; i <= rows.count(); ++i)
         t.step(104, [&] { appendTaskRecord(value, rows.record(i), rows.extraFields(i)); });
     keepDateFormat();
-    t.step(108, [&] { storeValue(selectedKey(), value); });
+    t.step(108, [&] { storeTaskList(selectedKey(), value); });
 }
 
 void Form1::ListView1_ItemClick(int index)

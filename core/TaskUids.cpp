@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <unordered_set>
 
 #include "core/StringSplit.h"
 
@@ -30,14 +31,15 @@ std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::
     // has another number of separators.
     if (static_cast<std::size_t>(std::count(value.begin(), value.end(), UidSeparator)) != rowCount - 1)
         return std::nullopt;
-    std::vector<std::string_view> views = splitViews(value, std::string_view(&UidSeparator, 1));
-    if (std::any_of(views.begin(), views.end(), [](std::string_view uid) { return uid.empty(); }))
-        return std::nullopt;
-    std::vector<std::string> uids(views.begin(), views.end());
-    std::sort(views.begin(), views.end());
-    if (std::adjacent_find(views.begin(), views.end()) != views.end())
-        return std::nullopt;
-    return uids;
+    const std::vector<std::string_view> views = splitViews(value, std::string_view(&UidSeparator, 1));
+    // Hashed rather than sorted: a full category is read in a few
+    // milliseconds less.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(views.size());
+    for (const std::string_view uid : views)
+        if (uid.empty() || !seen.insert(uid).second)
+            return std::nullopt;
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string joinUids(const std::vector<std::string>& uids)

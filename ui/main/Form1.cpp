@@ -371,7 +371,7 @@ void Form1::updateRegistry()
     for (int i = 1; i <= rows.count(); ++i)
         t.step(104, [&] { appendTaskRecord(value, rows.record(i), rows.extraFields(i)); });
     keepDateFormat();
-    t.step(108, [&] { storeTaskList(selectedKey(), value); });
+    t.step(108, [&] { storeTaskList(selectedKey(), std::move(value)); });
 }
 
 void Form1::ListView1_ItemClick(int index)

@@ -148,8 +148,8 @@ private:
     std::string readTaskList(const std::string& key);
     std::optional<std::string> readTaskUids(const std::string& key);
     void storeValue(const std::string& key, const std::string& value);
-    void storeTaskList(const std::string& key, const std::string& value);
-    void storeValues(const Values& values);
+    void storeTaskList(const std::string& key, std::string value);
+    void storeValues(Values values);
     void storedElsewhere(const Values& values);
     std::vector<Values> pendingGroups() const;
     void keepDateFormat();

@@ -158,6 +158,7 @@ void Form1::importFile(const QString& path)
     // What the import wrote is shown, and guarded, from the store as it is now.
     const std::string selected = selectedCategoryKey();
     known_.clear();
+    freshKeys_.clear();
     reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
         tvFolders->select(node);

@@ -147,12 +147,13 @@ bool Form1::putBack(const char* procedure, std::vector<StepValue>& values, const
         for (const StepValue& v : values) {
             std::optional<std::string> current;
             const auto known = known_.find(v.key);
-            if (known != known_.end() && !pending_.count(v.key) && hashOf(known->second) == v.storedHash)
+            if (known != known_.end() && !pending_.count(v.key) && hashOf(known->second) == v.storedHash) {
                 current = known->second;
-            else
+            } else {
                 current = ctx_.store.read(v.key);
-            if (hashOf(current) != v.storedHash)
-                break;
+                if (hashOf(current) != v.storedHash)
+                    break;
+            }
             changes.push_back({v.key, std::move(current), v.putBack});
         }
         // Every key of the step goes back together, or none does.

@@ -100,8 +100,9 @@ void Form1::updateTitle()
 
 std::optional<std::string> Form1::readKnown(const std::string& key)
 {
-    if (freshKeys_.erase(key))
-        return known_[key];
+    const auto known = known_.find(key);
+    if (freshKeys_.erase(key) && known != known_.end())
+        return known->second;
     freshKeys_.clear();
     std::optional<std::string> value = ctx_.store.read(key);
     known_[key] = value;
@@ -179,9 +180,9 @@ void Form1::storeValue(const std::string& key, const std::string& value)
     storeValues({{key, value}});
 }
 
-void Form1::storeTaskList(const std::string& key, const std::string& value)
+void Form1::storeTaskList(const std::string& key, std::string value)
 {
-    const std::string uids = uidsKey(key);
+    std::string uids = uidsKey(key);
     std::optional<std::string> uidsValue;
     if (listUids_) {
         TaskListModel& rows = ListView1->rows();
@@ -201,10 +202,15 @@ void Form1::storeTaskList(const std::string& key, const std::string& value)
         // was read, or the list is not written.
         uidsValue = intendedValue(uids);
     }
-    storeValues({{key, value}, {uids, std::move(uidsValue)}});
+    Values values;
+    values.emplace_back(key, std::move(value));
+    values.emplace_back(std::move(uids), std::move(uidsValue));
+    storeValues(std::move(values));
 }
 
-void Form1::storeValues(const Values& values)
+// The values are moved, not copied, on their way to the store and into
+// what the window knows: a full category is megabytes.
+void Form1::storeValues(Values values)
 {
     if (readOnly_)
         return;
@@ -214,30 +220,42 @@ void Form1::storeValues(const Values& values)
     });
     if (unchanged)
         return;  // nothing changed, and nothing another program wrote is replaced
+    std::vector<SettingChange> changes;
+    const auto takeBack = [&] {
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            values[i].second = std::move(changes[i].value);
+    };
     try {
-        std::vector<SettingChange> changes;
-        changes.reserve(values.size());
-        for (const auto& [key, value] : values) {
-            // Only values the window read are guarded; the task types are
-            // simply the editor's list.
-            const auto known = known_.find(key);
-            changes.push_back({key, known != known_.end() ? known->second : ctx_.store.read(key), value});
-        }
-        const bool stored = ctx_.store.SaveSettingsIf(changes);
-        for (const auto& [key, value] : values)
-            pending_.erase(key);
-        if (!stored) {
-            storedElsewhere(values);
+        // Only values the window read are guarded; the task types are
+        // simply the editor's list. A key of a group that the window did
+        // not read is taken as it is now, so the group is still one write.
+        if (values.size() == 1 && values.front().second && !known_.count(values.front().first)) {
+            ctx_.store.SaveSetting(values.front().first, *values.front().second);
+            pending_.erase(values.front().first);
         } else {
-            for (const auto& [key, value] : values)
-                if (const auto known = known_.find(key); known != known_.end())
-                    known->second = value;
+            changes.reserve(values.size());
+            for (auto& [key, value] : values) {
+                const auto known = known_.find(key);
+                changes.push_back({key, known != known_.end() ? known->second : ctx_.store.read(key), std::move(value)});
+            }
+            const bool stored = ctx_.store.SaveSettingsIf(changes);
+            for (const SettingChange& change : changes)
+                pending_.erase(change.key);
+            if (stored) {
+                for (SettingChange& change : changes)
+                    if (const auto known = known_.find(change.key); known != known_.end())
+                        known->second = std::move(change.value);
+            } else {
+                takeBack();
+                storedElsewhere(values);
+            }
         }
     } catch (const AppError& e) {
         if (e.code() != ErrorCode::StoreUnavailable)
             throw;
-        for (const auto& [key, value] : values)
-            pending_[key] = value;
+        takeBack();
+        for (auto& [key, value] : values)
+            pending_[key] = std::move(value);
         showPending(QString::fromUtf8(e.what()));
         return;
     }
@@ -328,9 +346,9 @@ std::vector<Form1::Values> Form1::pendingGroups() const
 
 void Form1::retryPending()
 {
-    for (const Values& group : pendingGroups()) {
+    for (Values& group : pendingGroups()) {
         try {
-            storeValues(group);
+            storeValues(std::move(group));
         } catch (const AppError&) {
             // Kept pending: a store that fails now may take it later.
         }

@@ -226,8 +226,8 @@ void storeList(SettingsStore& store, const Category& category, const std::option
         }
     }
     if (!store.SaveSettingsIf({{category.key, stored, std::move(value)}, {uids, storedUids, std::move(newUids)}}))
-        throw errors::storeFailure(
-            "another program changed the tasks of \"" + category.text + "\" while the file was imported; they were not added");
+        throw errors::storeFailure("another program changed the tasks of \"" + category.text
+            + "\" while the file was imported; they were not added");
 }
 
 }  // namespace

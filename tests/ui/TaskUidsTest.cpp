@@ -265,7 +265,8 @@ TEST_F(TaskUidsTest, ABusyStoreKeepsTheListAndItsUidsPendingTogetherAndStoresThe
     world.prompts.askAnswers.push_back(true);  // Wait
     EXPECT_FALSE(f.close());
     ASSERT_EQ(world.prompts.questions.size(), 1u);
-    EXPECT_TRUE(world.prompts.questions[0].text.startsWith("2 change(s)")) << world.prompts.questions[0].text.toStdString();
+    const QString question = world.prompts.questions[0].text;
+    EXPECT_TRUE(question.startsWith("2 change(s)")) << question.toStdString();
 
     world.store.busyWrites = false;
     f.retryPending();

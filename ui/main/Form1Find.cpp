@@ -132,7 +132,8 @@ void Form1::importFile(const QString& path)
     const QByteArray bytes = file.readAll();
     const std::string contents(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     try {
-        ImportResult result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
+        ImportResult result =
+            brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
         if (result.failure) {
             ctx_.prompts.message(ProductName, tr("%1 was not imported: %2").arg(path, qs(*result.failure)));
             return;

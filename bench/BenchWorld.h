@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/TaskListFormat.h"
+#include "core/TaskUids.h"
 #include "ui/seams/Prompts.h"
 #include "ui/seams/RandomDraw.h"
 #include "ui/seams/UrlLauncher.h"
@@ -50,6 +51,16 @@ inline std::string categoryOf(int tasks)
             "Medium", "General", i % 3 == 0 ? "12/" + std::to_string(1 + i % 28) + "/2026" : "",
             "ask for Tuesday morning", i % 2 ? "Done" : ""});
     return joinTaskList(records);
+}
+
+// The UIDs of a synced category of `tasks` tasks, in step with it.
+inline std::string uidsOf(int tasks)
+{
+    const brindlemark::UidRandom random = brindlemark::systemUidRandom();
+    std::vector<std::string> uids;
+    for (int i = 0; i < tasks; ++i)
+        uids.push_back(brindlemark::freshUid(random));
+    return brindlemark::joinUids(uids);
 }
 
 // Runs the registered benchmarks in an application without a display, with

@@ -1,6 +1,8 @@
 // A task command against undoing it, on a category of 1,000 tasks and on a
 // full one of 32,767, with the durable SQLite write included both ways, so
-// the figure that matters is the ratio between the two in one run.
+// the figure that matters is the ratio between the two in one run. Each
+// runs on a category never synced (second argument 0) and on a synced one,
+// whose UIDs are written with it (1).
 // BRINDLEMARK_BENCH_SIZES (comma-separated task counts) picks other sizes.
 #include <QApplication>
 #include <QLocale>
@@ -19,14 +21,18 @@ using namespace benchworld;
 
 namespace {
 
-// One window over a store on disk with one category of `tasks` tasks.
+// One window over a store on disk with one category of `tasks` tasks,
+// with their UIDs when `synced`.
 struct Window {
-    explicit Window(int tasks)
+    explicit Window(const benchmark::State& state)
         : store(std::filesystem::path(folder.path().toStdString()) / "settings.sqlite3", SettingsSection,
               SqliteSettingsStore::InteractiveBusyTimeoutMs)
     {
+        const auto tasks = static_cast<int>(state.range(0));
         store.SaveSetting("Tree Nodes", "Big;1_Root_1;^");
         store.SaveSetting("1_Root_1", categoryOf(tasks));
+        if (state.range(1))
+            store.SaveSetting("1_Root_1 UIDs", uidsOf(tasks));
         form = std::make_unique<Form1>(context);
         form->Form_Load();
         list = form->findChild<ListView*>(QStringLiteral("ListView1"));
@@ -47,7 +53,7 @@ struct Window {
 // puts the category back for the next round.
 void BM_DeleteTask(benchmark::State& state)
 {
-    Window w(static_cast<int>(state.range(0)));
+    Window w(state);
     for (auto _ : state) {
         w.list->select(1);
         w.form->PushButton9_Click();
@@ -61,7 +67,7 @@ void BM_DeleteTask(benchmark::State& state)
 
 void BM_UndoDeleteTask(benchmark::State& state)
 {
-    Window w(static_cast<int>(state.range(0)));
+    Window w(state);
     for (auto _ : state) {
         state.PauseTiming();
         w.list->select(1);
@@ -75,7 +81,7 @@ void BM_UndoDeleteTask(benchmark::State& state)
 
 void BM_RedoDeleteTask(benchmark::State& state)
 {
-    Window w(static_cast<int>(state.range(0)));
+    Window w(state);
     w.list->select(1);
     w.form->PushButton9_Click();
     for (auto _ : state) {
@@ -91,12 +97,13 @@ void BM_RedoDeleteTask(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* b)
 {
     const QByteArray chosen = qgetenv("BRINDLEMARK_BENCH_SIZES");
-    if (chosen.isEmpty()) {
-        b->Arg(1000)->Arg(MaxTasksPerCategory);
-        return;
-    }
+    std::vector<int64_t> counts;
+    if (chosen.isEmpty())
+        counts = {1000, MaxTasksPerCategory};
     for (const QByteArray& size : chosen.split(','))
-        b->Arg(size.toInt());
+        if (!size.isEmpty())
+            counts.push_back(size.toInt());
+    b->ArgsProduct({counts, {0, 1}});
 }
 
 }  // namespace

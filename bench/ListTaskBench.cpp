@@ -38,6 +38,8 @@ void BM_SplitOnly(benchmark::State& state)
     state.counters["value_bytes"] = static_cast<double>(value().size());
 }
 
+// Second argument 1: the category is synced, and its UIDs are read and
+// checked with it.
 void BM_ListTask(benchmark::State& state)
 {
     MemorySettingsStore store;
@@ -48,6 +50,8 @@ void BM_ListTask(benchmark::State& state)
     AppContext context{store, prompts, clock, QString(), draw, launcher};
     store.SaveSetting("Tree Nodes", "Big;1_Root_1;^");
     store.SaveSetting("1_Root_1", value());
+    if (state.range(0))
+        store.SaveSetting("1_Root_1 UIDs", uidsOf(MaxTasksPerCategory));
     Form1 form(context);
     form.Form_Load();
     form.show();
@@ -63,7 +67,7 @@ void BM_ListTask(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SplitOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListTask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTask)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

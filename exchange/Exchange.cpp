@@ -55,7 +55,7 @@ std::vector<std::string> ImportResult::problemLines() const
 }
 
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
-    bool applyDespiteProblems)
+    bool applyDespiteProblems, const UidRandom& random)
 {
     const std::optional<ExchangeFormat> format = detectFormat(contents);
     if (!format) {
@@ -72,7 +72,7 @@ ImportResult importFile(SettingsStore& store, const std::string& contents, const
         batch = readCsv(contents, dateFormat);
     ImportResult result;
     if (batch)
-        result = applyBatch(store, *batch, dateFormat, applyDespiteProblems);
+        result = applyBatch(store, *batch, dateFormat, applyDespiteProblems, random);
     else
         result.failure = failure;
     result.format = format;

@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "core/SettingsStore.h"
+#include "core/TaskUids.h"
 
 namespace brindlemark {
 
@@ -121,9 +122,12 @@ struct ImportResult {
 // show the problems, ask, and call again; a file that fails completely
 // never changes anything. The task lists are written first, then the kept
 // date format (when none is kept yet and a due date was added), the tree
-// last. Raises AppError when the store cannot be read or written; lists
-// already written then stay.
+// last. A list whose "<CategoryKey> UIDs" is in step with it gets a fresh
+// UID for each task added, drawn from `random`, in the same write as the
+// tasks. Raises AppError when the store cannot be read or written, or when
+// another program changes a list (or its UIDs) while it is being added to;
+// lists already written then stay.
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
-    bool applyDespiteProblems);
+    bool applyDespiteProblems, const UidRandom& random = systemUidRandom());
 
 }  // namespace brindlemark

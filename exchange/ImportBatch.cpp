@@ -8,9 +8,11 @@
 #include <set>
 #include <string_view>
 
+#include "core/AppError.h"
 #include "core/Int16.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
 
@@ -206,10 +208,32 @@ std::size_t storedTaskCount(std::string_view value)
     return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](std::string_view r) { return !r.empty(); }));
 }
 
+// Writes a category's list with the tasks appended to it (`stored` is what
+// was read, nothing for a new category). Rows of a list whose UIDs are in
+// step with it get fresh UIDs in the same write; a list without them gets
+// none, and its UIDs key is left as it is. Both keys must still be as read.
+void storeList(SettingsStore& store, const Category& category, const std::optional<std::string>& stored,
+    std::string value, std::size_t added, const UidRandom& random)
+{
+    const std::string uids = uidsKey(category.key);
+    const std::optional<std::string> storedUids = store.read(uids);
+    std::optional<std::string> newUids = storedUids;
+    if (stored && storedUids && uidsInStep(*storedUids, storedTaskCount(*stored))) {
+        for (std::size_t i = 0; i < added; ++i) {
+            if (!newUids->empty())
+                *newUids += UidSeparator;
+            *newUids += freshUid(random);
+        }
+    }
+    if (!store.SaveSettingsIf({{category.key, stored, std::move(value)}, {uids, storedUids, std::move(newUids)}}))
+        throw errors::storeFailure("another program changed the tasks of \"" + category.text
+            + "\" while the file was imported; they were not added");
+}
+
 }  // namespace
 
 ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const std::string& dateFormat,
-    bool applyDespiteProblems)
+    bool applyDespiteProblems, const UidRandom& random)
 {
     ImportResult result;
     result.problems = batch.problems;
@@ -237,13 +261,13 @@ ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const st
     }
 
     // A category holds at most as many tasks as a 16-bit row count allows.
-    std::map<int, std::string> storedLists;
+    std::map<int, std::optional<std::string>> storedLists;
     for (auto& [index, tasks] : added) {
         const Category& category = plan.all()[static_cast<std::size_t>(index)];
         std::size_t have = 0;
         if (category.stored) {
-            storedLists[index] = store.read(category.key).value_or("");
-            have = storedTaskCount(storedLists[index]);
+            storedLists[index] = store.read(category.key);
+            have = storedTaskCount(storedLists[index].value_or(""));
         }
         const std::size_t room = have >= MaxTasksPerCategory ? 0 : MaxTasksPerCategory - have;
         if (tasks.size() > room) {
@@ -267,14 +291,15 @@ ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const st
     for (const auto& [index, tasks] : added) {
         if (tasks.empty())
             continue;
-        std::string value = storedLists[index];
+        const std::optional<std::string>& stored = storedLists[index];
+        std::string value = stored.value_or("");
         if (!value.empty() && !value.ends_with(RecordSeparator))
             value += RecordSeparator;
         for (const IncomingTask* task : tasks) {
             appendTaskRecord(value, task->task.record, task->task.extraFields);
             addedDueDate = addedDueDate || !task->task.record[FieldDueDate].empty();
         }
-        store.SaveSetting(plan.all()[static_cast<std::size_t>(index)].key, value);
+        storeList(store, plan.all()[static_cast<std::size_t>(index)], stored, std::move(value), tasks.size(), random);
     }
     // As the window does at the first due date it stores: the dates keep
     // reading as the days they were written for.

@@ -38,8 +38,9 @@ inline constexpr const char* ImportedCategoryName = "Imported";
 
 // Checks the batch's texts, finds or plans every category and, unless
 // there are problems and !applyDespiteProblems, writes the tasks, then the
-// date format, then the tree.
+// date format, then the tree. New rows of a list with UIDs in step get
+// UIDs from `random`.
 ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const std::string& dateFormat,
-    bool applyDespiteProblems);
+    bool applyDespiteProblems, const UidRandom& random);
 
 }  // namespace brindlemark

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+
 #include "core/AppError.h"
 #include "exchange/Exchange.h"
 #include "tests/exchange/ExchangeFixtures.h"
@@ -46,6 +49,15 @@ protected:
     {
         written.push_back(key);
         MemorySettingsStore::write(key, value);
+    }
+
+    bool writeAllIf(const std::vector<SettingChange>& changes) override
+    {
+        const bool stored = MemorySettingsStore::writeAllIf(changes);
+        for (const SettingChange& change : changes)
+            if (stored && change.value != change.expected)
+                written.push_back(change.key);
+        return stored;
     }
 };
 
@@ -370,4 +382,100 @@ TEST(Import, AStoreThatCannotBeWrittenRaisesTheStoreError)
     MemorySettingsStore store = usedStore();
     store.failWrites = true;
     EXPECT_THROW(importFile(store, CsvHeader + "Work,a,Low,,,,\r\n", "M/d/yyyy", false), AppError);
+}
+
+namespace {
+
+// Draws 1, 2, 3, ... so the UIDs an import gives are known.
+UidRandom counting()
+{
+    return [n = std::uint64_t{0}]() mutable { return ++n; };
+}
+
+}  // namespace
+
+TEST(Import, NewRowsOfAListWithUidsInStepGetFreshUidsAndOtherListsGetNone)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> workUids;  // "kept" is Work's one stored task
+        std::optional<std::string> expected;  // Work's UIDs after two tasks are added
+    };
+    const UidRandom expectedDraws = counting();
+    const std::string first = freshUid(expectedDraws);
+    const std::string second = freshUid(expectedDraws);
+    const Case cases[] = {
+        {"in step", "kept-uid", "kept-uid;" + first + ";" + second},
+        {"never synced", std::nullopt, std::nullopt},
+        {"out of step: too many", "a;b", "a;b"},
+        {"out of step: an empty UID", ";", ";"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        if (c.workUids)
+            store.SaveSetting("1_Root_1 UIDs", *c.workUids);
+
+        importFile(store, CsvHeader + "Work,a,Low,,,,\r\nWork,b,Low,,,,\r\nHome,c,Low,,,,\r\nNew,d,Low,,,,\r\n",
+            "M/d/yyyy", false, counting());
+
+        EXPECT_EQ(tasksOf(store, "1_Root_1").size(), 3u);
+        EXPECT_EQ(store.read("1_Root_1 UIDs"), c.expected);
+        // A stored list that was never synced, and a new category, get no key.
+        EXPECT_EQ(store.read("1_Root_2 UIDs"), std::nullopt);
+        EXPECT_EQ(store.read("1_Root_3 UIDs"), std::nullopt);
+    }
+
+    // An empty list in step (no rows, no UIDs) gets its first UID.
+    MemorySettingsStore cleared = usedStore();
+    cleared.SaveSetting("1_Root_2", "");
+    cleared.SaveSetting("1_Root_2 UIDs", "");
+    importFile(cleared, CsvHeader + "Home,c,Low,,,,\r\n", "M/d/yyyy", false, counting());
+    EXPECT_EQ(cleared.read("1_Root_2 UIDs"), first);
+}
+
+// Another program writing between the import's read of a list and its write.
+class InterferingStore : public MemorySettingsStore {
+public:
+    std::string key;
+    std::string theirs;
+
+    std::optional<std::string> read(const std::string& wanted) const override
+    {
+        std::optional<std::string> value = MemorySettingsStore::read(wanted);
+        if (wanted == key && !interfered_) {
+            interfered_ = true;
+            const_cast<InterferingStore*>(this)->SaveSetting(key, theirs);
+        }
+        return value;
+    }
+
+private:
+    mutable bool interfered_ = false;
+};
+
+TEST(Import, AListOrItsUidsChangedByAnotherProgramMeanwhileIsNotWrittenOver)
+{
+    const std::string list = taskList({{{"kept", "High", "", "", "", ""}, {}}});
+    const std::map<std::string, std::string> before{
+        {TreeNodesKey, "Work;1_Root_1;^"}, {"1_Root_1", list}, {"1_Root_1 UIDs", "kept-uid"}};
+    const std::pair<std::string, std::string> changes[] = {
+        {"1_Root_1", taskList({{{"theirs", "Low", "", "", "", ""}, {}}})},
+        {"1_Root_1 UIDs", "their-uid"},
+    };
+    for (const auto& [key, theirs] : changes) {
+        SCOPED_TRACE(key);
+        InterferingStore store;
+        for (const auto& [k, value] : before)
+            store.SaveSetting(k, value);
+        store.key = key;
+        store.theirs = theirs;
+
+        EXPECT_THROW(importFile(store, CsvHeader + "Work,a,Low,,,,\r\n", "M/d/yyyy", false, counting()), AppError);
+
+        // Their value stays and the other key is as it was: nothing half written.
+        std::map<std::string, std::string> expected = before;
+        expected[key] = theirs;
+        EXPECT_EQ(store.values(), expected);
+    }
 }

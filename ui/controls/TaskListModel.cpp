@@ -78,10 +78,16 @@ TaskListModel::Row& TaskListModel::readRow(std::size_t at) const
     return r;
 }
 
-TaskListModel::Row& TaskListModel::row(int index)
+TaskListModel::Row& TaskListModel::unread(int index) const
 {
     if (index < 1 || index > count())
         throw errors::indexOutOfRange();
+    return rows_[static_cast<std::size_t>(index - 1)];
+}
+
+TaskListModel::Row& TaskListModel::row(int index)
+{
+    unread(index);
     return readRow(static_cast<std::size_t>(index - 1));
 }
 
@@ -217,7 +223,5 @@ void TaskListModel::appendStored(std::string_view record, const QColor& dueDateC
 
 std::optional<std::string_view> TaskListModel::storedRecord(int index) const
 {
-    if (index < 1 || index > count())
-        throw errors::indexOutOfRange();
-    return rows_[static_cast<std::size_t>(index - 1)].stored;
+    return unread(index).stored;
 }

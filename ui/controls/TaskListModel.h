@@ -54,6 +54,12 @@ public:
     const std::vector<std::string>& extraFields(int index) const { return row(index).extraFields; }
     void setExtraFields(int index, std::vector<std::string> fields) { row(index).extraFields = std::move(fields); }
 
+    // The row's identity (UID) in a list that keeps them; empty for a row
+    // not given one. Held by the row, so moving or removing a row takes its
+    // identity with it.
+    const std::string& uid(int index) const { return unread(index).uid; }
+    void setUid(int index, std::string uid) { unread(index).uid = std::move(uid); }
+
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
     void setDueDateColor(int index, const QColor& color);
@@ -72,6 +78,8 @@ public:
     void appendStored(std::string_view record, const QColor& dueDateColor);
     // The record of a row as it was stored, while nothing has changed it.
     std::optional<std::string_view> storedRecord(int index) const;
+    // The size of the text the rows were listed from.
+    std::size_t storedBytes() const { return storedText_ ? storedText_->size() : 0; }
 
 private:
     struct Row {
@@ -79,6 +87,7 @@ private:
         int subItems = 0;  // how many sub-items have been written
         QColor dueDateColor;
         std::vector<std::string> extraFields;
+        std::string uid;
         // Set while the cells have not been read from the stored record.
         std::optional<std::string_view> stored;
     };
@@ -86,6 +95,8 @@ private:
     // The row with its cells read; rows are read the first time they are
     // asked for, from a const accessor as well.
     Row& readRow(std::size_t at) const;
+    // The row as it is, read or not: for what is kept beside the record.
+    Row& unread(int index) const;
 
     Row& row(int index);
     const Row& row(int index) const;

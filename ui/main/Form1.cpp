@@ -11,6 +11,7 @@
 #include "core/DateText.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
 #include "shell/Globals.h"
@@ -358,8 +359,13 @@ void Form1::listTask()
 {
     ErrorTrap t = trap("listTask");
     const auto value = std::make_shared<std::string>();
+    std::optional<std::string> uids;
     std::vector<std::string_view> records;
-    t.step(100, [&] { *value = readTaskList(selectedKey()); });
+    listUids_ = false;
+    t.step(100, [&] {
+        *value = readTaskList(selectedKey());
+        uids = readTaskUids(selectedKey());
+    });
     t.step(102, [&] { records = splitTaskRecordViews(*value); });
     t.step(104, [&] { ListView1->clear(); });
 
@@ -403,6 +409,16 @@ void Form1::listTask()
         if (fields.size() > TaskFieldCount)
             rows.setExtraFields(row, {fields.begin() + TaskFieldCount, fields.end()});
     }
+    // Rows keep the stored UIDs only while those are in step with them;
+    // any other value says nothing about which row is which.
+    std::optional<std::vector<std::string>> inStep;
+    if (uids)
+        inStep = uidsInStep(*uids, static_cast<std::size_t>(rows.count()));
+    if (inStep) {
+        for (int i = 1; i <= rows.count(); ++i)
+            rows.setUid(i, std::move((*inStep)[static_cast<std::size_t>(i - 1)]));
+        listUids_ = true;
+    }
 }
 
 void Form1::updateRegistry()
@@ -411,6 +427,9 @@ void Form1::updateRegistry()
     std::string value;
     t.step(100, [&] { value.clear(); });
     const TaskListModel& rows = ListView1->rows();
+    // Room for the list as it was and a few more records, so a full category
+    // is not copied again and again as it grows.
+    value.reserve(rows.storedBytes() + rows.storedBytes() / 64);
     // Statements 102 and 106 are the loop's own and cannot fail.
     for (int i = 1; i <= rows.count(); ++i)
         t.step(104, [&] {
@@ -420,7 +439,7 @@ void Form1::updateRegistry()
                 appendTaskRecord(value, rows.record(i), rows.extraFields(i));
         });
     keepDateFormat();
-    t.step(108, [&] { storeValue(selectedKey(), value); });
+    t.step(108, [&] { storeTaskList(selectedKey(), std::move(value)); });
 }
 
 void Form1::ListView1_ItemClick(int index)

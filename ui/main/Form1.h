@@ -142,10 +142,17 @@ private:
     // store still holds what this window last read or wrote there.
     void checkStoreAtStart();
     bool refuseWhileReadOnly();
+    // Keys written together, each with the value it is to hold (nothing:
+    // the key is to be absent).
+    using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
     std::optional<std::string> readKnown(const std::string& key);
     std::string readTaskList(const std::string& key);
+    std::optional<std::string> readTaskUids(const std::string& key);
     void storeValue(const std::string& key, const std::string& value);
-    void storedElsewhere(const std::string& key, const std::string& ours);
+    void storeTaskList(const std::string& key, std::string value);
+    void storeValues(Values values);
+    void storedElsewhere(const Values& values);
+    std::vector<Values> pendingGroups() const;
     void keepDateFormat();
     void showPending(const QString& reason);
     void updateTitle();
@@ -155,10 +162,18 @@ private:
     // History (Form1History.cpp).
     class StepRecorder;
     friend class StoredValueStep;
+    // One key of a history step: the value the step would put back, and a
+    // hash of the value it expects the store to hold.
+    struct StepValue {
+        std::string key;
+        std::optional<std::string> putBack;
+        std::size_t storedHash = 0;
+    };
+    // The keys a task command changes: the list and its UIDs.
+    static std::vector<std::string> taskListKeys(const std::string& key);
     std::optional<std::string> intendedValue(const std::string& key);
     std::string selectedCategoryKey() const;
-    bool putBack(const char* procedure, const std::string& key, std::size_t expectedHash,
-        const std::optional<std::string>& value, const std::string& select, std::optional<std::string>& replaced);
+    bool putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select);
     void showStoredValue(const std::string& key, const std::string& select);
 
     // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
@@ -197,7 +212,7 @@ private:
 
     AppContext& ctx_;
     std::map<std::string, std::optional<std::string>> known_;
-    std::map<std::string, std::string> pending_;
+    std::map<std::string, std::optional<std::string>> pending_;
     bool readOnly_ = false;
     bool afterLoadQueued_ = false;
     bool loadFinished_ = false;
@@ -208,8 +223,13 @@ private:
     QTimer* retryTimer_;
     QUndoStack* undoStack_;
     bool editorOpen_ = false;
-    int conflicts_ = 0;
-    std::string freshKey_;  // its known value was just written: the next read of it is that value  // another program's changes met, so a command's step is not recorded
+    int conflicts_ = 0;  // another program's changes met, so a command's step is not recorded
+    // Their known values were just written: the next reads of them are
+    // those values.
+    std::set<std::string> freshKeys_;
+    // The rows on show keep their UIDs: the list's UIDs key was in step
+    // with it when it was listed.
+    bool listUids_ = false;
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
     FindWindow* findWindow_ = nullptr;

@@ -33,7 +33,7 @@ void Form1::PushButton2_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Add To Do Category"), TreeNodesKey);
+    StepRecorder step(*this, tr("Add To Do Category"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton2_Click");
     QString name;
     TreeView::Node* node = nullptr;
@@ -58,7 +58,7 @@ void Form1::PushButton3_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Add To Do Subcategory"), TreeNodesKey);
+    StepRecorder step(*this, tr("Add To Do Subcategory"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
     long long level = 0;
@@ -91,7 +91,7 @@ void Form1::PushButton4_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Delete Selected Category (or Sub)"), TreeNodesKey);
+    StepRecorder step(*this, tr("Delete Selected Category (or Sub)"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;
@@ -140,5 +140,6 @@ void Form1::showSelectedCategory()
         return;
     }
     ListView1->clear();
+    listUids_ = false;
     showCategory(QString());
 }

@@ -66,7 +66,7 @@ void Form1::restoreCategory(const QString& categoryKey)
     const QString name = ctx_.prompts.inputBox(tr("Enter Category Name:"), ProductName, tr("Restored category"));
     if (name.trimmed().isEmpty() || refuseTreeSeparators(name))
         return;
-    StepRecorder step(*this, tr("Restore Category"), TreeNodesKey);
+    StepRecorder step(*this, tr("Restore Category"), {TreeNodesKey});
     ErrorTrap t = trap("RestoreCategory");
     TreeView::Node* node = nullptr;
     t.step(100, [&] { node = tvFolders->add(categoryKey, name); });
@@ -132,7 +132,8 @@ void Form1::importFile(const QString& path)
     const QByteArray bytes = file.readAll();
     const std::string contents(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     try {
-        ImportResult result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false);
+        ImportResult result =
+            brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
         if (result.failure) {
             ctx_.prompts.message(ProductName, tr("%1 was not imported: %2").arg(path, qs(*result.failure)));
             return;
@@ -148,7 +149,7 @@ void Form1::importFile(const QString& path)
                 tr("Cancel"), tr("Import"));
             if (cancel)
                 return;
-            result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true);
+            result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
         ctx_.prompts.message(ProductName,
             tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded));
@@ -158,6 +159,7 @@ void Form1::importFile(const QString& path)
     // What the import wrote is shown, and guarded, from the store as it is now.
     const std::string selected = selectedCategoryKey();
     known_.clear();
+    freshKeys_.clear();
     reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
         tvFolders->select(node);

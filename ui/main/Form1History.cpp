@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/AppError.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
@@ -25,18 +26,17 @@ std::size_t hashOf(const std::optional<std::string>& value)
 
 }  // namespace
 
-// One step: the key it changed and the one value it would put back. The
-// value on the other side stays in the store, so a step holds one copy;
-// a hash of it tells whether another program changed the value since.
+// One step: the keys it changed (a task list and its UIDs, or the tree)
+// and the values it would put back. The values on the other side stay in
+// the store, so a step holds one copy; a hash of each tells whether another
+// program changed it since.
 class StoredValueStep : public QUndoCommand {
 public:
-    StoredValueStep(Form1& window, const QString& text, std::string key, std::optional<std::string> before,
-        const std::optional<std::string>& after, std::string selectBefore, std::string selectAfter)
+    StoredValueStep(Form1& window, const QString& text, std::vector<Form1::StepValue> values, std::string selectBefore,
+        std::string selectAfter)
         : QUndoCommand(text),
           window_(window),
-          key_(std::move(key)),
-          putBack_(std::move(before)),
-          storedHash_(hashOf(after)),
+          values_(std::move(values)),
           selectBefore_(std::move(selectBefore)),
           selectAfter_(std::move(selectAfter))
     {
@@ -54,11 +54,10 @@ private:
     void swap(const char* procedure, const std::string& select)
     {
         if (std::exchange(skipNext_, false)) {
-            window_.showStoredValue(key_, select);
+            window_.showStoredValue(values_.front().key, select);
             return;
         }
-        std::optional<std::string> replaced;
-        if (!window_.putBack(procedure, key_, storedHash_, putBack_, select, replaced)) {
+        if (!window_.putBack(procedure, values_, select)) {
             // Nothing was changed: the history goes back to where it was
             // (the stack moves its index once this returns), and the step
             // passed over on the way only shows the store again.
@@ -66,31 +65,27 @@ private:
             QUndoStack* stack = window_.undoStack();
             const int back = stack->index();
             QTimer::singleShot(0, stack, [stack, back] { stack->setIndex(back); });
-            return;
         }
-        storedHash_ = hashOf(putBack_);
-        putBack_ = std::move(replaced);
     }
 
     Form1& window_;
-    std::string key_;
-    std::optional<std::string> putBack_;
-    std::size_t storedHash_;
+    std::vector<Form1::StepValue> values_;
     std::string selectBefore_;
     std::string selectAfter_;
     bool done_ = false;
     bool skipNext_ = false;
 };
 
-Form1::StepRecorder::StepRecorder(Form1& window, const QString& text, std::string key)
+Form1::StepRecorder::StepRecorder(Form1& window, const QString& text, std::vector<std::string> keys)
     : window_(window),
       text_(text),
-      key_(std::move(key)),
+      keys_(std::move(keys)),
       selectBefore_(window.selectedCategoryKey()),
       conflictsBefore_(window.conflicts_)
 {
     try {
-        before_ = window_.intendedValue(key_);
+        for (const std::string& key : keys_)
+            before_.push_back(window_.intendedValue(key));
         recording_ = !window_.readOnly_;
     } catch (const AppError&) {
         recording_ = false;  // what was there is not known, so it could not be put back
@@ -103,9 +98,10 @@ Form1::StepRecorder::~StepRecorder()
     // is nothing of this command's to put back.
     if (!recording_ || window_.conflicts_ != conflictsBefore_)
         return;
-    std::optional<std::string> after;
+    std::vector<std::optional<std::string>> after;
     try {
-        after = window_.intendedValue(key_);
+        for (const std::string& key : keys_)
+            after.push_back(window_.intendedValue(key));
     } catch (const AppError&) {
         return;
     }
@@ -113,8 +109,16 @@ Form1::StepRecorder::~StepRecorder()
     // failed) leaves no step.
     if (after == before_)
         return;
-    window_.undoStack_->push(new StoredValueStep(
-        window_, text_, key_, std::move(before_), after, selectBefore_, window_.selectedCategoryKey()));
+    std::vector<StepValue> values;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        values.push_back({keys_[i], std::move(before_[i]), hashOf(after[i])});
+    window_.undoStack_->push(
+        new StoredValueStep(window_, text_, std::move(values), selectBefore_, window_.selectedCategoryKey()));
+}
+
+std::vector<std::string> Form1::taskListKeys(const std::string& key)
+{
+    return {key, uidsKey(key)};
 }
 
 std::optional<std::string> Form1::intendedValue(const std::string& key)
@@ -132,36 +136,48 @@ std::string Form1::selectedCategoryKey() const
     return node ? TreeView::key(node).toStdString() : std::string();
 }
 
-bool Form1::putBack(const char* procedure, const std::string& key, std::size_t expectedHash,
-    const std::optional<std::string>& value, const std::string& select, std::optional<std::string>& replaced)
+bool Form1::putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select)
 {
     ErrorTrap t = trap(procedure);
     bool changed = false;
     t.step(100, [&] {
         // What this window last wrote is what the store holds, unless
         // another program wrote since; the conditional write below tells.
-        std::optional<std::string> current;
-        const auto known = known_.find(key);
-        if (known != known_.end() && !pending_.count(key) && hashOf(known->second) == expectedHash)
-            current = known->second;
-        else
-            current = ctx_.store.read(key);
-        if (hashOf(current) == expectedHash)
-            changed = value ? ctx_.store.SaveSettingIf(key, current, *value) : ctx_.store.RemoveSettingIf(key, current);
+        std::vector<SettingChange> changes;
+        for (const StepValue& v : values) {
+            std::optional<std::string> current;
+            const auto known = known_.find(v.key);
+            if (known != known_.end() && !pending_.count(v.key) && hashOf(known->second) == v.storedHash) {
+                current = known->second;
+            } else {
+                current = ctx_.store.read(v.key);
+                if (hashOf(current) != v.storedHash)
+                    break;
+            }
+            changes.push_back({v.key, std::move(current), v.putBack});
+        }
+        // Every key of the step goes back together, or none does.
+        changed = changes.size() == values.size() && ctx_.store.SaveSettingsIf(changes);
         if (!changed) {
             ctx_.prompts.message(ProductName,
                 tr("Another program changed this since; nothing was undone or redone, so its change "
                                "is kept."));
-            known_.erase(key);
+            for (const StepValue& v : values)
+                known_.erase(v.key);
             return;
         }
-        replaced = std::move(current);
-        known_[key] = value;
-        pending_.erase(key);
-        // Shown from what was just written, without reading it back.
-        freshKey_ = key;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            StepValue& v = values[i];
+            known_[v.key] = v.putBack;
+            pending_.erase(v.key);
+            // Shown from what was just written, without reading it back.
+            freshKeys_.insert(v.key);
+            // The step now holds what it replaced, to put that back next.
+            v.storedHash = hashOf(v.putBack);
+            v.putBack = std::move(changes[i].expected);
+        }
     });
-    t.step(102, [&] { showStoredValue(key, select); });
+    t.step(102, [&] { showStoredValue(values.front().key, select); });
     return changed;
 }
 

@@ -3,15 +3,16 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/main/Form1.h"
 
-// Records one step of the history around a command: the value of `key`
+// Records one step of the history around a command: the values of `keys`
 // before the command and, when the recorder ends, after it. A command that
-// changed nothing leaves no step.
+// changed none of them leaves no step.
 class Form1::StepRecorder {
 public:
-    StepRecorder(Form1& window, const QString& text, std::string key);
+    StepRecorder(Form1& window, const QString& text, std::vector<std::string> keys);
     ~StepRecorder();
     StepRecorder(const StepRecorder&) = delete;
     StepRecorder& operator=(const StepRecorder&) = delete;
@@ -19,8 +20,8 @@ public:
 private:
     Form1& window_;
     QString text_;
-    std::string key_;
-    std::optional<std::string> before_;
+    std::vector<std::string> keys_;
+    std::vector<std::optional<std::string>> before_;
     std::string selectBefore_;
     int conflictsBefore_;
     bool recording_ = false;

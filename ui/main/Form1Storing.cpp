@@ -3,7 +3,8 @@
 // changed; a value is written only if the store still holds what this
 // window last read or wrote there, so another program's change is never
 // overwritten; a store that is busy or full keeps the change pending and
-// takes it later.
+// takes it later. A task list and its UIDs are written together, or not
+// at all.
 #include <QCloseEvent>
 #include <QDate>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "core/StringSplit.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
 #include "ui/controls/ListView.h"
@@ -98,11 +100,10 @@ void Form1::updateTitle()
 
 std::optional<std::string> Form1::readKnown(const std::string& key)
 {
-    if (freshKey_ == key) {
-        freshKey_.clear();
-        return known_[key];
-    }
-    freshKey_.clear();
+    const auto known = known_.find(key);
+    if (freshKeys_.erase(key) && known != known_.end())
+        return known->second;
+    freshKeys_.clear();
     std::optional<std::string> value = ctx_.store.read(key);
     known_[key] = value;
     return value;
@@ -112,7 +113,7 @@ std::string Form1::readTaskList(const std::string& key)
 {
     // A change still waiting for the store is what the user last saw.
     if (const auto waiting = pending_.find(key); waiting != pending_.end())
-        return waiting->second;
+        return waiting->second.value_or(std::string());
     std::optional<std::string> value;
     try {
         value = readKnown(key);
@@ -125,6 +126,20 @@ std::string Form1::readTaskList(const std::string& key)
     if (value && !isValidUtf8(*value))
         tellNotText(key, *value);
     return std::move(value).value_or(std::string());
+}
+
+std::optional<std::string> Form1::readTaskUids(const std::string& key)
+{
+    const std::string uids = uidsKey(key);
+    if (const auto waiting = pending_.find(uids); waiting != pending_.end())
+        return waiting->second;
+    try {
+        return readKnown(uids);
+    } catch (const AppError&) {
+        if (readOnly_)
+            return std::nullopt;
+        throw;
+    }
 }
 
 void Form1::tellNotText(const std::string& key, const std::string& value)
@@ -162,25 +177,85 @@ void Form1::keepDateFormat()
 
 void Form1::storeValue(const std::string& key, const std::string& value)
 {
+    storeValues({{key, value}});
+}
+
+void Form1::storeTaskList(const std::string& key, std::string value)
+{
+    std::string uids = uidsKey(key);
+    std::optional<std::string> uidsValue;
+    if (listUids_) {
+        TaskListModel& rows = ListView1->rows();
+        uidsValue.emplace();
+        for (int i = 1; i <= rows.count(); ++i) {
+            // A row added since the list was read gets its identity now and
+            // keeps it for every later store.
+            if (rows.uid(i).empty())
+                rows.setUid(i, freshUid(ctx_.uidRandom));
+            if (i > 1)
+                *uidsValue += UidSeparator;
+            *uidsValue += rows.uid(i);
+        }
+    } else {
+        // A list that was never synced gets no UIDs from a command, and a
+        // value out of step is left as it is; either must still be as it
+        // was read, or the list is not written.
+        uidsValue = intendedValue(uids);
+    }
+    Values values;
+    values.emplace_back(key, std::move(value));
+    values.emplace_back(std::move(uids), std::move(uidsValue));
+    storeValues(std::move(values));
+}
+
+// The values are moved, not copied, on their way to the store and into
+// what the window knows: a full category is megabytes.
+void Form1::storeValues(Values values)
+{
     if (readOnly_)
         return;
-    const auto known = known_.find(key);
-    if (known != known_.end() && known->second == value && !pending_.count(key))
+    const bool unchanged = std::all_of(values.begin(), values.end(), [&](const auto& v) {
+        const auto known = known_.find(v.first);
+        return known != known_.end() && known->second == v.second && !pending_.count(v.first);
+    });
+    if (unchanged)
         return;  // nothing changed, and nothing another program wrote is replaced
+    std::vector<SettingChange> changes;
+    const auto takeBack = [&] {
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            values[i].second = std::move(changes[i].value);
+    };
     try {
-        const bool stored = known == known_.end() ? (ctx_.store.SaveSetting(key, value), true)
-                                                  : ctx_.store.SaveSettingIf(key, known->second, value);
-        pending_.erase(key);
         // Only values the window read are guarded; the task types are
-        // simply the editor's list.
-        if (stored && known != known_.end())
-            known_[key] = value;
-        else if (!stored)
-            storedElsewhere(key, value);
+        // simply the editor's list. A key of a group that the window did
+        // not read is taken as it is now, so the group is still one write.
+        if (values.size() == 1 && values.front().second && !known_.count(values.front().first)) {
+            ctx_.store.SaveSetting(values.front().first, *values.front().second);
+            pending_.erase(values.front().first);
+        } else {
+            changes.reserve(values.size());
+            for (auto& [key, value] : values) {
+                const auto known = known_.find(key);
+                changes.push_back({key, known != known_.end() ? known->second : ctx_.store.read(key), std::move(value)});
+            }
+            const bool stored = ctx_.store.SaveSettingsIf(changes);
+            for (const SettingChange& change : changes)
+                pending_.erase(change.key);
+            if (stored) {
+                for (SettingChange& change : changes)
+                    if (const auto known = known_.find(change.key); known != known_.end())
+                        known->second = std::move(change.value);
+            } else {
+                takeBack();
+                storedElsewhere(values);
+            }
+        }
     } catch (const AppError& e) {
         if (e.code() != ErrorCode::StoreUnavailable)
             throw;
-        pending_[key] = value;
+        takeBack();
+        for (auto& [key, value] : values)
+            pending_[key] = std::move(value);
         showPending(QString::fromUtf8(e.what()));
         return;
     }
@@ -191,19 +266,26 @@ void Form1::storeValue(const std::string& key, const std::string& value)
     updateTitle();
 }
 
-void Form1::storedElsewhere(const std::string& key, const std::string& ours)
+void Form1::storedElsewhere(const Values& values)
 {
-    // Another program changed the value since it was read. It is never
-    // overwritten: the window shows what is stored now, and what the user
-    // changed goes to the scratch pad so it can be made again.
+    // Another program changed the value, or a value written with it, since
+    // it was read. Nothing is overwritten: the window shows what is stored
+    // now, and what the user changed goes to the scratch pad so it can be
+    // made again.
     ++conflicts_;
+    const std::string& key = values.front().first;
+    const std::string ours = values.front().second.value_or(std::string());
     const auto known = known_.find(key);
     const std::string before = known != known_.end() ? known->second.value_or(std::string()) : std::string();
     std::string theirs;
-    try {
-        theirs = readKnown(key).value_or(std::string());
-    } catch (const AppError&) {
-        known_.erase(key);
+    for (const auto& [written, value] : values) {
+        try {
+            const std::optional<std::string> now = readKnown(written);
+            if (written == key)
+                theirs = now.value_or(std::string());
+        } catch (const AppError&) {
+            known_.erase(written);
+        }
     }
     QString lost;
     QString what;
@@ -247,12 +329,26 @@ void Form1::showPending(const QString& reason)
             .arg(reason));
 }
 
+std::vector<Form1::Values> Form1::pendingGroups() const
+{
+    // A task list and its UIDs wait together and are stored together.
+    std::vector<Values> groups;
+    for (const auto& [key, value] : pending_) {
+        if (const auto list = categoryKeyOfUids(key); list && pending_.count(*list))
+            continue;
+        Values group{{key, value}};
+        if (const auto uids = pending_.find(uidsKey(key)); uids != pending_.end())
+            group.emplace_back(uids->first, uids->second);
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
 void Form1::retryPending()
 {
-    const std::map<std::string, std::string> waiting = pending_;
-    for (const auto& [key, value] : waiting) {
+    for (Values& group : pendingGroups()) {
         try {
-            storeValue(key, value);
+            storeValues(std::move(group));
         } catch (const AppError&) {
             // Kept pending: a store that fails now may take it later.
         }
@@ -267,7 +363,7 @@ bool Form1::mayCloseWithPending()
     const bool wait = ctx_.prompts.ask(ProductName,
         tr("%1 change(s) could not be stored yet: the settings store is busy or the disk is full.\n\n"
                        "If you quit now, they are lost. Wait, and Brindlemark keeps trying.")
-            .arg(pending_.size()),
+            .arg(pendingGroups().size()),
         tr("Wait"), tr("Quit"));
     return !wait;
 }

@@ -51,7 +51,7 @@ void Form1::PushButton8_Click()
                 .arg(MaxTasksPerCategory));
         return;
     }
-    StepRecorder step(*this, tr("Add Task"), selectedKey());
+    StepRecorder step(*this, tr("Add Task"), taskListKeys(selectedKey()));
     ErrorTrap t = trap("PushButton8_Click");
     t.step(100, [&] { runEditor(*loadEditor()); });
     t.step(102, [&] { updateRegistry(); });
@@ -66,7 +66,7 @@ void Form1::PushButton1_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
-    StepRecorder step(*this, tr("Edit Task"), selectedKey());
+    StepRecorder step(*this, tr("Edit Task"), taskListKeys(selectedKey()));
     const std::unique_ptr<Form2> editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
@@ -102,7 +102,7 @@ void Form1::PushButton9_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to delete
-    StepRecorder step(*this, tr("Delete Task"), selectedKey());
+    StepRecorder step(*this, tr("Delete Task"), taskListKeys(selectedKey()));
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
@@ -119,7 +119,7 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     const int row = ListView1->selectedIndex();
     if (row == 0 || refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Delete Task"), selectedKey());
+    StepRecorder step(*this, tr("Delete Task"), taskListKeys(selectedKey()));
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
@@ -129,7 +129,7 @@ void Form1::PushButton5_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Up"), selectedKey());
+    StepRecorder step(*this, tr("Move Up"), taskListKeys(selectedKey()));
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -142,7 +142,7 @@ void Form1::PushButton6_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Down"), selectedKey());
+    StepRecorder step(*this, tr("Move Down"), taskListKeys(selectedKey()));
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
@@ -164,6 +164,7 @@ void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
     t.step(104, [&] {
         ListView1->insert(to, rows.text(from));
         rows.setExtraFields(to, rows.extraFields(source));
+        rows.setUid(to, rows.uid(source));
     });
     for (int sub = FieldPriority; sub < TaskFieldCount; ++sub)  // 106 to 114
         t.step(104 + 2 * sub, [&] { rows.setSubItem(to, sub, rows.subItem(source, sub)); });
@@ -178,7 +179,7 @@ void Form1::PushButton7_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Clear All Tasks"), selectedKey());
+    StepRecorder step(*this, tr("Clear All Tasks"), taskListKeys(selectedKey()));
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/SettingsStore.h"
+#include "core/TaskUids.h"
 #include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
 #include "ui/seams/RandomDraw.h"
@@ -17,4 +18,6 @@ struct AppContext {
     QString programFolder;  // the folder that holds the executable
     RandomDraw& random;
     UrlLauncher& launcher;
+    // The random bits of the UIDs given to new rows of synced lists.
+    brindlemark::UidRandom uidRandom = brindlemark::systemUidRandom();
 };

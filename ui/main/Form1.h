@@ -172,6 +172,8 @@ private:
     // The keys a task command changes: the list and its UIDs.
     static std::vector<std::string> taskListKeys(const std::string& key);
     std::optional<std::string> intendedValue(const std::string& key);
+    // The same, lent rather than copied.
+    void withIntendedValue(const std::string& key, const std::function<void(const std::optional<std::string>&)>& use);
     std::string selectedCategoryKey() const;
     bool putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select);
     void showStoredValue(const std::string& key, const std::string& select);

@@ -98,20 +98,26 @@ Form1::StepRecorder::~StepRecorder()
     // is nothing of this command's to put back.
     if (!recording_ || window_.conflicts_ != conflictsBefore_)
         return;
-    std::vector<std::optional<std::string>> after;
+    // What the window holds now is looked at where it is: a full category
+    // is megabytes.
+    bool changed = false;
+    std::vector<std::size_t> afterHashes;
     try {
-        for (const std::string& key : keys_)
-            after.push_back(window_.intendedValue(key));
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            window_.withIntendedValue(keys_[i], [&](const std::optional<std::string>& after) {
+                changed = changed || after != before_[i];
+                afterHashes.push_back(hashOf(after));
+            });
     } catch (const AppError&) {
         return;
     }
     // A command that changed nothing (an Edit left as it was, a store that
     // failed) leaves no step.
-    if (after == before_)
+    if (!changed)
         return;
     std::vector<StepValue> values;
     for (std::size_t i = 0; i < keys_.size(); ++i)
-        values.push_back({keys_[i], std::move(before_[i]), hashOf(after[i])});
+        values.push_back({keys_[i], std::move(before_[i]), afterHashes[i]});
     window_.undoStack_->push(
         new StoredValueStep(window_, text_, std::move(values), selectBefore_, window_.selectedCategoryKey()));
 }
@@ -123,11 +129,18 @@ std::vector<std::string> Form1::taskListKeys(const std::string& key)
 
 std::optional<std::string> Form1::intendedValue(const std::string& key)
 {
+    std::optional<std::string> value;
+    withIntendedValue(key, [&](const std::optional<std::string>& intended) { value = intended; });
+    return value;
+}
+
+void Form1::withIntendedValue(const std::string& key, const std::function<void(const std::optional<std::string>&)>& use)
+{
     if (const auto waiting = pending_.find(key); waiting != pending_.end())
-        return waiting->second;
+        return use(waiting->second);
     if (const auto known = known_.find(key); known != known_.end())
-        return known->second;
-    return ctx_.store.read(key);
+        return use(known->second);
+    use(ctx_.store.read(key));
 }
 
 std::string Form1::selectedCategoryKey() const

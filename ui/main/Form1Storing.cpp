@@ -221,7 +221,18 @@ void Form1::storeValues(Values values)
     if (unchanged)
         return;  // nothing changed, and nothing another program wrote is replaced
     std::vector<SettingChange> changes;
+    // The value the window knows is lent to the check, not copied, and
+    // given back when nothing was stored.
+    std::vector<bool> lent;
+    const auto giveBackKnown = [&] {
+        for (std::size_t i = 0; i < lent.size(); ++i)
+            if (lent[i]) {
+                known_[changes[i].key] = std::move(changes[i].expected);
+                lent[i] = false;
+            }
+    };
     const auto takeBack = [&] {
+        giveBackKnown();
         for (std::size_t i = 0; i < changes.size(); ++i)
             values[i].second = std::move(changes[i].value);
     };
@@ -236,7 +247,9 @@ void Form1::storeValues(Values values)
             changes.reserve(values.size());
             for (auto& [key, value] : values) {
                 const auto known = known_.find(key);
-                changes.push_back({key, known != known_.end() ? known->second : ctx_.store.read(key), std::move(value)});
+                changes.push_back(
+                    {key, known != known_.end() ? std::move(known->second) : ctx_.store.read(key), std::move(value)});
+                lent.push_back(known != known_.end());
             }
             const bool stored = ctx_.store.SaveSettingsIf(changes);
             for (const SettingChange& change : changes)
@@ -251,8 +264,10 @@ void Form1::storeValues(Values values)
             }
         }
     } catch (const AppError& e) {
-        if (e.code() != ErrorCode::StoreUnavailable)
+        if (e.code() != ErrorCode::StoreUnavailable) {
+            giveBackKnown();
             throw;
+        }
         takeBack();
         for (auto& [key, value] : values)
             pending_[key] = std::move(value);

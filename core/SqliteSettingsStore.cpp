@@ -66,7 +66,9 @@ Statement prepare(sqlite3* db, const fs::path& path, const char* sql)
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text)
 {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // Every bound text outlives the statement, so SQLite need not copy it:
+    // a full task list is megabytes.
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // BEGIN IMMEDIATE takes the write lock before anything is read, so no other

@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 libgl-dev
   libsqlite3-dev sqlite3
+  # a hash fast enough for the history to fingerprint megabyte values
+  libxxhash-dev
   # iCalendar export and import, and another program's reader to check them.
   libical-dev python3 python3-icalendar
   libgtest-dev libgmock-dev googletest libbenchmark-dev

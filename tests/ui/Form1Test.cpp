@@ -248,6 +248,24 @@ TEST_F(Form1Test, ListingReadsWhatTheFormatAllows)
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
+TEST_F(Form1Test, ACommandWritesTheRowsItDidNotChangeExactlyAsStored)
+{
+    // GIVEN records with an empty one between them and a field past the sixth
+    const std::string sep = "My_Separatora08";
+    const std::string recA = "aMy_Separatora12HighMy_Separatora12WorkMy_Separatora12My_Separatora12nMy_Separatora12";
+    const std::string recB = "bMy_Separatora12LowMy_Separatora12IdeaMy_Separatora12My_Separatora12My_Separatora12Done";
+    const std::string recC = recA + "My_Separatora12seventh";
+    const std::string recD = recB + "My_Separatora12";
+    world.store.SaveSetting("1_Root_1", recA + sep + sep + recB + sep + recC + sep + recD + sep);
+    start();
+    // WHEN the second row is deleted
+    ListView1(*form)->select(2);
+    form->PushButton9_Click();
+    // THEN the others go back byte for byte, the empty record dropped
+    EXPECT_EQ(world.stored("1_Root_1"), recA + sep + recC + sep + recD + sep);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
 TEST_F(Form1Test, DueDatesBeforeTodayAreRed)
 {
     world.clock.current = QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59));

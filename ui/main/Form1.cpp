@@ -433,10 +433,19 @@ void Form1::updateRegistry()
     // Statements 102 and 106 are the loop's own and cannot fail.
     for (int i = 1; i <= rows.count(); ++i)
         t.step(104, [&] {
-            if (const auto stored = rows.storedRecord(i))
-                appendStoredTaskRecord(value, *stored);
-            else
+            const auto stored = rows.storedRecord(i);
+            if (!stored) {
                 appendTaskRecord(value, rows.record(i), rows.extraFields(i));
+                return;
+            }
+            // Unchanged rows that follow one another in the stored text, with
+            // the one separator between each two, go in as one piece.
+            std::string_view run = *stored;
+            for (std::optional<std::string_view> next; i < rows.count() && (next = rows.storedRecord(i + 1))
+                 && next->data() == run.data() + run.size() + RecordSeparator.size();
+                 ++i)
+                run = std::string_view(run.data(), static_cast<std::size_t>(next->data() + next->size() - run.data()));
+            appendStoredTaskRecord(value, run);
         });
     keepDateFormat();
     t.step(108, [&] { storeTaskList(selectedKey(), std::move(value)); });

@@ -5,6 +5,10 @@
 #include <QUndoStack>
 #include <functional>
 
+// Header only: the hash is inlined where it is used.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include "core/AppError.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
@@ -21,7 +25,7 @@ namespace {
 std::size_t hashOf(const std::optional<std::string>& value)
 {
     // An absent key and an empty value must not look alike.
-    return value ? std::hash<std::string>{}(*value) ^ 0x9e3779b97f4a7c15ULL : 0;
+    return value ? XXH3_64bits(value->data(), value->size()) ^ 0x9e3779b97f4a7c15ULL : 0;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         return {};
     const Row& r = readRow(static_cast<std::size_t>(index.row()));
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        const QString& stored = r.cells[static_cast<std::size_t>(index.column())];
+        const QString& stored = r.cells->texts[static_cast<std::size_t>(index.column())];
         if (index.column() == FieldPriority)
             return shownPriority(stored);
         if (index.column() == FieldDone)
@@ -66,14 +66,18 @@ void TaskListModel::addColumn(const QString& header)
 TaskListModel::Row& TaskListModel::readRow(std::size_t at) const
 {
     Row& r = rows_[at];
-    if (r.stored) {
-        const std::vector<std::string_view> fields = splitTaskFieldViews(*r.stored);
-        for (std::size_t field = 0; field < fields.size() && field < r.cells.size(); ++field)
-            r.cells[field] = QString::fromUtf8(fields[field].data(), static_cast<qsizetype>(fields[field].size()));
-        r.subItems = static_cast<int>(std::min(fields.size(), r.cells.size())) - 1;
-        if (fields.size() > r.cells.size())
-            r.extraFields.assign(fields.begin() + static_cast<std::ptrdiff_t>(r.cells.size()), fields.end());
-        r.stored.reset();
+    if (!r.cells) {
+        r.cells = std::make_unique<Cells>();
+        if (r.stored) {
+            Cells& c = *r.cells;
+            const std::vector<std::string_view> fields = splitTaskFieldViews(*r.stored);
+            for (std::size_t field = 0; field < fields.size() && field < c.texts.size(); ++field)
+                c.texts[field] = QString::fromUtf8(fields[field].data(), static_cast<qsizetype>(fields[field].size()));
+            c.subItems = static_cast<int>(std::min(fields.size(), c.texts.size())) - 1;
+            if (fields.size() > c.texts.size())
+                c.extraFields.assign(fields.begin() + static_cast<std::ptrdiff_t>(c.texts.size()), fields.end());
+            r.stored.reset();
+        }
     }
     return r;
 }
@@ -100,7 +104,7 @@ QString TaskListModel::cell(int index, int cell) const
 {
     if (cell < 0 || cell >= TaskFieldCount)
         throw errors::indexOutOfRange();
-    return row(index).cells[static_cast<std::size_t>(cell)];
+    return row(index).cells->texts[static_cast<std::size_t>(cell)];
 }
 
 void TaskListModel::setCell(int index, int cell, const QString& text)
@@ -108,8 +112,8 @@ void TaskListModel::setCell(int index, int cell, const QString& text)
     if (cell < 0 || cell >= TaskFieldCount)
         throw errors::indexOutOfRange();
     Row& r = row(index);
-    r.cells[static_cast<std::size_t>(cell)] = text;
-    r.subItems = std::max(r.subItems, cell);
+    r.cells->texts[static_cast<std::size_t>(cell)] = text;
+    r.cells->subItems = std::max(r.cells->subItems, cell);
     if (!bulkDepth_) {
         const QModelIndex changed = createIndex(index - 1, cell);
         emit dataChanged(changed, changed);
@@ -121,7 +125,7 @@ TaskRecord TaskListModel::record(int index) const
     const Row& r = row(index);
     TaskRecord out;
     for (std::size_t field = 0; field < out.size(); ++field)
-        out[field] = r.cells[field].toStdString();
+        out[field] = r.cells->texts[field].toStdString();
     return out;
 }
 
@@ -129,8 +133,8 @@ void TaskListModel::setRecord(int index, const TaskRecord& record)
 {
     Row& r = row(index);
     for (std::size_t field = 0; field < record.size(); ++field)
-        r.cells[field] = QString::fromStdString(record[field]);
-    r.subItems = TaskFieldCount - 1;
+        r.cells->texts[field] = QString::fromStdString(record[field]);
+    r.cells->subItems = TaskFieldCount - 1;
     if (!bulkDepth_)
         emit dataChanged(createIndex(index - 1, 0), createIndex(index - 1, TaskFieldCount - 1));
 }
@@ -148,7 +152,8 @@ void TaskListModel::insert(int index, const QString& text)
     if (!bulkDepth_)
         beginInsertRows({}, index - 1, index - 1);
     Row r;
-    r.cells[0] = text;
+    r.cells = std::make_unique<Cells>();
+    r.cells->texts[0] = text;
     rows_.insert(rows_.begin() + (index - 1), std::move(r));
     if (!bulkDepth_)
         endInsertRows();
@@ -182,7 +187,7 @@ QColor TaskListModel::dueDateColor(int index) const
 void TaskListModel::setDueDateColor(int index, const QColor& color)
 {
     Row& r = row(index);
-    if (r.subItems < FieldDueDate)
+    if (r.cells->subItems < FieldDueDate)
         throw errors::indexOutOfRange();
     r.dueDateColor = color;
     if (!bulkDepth_) {

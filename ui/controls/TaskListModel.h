@@ -51,8 +51,8 @@ public:
 
     // Fields a stored record had after the sixth: not shown, but kept with
     // the row so writing the list back never drops them.
-    const std::vector<std::string>& extraFields(int index) const { return row(index).extraFields; }
-    void setExtraFields(int index, std::vector<std::string> fields) { row(index).extraFields = std::move(fields); }
+    const std::vector<std::string>& extraFields(int index) const { return row(index).cells->extraFields; }
+    void setExtraFields(int index, std::vector<std::string> fields) { row(index).cells->extraFields = std::move(fields); }
 
     // The row's identity (UID) in a list that keeps them; empty for a row
     // not given one. Held by the row, so moving or removing a row takes its
@@ -82,14 +82,20 @@ public:
     std::size_t storedBytes() const { return storedText_ ? storedText_->size() : 0; }
 
 private:
-    struct Row {
-        std::array<QString, brindlemark::TaskFieldCount> cells;
+    // A row's cells, once read.
+    struct Cells {
+        std::array<QString, brindlemark::TaskFieldCount> texts;
         int subItems = 0;  // how many sub-items have been written
-        QColor dueDateColor;
         std::vector<std::string> extraFields;
-        std::string uid;
+    };
+    // A row not yet read is a view of its stored record and little else, so
+    // a full category costs little to list, keep, clear and delete from.
+    struct Row {
+        std::unique_ptr<Cells> cells;
+        QColor dueDateColor;
         // Set while the cells have not been read from the stored record.
         std::optional<std::string_view> stored;
+        std::string uid;
     };
 
     // The row with its cells read; rows are read the first time they are

@@ -353,9 +353,10 @@ int main(int argc, char* argv[])
     }
     const std::size_t programCases = cases.size();
     if (!baseline.empty()) {
-        cases.push_back({"baseline, no tasks", baseline, folder / "empty", {}, {}, {}, {}, {}});
+        const std::string name = fs::path(baseline).filename().string();
+        cases.push_back({name + ", no tasks", baseline, folder / "empty", {}, {}, {}, {}, {}});
         for (const int size : sizes)
-            cases.push_back({"baseline, " + std::to_string(size) + " tasks", baseline,
+            cases.push_back({name + ", " + std::to_string(size) + " tasks", baseline,
                 folder / ("tasks-" + std::to_string(size)), {}, {}, {}, {}, {}});
     }
 

@@ -84,7 +84,7 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
     if (!authorization_.isEmpty())
         request.setRawHeader("Authorization", authorization_);
-    request.setTransferTimeout(static_cast<int>(Timeout.count()));
+    request.setTransferTimeout(static_cast<int>(timeout_.count()));
     QNetworkReply* reply = network_.sendCustomRequest(request, verb, body);
     ours_.insert(reply);
 

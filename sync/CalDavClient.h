@@ -54,8 +54,9 @@ public:
     void put(const QString& href, const QByteArray& body, const std::optional<QByteArray>& ifMatch, Done done);
     void remove(const QString& href, const QByteArray& etag, Done done);
 
-    // No request may take longer without a byte moving.
-    static constexpr std::chrono::milliseconds Timeout{30000};
+    // No request may take longer than this without a byte moving.
+    static constexpr std::chrono::milliseconds DefaultTimeout{30000};
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 private:
     void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done);
@@ -65,6 +66,7 @@ private:
     QString user_;
     QString password_;
     QByteArray authorization_;
+    std::chrono::milliseconds timeout_ = DefaultTimeout;
     QSet<QNetworkReply*> ours_;
     QSet<QNetworkReply*> answeredChallenge_;
 };

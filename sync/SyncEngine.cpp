@@ -597,7 +597,7 @@ void SyncEngine::failOn(const DavReply& reply, const QString& what)
         return fail(SyncOutcome::Result::Failed,
             tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; "))));
     if (reply.timedOut)
-        return fail(SyncOutcome::Result::Offline, tr("%1 did not answer within 30 seconds.").arg(where));
+        return fail(SyncOutcome::Result::Offline, tr("%1 did not answer in time.").arg(where));
     if (!reply.answered())
         return fail(SyncOutcome::Result::Offline, tr("%1 cannot be reached: %2").arg(where, reply.errorText));
     switch (reply.status) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -54,6 +55,8 @@ public:
 
     // How many requests run at once while sending.
     void setParallelRequests(int count) { parallel_ = count < 1 ? 1 : count; }
+    // How long a request may go without an answer; 30 seconds unless set.
+    void setTimeout(std::chrono::milliseconds timeout) { client_->setTimeout(timeout); }
 
     void start();
 

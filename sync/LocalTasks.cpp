@@ -1,6 +1,8 @@
 #include "sync/LocalTasks.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
+#include <limits>
 #include <set>
 
 #include "core/TaskListFormat.h"
@@ -190,6 +192,23 @@ std::optional<std::pair<std::size_t, std::size_t>> LocalEdit::locate(const std::
             if (working_[c].uids[r] == uid)
                 return std::pair{c, r};
     return std::nullopt;
+}
+
+void LocalEdit::prepare(std::vector<IncomingPath> paths)
+{
+    auto order = [](const IncomingPath& path) {
+        std::vector<long long> ids;
+        for (const IncomingLevel& level : path)
+            ids.push_back(keyId(level.key).value_or(std::numeric_limits<long long>::max()));
+        return ids;
+    };
+    std::stable_sort(paths.begin(), paths.end(),
+        [&](const IncomingPath& a, const IncomingPath& b) { return order(a) < order(b); });
+    for (const IncomingPath& path : paths) {
+        const auto index = static_cast<std::size_t>(plan_.find(landingPath(path)));
+        if (working_.size() <= index)
+            working_.resize(index + 1);
+    }
 }
 
 void LocalEdit::remove(const std::string& uid)

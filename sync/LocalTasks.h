@@ -69,6 +69,11 @@ class LocalEdit {
 public:
     explicit LocalEdit(const LocalTasks& local);
 
+    // Plans the categories these paths need before any task lands, so
+    // that categories made here follow the order of their keys, which is
+    // the order another Brindlemark made them in.
+    void prepare(std::vector<IncomingPath> paths);
+
     void remove(const std::string& uid);
     // The server's task in place of the one with its UID, or, in another
     // category or new, at the end of its category. False when the category

@@ -365,17 +365,26 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         uids.insert(uid);
     for (const auto& [uid, s] : server)
         uids.insert(uid);
+    std::vector<std::pair<std::string, UidCase>> cases;
+    std::vector<IncomingPath> landing;
     for (const std::string& uid : uids) {
         const auto entry = state_.entries.find(uid);
-        const Server* s = server.count(uid) ? &server.at(uid) : nullptr;
+        const auto s = server.find(uid);
         UidCase c;
         c.localHash = local.hashOf(uid);
         if (entry != state_.entries.end())
             c.entry = entry->second;
-        if (s) {
-            c.server = s->side;
-            c.serverHash = s->hash;
+        if (s != server.end()) {
+            c.server = s->second.side;
+            c.serverHash = s->second.hash;
+            if (decideSync(c).step == SyncStep::Take)
+                landing.push_back(s->second.task.path);
         }
+        cases.emplace_back(uid, std::move(c));
+    }
+    edit.prepare(std::move(landing));
+    for (const auto& [uid, c] : cases) {
+        const Server* s = server.count(uid) ? &server.at(uid) : nullptr;
         const SyncDecision decision = decideSync(c);
         if (decision.adoptPending) {
             SyncEntry& e = plan.state.entries[uid];

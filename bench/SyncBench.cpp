@@ -9,6 +9,7 @@
 // (comma-separated task counts) picks other sizes than 1,000.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,6 +39,16 @@ namespace {
 
 constexpr int Categories = 20;
 const std::string DateFormat = "M/d/yyyy";
+
+// Runs the event loop until the reply is in, without spinning: the server
+// shares the machine's cores.
+void waitFor(QNetworkReply* reply)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+}
 
 // A Radicale of the benchmark's own. Any user name is taken, and each user
 // has a folder of collections.
@@ -100,8 +111,7 @@ public:
             "<D:set><D:prop><C:supported-calendar-component-set><C:comp name=\"VTODO\"/>"
             "</C:supported-calendar-component-set></D:prop></D:set></C:mkcalendar>";
         QNetworkReply* reply = network.sendCustomRequest(request, "MKCALENDAR", body);
-        while (!reply->isFinished())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        waitFor(reply);
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 201)
             problem = "MKCALENDAR failed: " + reply->errorString().toStdString();
         reply->deleteLater();
@@ -156,14 +166,16 @@ double timedSync(SettingsStore& store, const QUrl& url, SyncOutcome* result = nu
     SyncEngine engine(store, network, SyncAccount{url, QStringLiteral("bench"), QStringLiteral("x")}, DateFormat);
     bool ended = false;
     SyncOutcome outcome;
-    QObject::connect(&engine, &SyncEngine::finished, [&](const SyncOutcome& o) {
+    QEventLoop loop;
+    QObject::connect(&engine, &SyncEngine::finished, &loop, [&](const SyncOutcome& o) {
         outcome = o;
         ended = true;
+        loop.quit();
     });
     const auto start = std::chrono::steady_clock::now();
     engine.start();
-    while (!ended)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (!ended)
+        loop.exec();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (result)
         *result = outcome;
@@ -204,8 +216,7 @@ double barePuts(const SettingsStore& store, const QUrl& url)
         request.setRawHeader("If-None-Match", "*");
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/calendar; charset=utf-8"));
         QNetworkReply* reply = network.put(request, bodies[i]);
-        while (!reply->isFinished())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        waitFor(reply);
         reply->deleteLater();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

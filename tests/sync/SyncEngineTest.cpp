@@ -1,5 +1,6 @@
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
 
@@ -39,14 +40,17 @@ SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::millisec
     engine.setTimeout(timeout);
     SyncOutcome outcome;
     bool ended = false;
-    QObject::connect(&engine, &SyncEngine::finished, [&](const SyncOutcome& o) {
+    QEventLoop loop;
+    QObject::connect(&engine, &SyncEngine::finished, &loop, [&](const SyncOutcome& o) {
         outcome = o;
         ended = true;
+        loop.quit();
     });
+    // A sync that never ends fails the test rather than hanging it.
+    QTimer::singleShot(15s, &loop, &QEventLoop::quit);
     engine.start();
-    const QDeadlineTimer deadline(15s);
-    while (!ended && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (!ended)
+        loop.exec();
     EXPECT_TRUE(ended) << "the sync never ended";
     return outcome;
 }

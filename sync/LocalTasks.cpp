@@ -68,6 +68,8 @@ LocalTasks readLocalTasks(const SettingsStore& store, const SyncState& state,
     LocalTasks local;
     local.tree = readTargetTree(store);
     local.treeValue = store.read(TreeNodesKey);
+    if (local.treeValue)
+        local.treeProblems = readTreeNodes(*local.treeValue).problems;
     std::map<std::string, std::size_t> byKey;
     for (const NodeRecord& node : local.tree.nodes) {
         LocalCategory category;

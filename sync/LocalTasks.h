@@ -42,6 +42,9 @@ struct LocalTasks {
     std::optional<std::string> treeValue;  // as stored
     std::vector<LocalCategory> categories; // in the tree's order, as in CategoryPlan
     std::map<std::string, std::pair<std::size_t, std::size_t>> byUid;  // category, row
+    // Records of the stored tree that cannot be read. Their tasks would
+    // look deleted here, so nothing is synced while there are any.
+    std::vector<std::string> treeProblems;
 
     std::optional<std::string> hashOf(const std::string& uid) const;
 };

@@ -239,6 +239,11 @@ void SyncEngine::decide()
     try {
         for (int attempt = 0; attempt < MostAttempts; ++attempt) {
             const LocalTasks local = readLocalTasks(store_, state_, freshUid);
+            if (!local.treeProblems.empty())
+                return fail(SyncOutcome::Result::Failed,
+                    tr("The categories cannot all be read (%1); nothing is synced until they can, so that no task "
+                       "is taken for deleted.")
+                        .arg(qs(local.treeProblems.front())));
             RoundPlan plan = planRound(local);
             const std::string value = writeSyncState(plan.state);
             if (!plan.changes.empty() || !stateValue_ || *stateValue_ != value) {

@@ -239,3 +239,20 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
     EXPECT_EQ(server.objects.size(), 6u);
     EXPECT_TRUE(server.objects.at("/c/phone.ics").body.contains("SUMMARY:Buy milk\r\nEND:VTODO"));
 }
+
+TEST(SyncEngine, NothingIsSyncedWhileACategoryCannotBeRead)
+{
+    // GIVEN a tree record without a key: its tasks would look deleted here
+    FakeCalDav server;
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+    store.SaveSetting(TreeNodesKey, "Broken^");
+    const auto before = store.values();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Failed);
+    EXPECT_TRUE(outcome.status.contains(QLatin1String("cannot all be read"))) << outcome.status.toStdString();
+    EXPECT_EQ(server.objects.size(), 2u);
+    EXPECT_EQ(store.values(), before);
+}

@@ -244,7 +244,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     SystemRandomDraw random;
     DesktopUrlLauncher launcher;
-    AppContext context{*store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher};
+    KeychainSecretStore secrets;
+    AppContext context{*store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher, &secrets};
 
     Form1 form(context);
     form.Form_Load();
@@ -255,6 +256,7 @@ int main(int argc, char* argv[])
         form.cSysTray1_MouseUp(0, 0);
         form.importFile(path);
     });
+    QObject::connect(&instance, &SingleInstance::syncRequested, &form, &Form1::syncNow);
     form.show();
     return app->exec();
 }

@@ -1,6 +1,7 @@
 #include "sync/SyncEngine.h"
 
 #include <QNetworkAccessManager>
+#include <QTimer>
 #include <ctime>
 #include <set>
 
@@ -25,6 +26,8 @@ constexpr int MostRounds = 3;
 constexpr int MostParts = 100;
 // Answers recorded in "Sync State" between writes of it while sending.
 constexpr int FlushEvery = 100;
+// How often a change here waiting for the window asks again.
+constexpr std::chrono::milliseconds WaitForWindow{300};
 // Attempts at the store transaction while another program changes the tasks.
 constexpr int MostAttempts = 3;
 
@@ -225,6 +228,10 @@ void SyncEngine::fetchNext()
 
 void SyncEngine::decide()
 {
+    if (mayChangeHere_ && !mayChangeHere_()) {
+        QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
+        return;
+    }
     if (firstSync_ && round_ == 1) {
         bool tasks = false;
         bool others = false;
@@ -252,6 +259,12 @@ void SyncEngine::decide()
                 if (!store_.SaveSettingsIf(changes))
                     continue;
                 stateValue_ = value;
+            }
+            if (!plan.changes.empty()) {
+                QStringList keys;
+                for (const SettingChange& change : plan.changes)
+                    keys << qs(change.key);
+                emit changedHere(keys);
             }
             state_ = std::move(plan.state);
             outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();

@@ -58,9 +58,15 @@ public:
     // How long a request may go without an answer; 30 seconds unless set.
     void setTimeout(std::chrono::milliseconds timeout) { client_->setTimeout(timeout); }
 
+    // Asked before the tasks here are changed; while it says no (a dialog
+    // is writing into the list on screen), the change waits and asks again.
+    void setMayChangeHere(std::function<bool()> mayChange) { mayChangeHere_ = std::move(mayChange); }
+
     void start();
 
 signals:
+    // The tasks here were changed and stored; `keys` names the values.
+    void changedHere(const QStringList& keys);
     void finished(const brindlemark::SyncOutcome& outcome);
 
 private:
@@ -136,6 +142,7 @@ private:
     bool anotherRound_ = false;
     bool moreListed_ = false;
 
+    std::function<bool()> mayChangeHere_;
     SyncOutcome outcome_;
     bool done_ = false;
 };

@@ -188,6 +188,7 @@ void Form1::Form_Load()
 void Form1::afterLoad()
 {
     checkReminders();
+    startSync();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
@@ -214,6 +215,8 @@ void Form1::reloadTree()
     NextNodeId = Int16(1);
     treeUnreadable_ = false;
     loadTree();
+    // An import, an undone step or another program changed the store.
+    changedForSync();
 }
 
 void Form1::showCategory(const QString& text)

@@ -16,6 +16,7 @@
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
+#include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
@@ -92,8 +93,12 @@ void Form1::updateTitle()
         setWindowTitle(ProductName + tr(" (read-only)"));
     else if (!pending_.empty())
         setWindowTitle(ProductName + tr(" (changes not yet stored)"));
+    else if (const QString sync = syncTitle(); !sync.isEmpty())
+        setWindowTitle(sync);
     else
         setWindowTitle(ProductName);
+    if (sync_)
+        cSysTray1->setText(windowTitle());
 }
 
 std::optional<std::string> Form1::readKnown(const std::string& key)
@@ -177,6 +182,8 @@ void Form1::storeValue(const std::string& key, const std::string& value)
             known_[key] = value;
         else if (!stored)
             storedElsewhere(key, value);
+        if (stored)
+            changedForSync();
     } catch (const AppError& e) {
         if (e.code() != ErrorCode::StoreUnavailable)
             throw;

@@ -6,6 +6,7 @@
 #include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
 #include "ui/seams/RandomDraw.h"
+#include "ui/seams/SecretStore.h"
 #include "ui/seams/UrlLauncher.h"
 
 // The outside world as the windows see it. The program wires the real
@@ -17,4 +18,6 @@ struct AppContext {
     QString programFolder;  // the folder that holds the executable
     RandomDraw& random;
     UrlLauncher& launcher;
+    // Where the sync password is kept; none: the desktop has no secret store.
+    SecretStore* secrets = nullptr;
 };

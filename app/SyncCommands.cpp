@@ -133,6 +133,18 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
     return ExitFailed;
 }
 
+bool syncIsSetUp(const brindlemark::SettingsStore& store)
+{
+    try {
+        if (store.read(brindlemark::SyncUrlKey))
+            return true;
+        say(stderr, QStringLiteral("Sync is not set up: run brindlemark --sync-setup URL USER first."));
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
+    }
+    return false;
+}
+
 int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
 {
     std::optional<std::string> url;

@@ -180,6 +180,8 @@ int main(int argc, char* argv[])
         // Only the program holding the store writes it; a running window
         // syncs when asked and keeps its own set-up.
         const bool setup = options.parser.isSet(options.syncSetup);
+        if (!setup && !syncIsSetUp(*store))
+            return ExitNothingDone;
         if (!setup)
             instance.handOverSync();
         switch (instance.claim()) {

@@ -303,6 +303,9 @@ def main(radicale):
     code, out, err = a.run("--import", tasks_csv)
     if code != 0:
         raise SystemExit(f"--import failed: {out}{err}")
+    code, out, err = a.run("--sync")
+    if code != 2 or "not set up" not in err:
+        fail(f"--sync before --sync-setup ended with {code}: {err}")
     a.setup(url)
 
     step(f"first sync of {TASKS} tasks in {CATEGORIES} categories")

@@ -334,6 +334,77 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     return task;
 }
 
+// A repeating to-do keeps its changed occurrences beside it under the
+// same UID; the one without RECURRENCE-ID is the to-do itself.
+icalcomponent* masterTodo(icalcomponent* calendar)
+{
+    icalcomponent* todo = nullptr;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
+        if (!todo || (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)
+                         && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)))
+            todo = c;
+    }
+    return todo;
+}
+
+void removeAll(icalcomponent* component, icalproperty_kind kind, const char* xName = nullptr)
+{
+    std::vector<icalproperty*> gone;
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p;
+         p = icalcomponent_get_next_property(component, kind)) {
+        const char* name = xName ? icalproperty_get_x_name(p) : nullptr;
+        if (!xName || (name && std::string_view(name) == xName))
+            gone.push_back(p);
+    }
+    for (icalproperty* p : gone) {
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+}
+
+bool sameDay(icalproperty* a, icalproperty* b)
+{
+    const icaltimetype x = icalproperty_get_due(a);
+    const icaltimetype y = icalproperty_get_due(b);
+    return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+
+// Puts what the task says into another program's to-do and keeps the rest
+// of it: alarms, repetition, its own properties, its status while the task
+// is not done, and a due time on the task's due day.
+void mergeInto(icalcomponent* old, icalcomponent* fresh)
+{
+    icalproperty* oldDue = icalcomponent_get_first_property(old, ICAL_DUE_PROPERTY);
+    icalproperty* freshDue = icalcomponent_get_first_property(fresh, ICAL_DUE_PROPERTY);
+    if (oldDue && freshDue && sameDay(oldDue, freshDue))
+        removeAll(fresh, ICAL_DUE_PROPERTY);
+    else
+        removeAll(old, ICAL_DUE_PROPERTY);
+    icalproperty* oldStatus = icalcomponent_get_first_property(old, ICAL_STATUS_PROPERTY);
+    const bool done = icalcomponent_get_first_property(fresh, ICAL_STATUS_PROPERTY) != nullptr;
+    if (done || (oldStatus && icalproperty_get_status(oldStatus) == ICAL_STATUS_COMPLETED))
+        removeAll(old, ICAL_STATUS_PROPERTY);
+    if (!done) {
+        // Either would read as done.
+        removeAll(old, ICAL_COMPLETED_PROPERTY);
+        removeAll(old, ICAL_PERCENTCOMPLETE_PROPERTY);
+    }
+    for (const icalproperty_kind kind : {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY,
+             ICAL_PRIORITY_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
+        removeAll(old, kind);
+    for (const char* name : {CategoryProperty, RecordProperty})
+        removeAll(old, ICAL_X_PROPERTY, name);
+    std::vector<icalproperty*> moved;
+    for (icalproperty* p = icalcomponent_get_first_property(fresh, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(fresh, ICAL_ANY_PROPERTY))
+        moved.push_back(p);
+    for (icalproperty* p : moved) {
+        icalcomponent_remove_property(fresh, p);
+        icalcomponent_add_property(old, p);
+    }
+}
+
 }  // namespace
 
 std::string encodePiece(std::string_view text)
@@ -386,12 +457,20 @@ std::optional<std::string> decodePiece(std::string_view text)
 }
 
 std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,
-    const std::string& dateFormat, std::time_t now)
+    const std::string& dateFormat, std::time_t now, const std::string& base)
 {
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_component(calendar.get(), todoOf(path, task, uid, dateFormat, now));
+    Component calendar(base.empty() ? nullptr : icalparser_parse_string(base.c_str()));
+    icalcomponent* old = nullptr;
+    if (calendar && icalcomponent_isa(calendar.get()) == ICAL_VCALENDAR_COMPONENT)
+        old = masterTodo(calendar.get());
+    if (!old) {
+        calendar.reset(icalcomponent_new_vcalendar());
+        icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_component(calendar.get(), todoOf(path, task, uid, dateFormat, now));
+    } else {
+        mergeInto(old, Component(todoOf(path, task, uid, dateFormat, now)).get());
+    }
     const std::unique_ptr<char, CharFree> text(icalcomponent_as_ical_string_r(calendar.get()));
     return text ? std::string(text.get()) : std::string();
 }
@@ -409,15 +488,7 @@ TodoObject readTodoObject(const std::string& text, const std::string& dateFormat
         object.problem = "it holds no complete VCALENDAR";
         return object;
     }
-    // A repeating to-do keeps its changed occurrences beside it under the
-    // same UID; the one without RECURRENCE-ID is the to-do itself.
-    icalcomponent* todo = nullptr;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
-        if (!todo || (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)
-                         && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)))
-            todo = c;
-    }
+    icalcomponent* todo = masterTodo(calendar);
     if (!todo) {
         object.kind = TodoObject::Kind::NoTask;
         return object;

@@ -18,9 +18,12 @@ std::optional<ImportBatch> readICalendar(const std::string& contents, const std:
 
 // One task as a CalDAV server keeps it: an iCalendar object holding the
 // VTODO the export writes for the task, with the given UID. `path` is the
-// task's category, the top-level category first.
+// task's category, the top-level category first. With `base`, the object
+// the server holds now, only what the task says is replaced in it: another
+// program's alarms, repetition and own properties stay, as do its status
+// while the task is not done and a due time on the task's due day.
 std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,
-    const std::string& dateFormat, std::time_t now);
+    const std::string& dateFormat, std::time_t now, const std::string& base = {});
 
 // One iCalendar object read as the import reads each VTODO.
 struct TodoObject {

@@ -94,6 +94,7 @@ void SyncEngine::beginRound()
     newToken_.reset();
     toFetch_.clear();
     fetched_.clear();
+    bases_.clear();
     if (!state_.token.empty())
         listBySyncToken(qs(state_.token));
     else
@@ -219,8 +220,9 @@ void SyncEngine::fetchNext()
             const auto listed = listed_.find(path);
             if (listed == listed_.end())
                 continue;
+            const std::string data = entry.calendarData->toStdString();
             fetched_[path] = Fetched{listed->second.href, entry.etag.value_or(listed->second.etag),
-                readTodoObject(entry.calendarData->toStdString(), dateFormat_)};
+                readTodoObject(data, dateFormat_), data};
         }
         fetchNext();
     });
@@ -276,7 +278,10 @@ void SyncEngine::decide()
                     outcome_.notices << notice;
             uploads_.assign(plan.uploads.begin(), plan.uploads.end());
             removals_.assign(plan.removals.begin(), plan.removals.end());
-            return sendNext();
+            for (const auto& [path, item] : fetched_)
+                if (item.object.kind == TodoObject::Kind::Task)
+                    bases_[path] = item.data;
+            return fetchBases();
         }
     } catch (const AppError& e) {
         return fail(SyncOutcome::Result::Failed, tr("The tasks could not be stored: %1").arg(qs(e.what())));
@@ -462,7 +467,6 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         if (const auto stored = edit.find(uid))
             plan.state.entries[uid].hash = taskHash(stored->first, stored->second);
 
-    const std::time_t now = std::time(nullptr);
     const QString folder = client_->collection().path(QUrl::FullyEncoded);
     for (const std::string& uid : sendUids) {
         const auto stored = edit.find(uid);
@@ -475,12 +479,35 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         entry->second.pending = hash;
         const auto s = server.find(uid);
         const bool there = s != server.end() && s->second.side != ServerSide::Absent;
-        Upload upload{uid, qs(entry->second.href),
-            QByteArray::fromStdString(writeTodoObject(stored->first, stored->second, uid, dateFormat_, now)), hash,
+        Upload upload{uid, qs(entry->second.href), stored->first, stored->second, hash,
             there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt};
         plan.uploads.push_back(std::move(upload));
     }
     return plan;
+}
+
+void SyncEngine::fetchBases()
+{
+    QStringList hrefs;
+    for (const Upload& upload : uploads_)
+        if (upload.ifMatch && !bases_.count(pathOf(upload.href)) && hrefs.size() < FetchBatch)
+            hrefs << upload.href;
+    if (hrefs.isEmpty())
+        return sendNext();
+    client_->report(1, multigetBody(hrefs), [this, hrefs](const DavReply& reply) {
+        if (reply.status != 207)
+            return failOn(reply, tr("the tasks to change"));
+        const auto answer = readMultistatus(reply.body);
+        if (!answer)
+            return fail(SyncOutcome::Result::Failed, tr("The server's tasks to change could not be read."));
+        for (const DavEntry& entry : answer->entries)
+            if (entry.calendarData)
+                bases_[pathOf(entry.href)] = entry.calendarData->toStdString();
+        // One gone meanwhile is sent without, and its If-Match tells.
+        for (const QString& href : hrefs)
+            bases_.try_emplace(pathOf(href));
+        fetchBases();
+    });
 }
 
 void SyncEngine::sendNext()
@@ -491,7 +518,9 @@ void SyncEngine::sendNext()
             Upload upload = std::move(uploads_.front());
             uploads_.pop_front();
             const QString href = upload.href;
-            const QByteArray body = upload.body;
+            const auto base = bases_.find(pathOf(href));
+            const QByteArray body = QByteArray::fromStdString(writeTodoObject(upload.path, upload.task, upload.uid,
+                dateFormat_, std::time(nullptr), base != bases_.end() ? base->second : std::string()));
             const std::optional<QByteArray> ifMatch = upload.ifMatch;
             client_->put(href, body, ifMatch, [this, upload = std::move(upload)](const DavReply& reply) {
                 --running_;

@@ -78,11 +78,13 @@ private:
         QString href;
         QByteArray etag;
         TodoObject object;
+        std::string data;
     };
     struct Upload {
         std::string uid;
         QString href;
-        QByteArray body;
+        std::vector<NodeRecord> path;
+        StoredTask task;
         std::string hash;
         std::optional<QByteArray> ifMatch;
     };
@@ -101,6 +103,7 @@ private:
     void fetchNext();
     void decide();
     RoundPlan planRound(const LocalTasks& local);
+    void fetchBases();
     void sendNext();
     void sent(const Upload& upload, const DavReply& reply);
     void removed(const Removal& removal, const DavReply& reply);
@@ -133,6 +136,9 @@ private:
     std::deque<QString> toFetch_;
     std::map<QString, Fetched> fetched_;
 
+    // The objects the server holds now, by decoded path: a task sent over
+    // one keeps what another program put in it.
+    std::map<QString, std::string> bases_;
     std::deque<Upload> uploads_;
     std::deque<Removal> removals_;
     int running_ = 0;

@@ -878,5 +878,13 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
         <source>%1 answered %2 to the request for %3.</source>
         <translation>%1 hat auf die Anfrage nach %3 mit %2 geantwortet.</translation>
     </message>
+    <message>
+        <source>the tasks to change</source>
+        <translation>die zu ändernden Aufgaben</translation>
+    </message>
+    <message>
+        <source>The server&apos;s tasks to change could not be read.</source>
+        <translation>Die zu ändernden Aufgaben vom Server konnten nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

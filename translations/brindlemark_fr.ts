@@ -878,5 +878,13 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
         <source>%1 answered %2 to the request for %3.</source>
         <translation>%1 a répondu %2 à la demande de %3.</translation>
     </message>
+    <message>
+        <source>the tasks to change</source>
+        <translation>les tâches à modifier</translation>
+    </message>
+    <message>
+        <source>The server&apos;s tasks to change could not be read.</source>
+        <translation>Les tâches à modifier n’ont pas pu être lues sur le serveur.</translation>
+    </message>
 </context>
 </TS>

@@ -93,3 +93,45 @@ TEST(TodoObject, TheToDoItselfIsReadAndNotAChangedOccurrenceOfIt)
     ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem;
     EXPECT_EQ(back.task.task.record[FieldTask], "Weekly");
 }
+
+TEST(TodoObject, WrittenOverAnotherProgramsObjectOnlyWhatTheTaskSaysChanges)
+{
+    // GIVEN a phone's to-do with an alarm, a repetition, a time of day,
+    // a status of its own and a property of its own
+    const std::string phone = object(
+        "BEGIN:VTODO\r\nUID:phone-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Buy milk\r\nSTATUS:IN-PROCESS\r\n"
+        "DUE:20270105T170000Z\r\nRRULE:FREQ=WEEKLY\r\nX-PHONE-COLOUR:red\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+        "DESCRIPTION:Milk\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\n");
+    TodoObject read = readTodoObject(phone, "M/d/yyyy");
+    ASSERT_EQ(read.kind, TodoObject::Kind::Task) << read.problem;
+    StoredTask task = read.task.task;
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
+
+    // WHEN the text is changed here
+    task.record[FieldTask] = "Buy oat milk";
+    const std::string text = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, phone);
+
+    // THEN the rest of the phone's to-do is still there, and it reads back as the task
+    for (const char* kept : {"BEGIN:VALARM", "TRIGGER:-PT15M", "RRULE:FREQ=WEEKLY", "X-PHONE-COLOUR:red",
+             "STATUS:IN-PROCESS", "DUE:20270105T170000Z"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " is gone:\n" << text;
+    EXPECT_EQ(text.find("SUMMARY:Buy milk"), std::string::npos) << text;
+    const TodoObject back = readTodoObject(text, "M/d/yyyy");
+    ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem;
+    EXPECT_EQ(back.task.task, task);
+    EXPECT_EQ(back.task.path, incoming(inbox));
+
+    // AND done here, then not done again, moves the status with it
+    task.record[FieldDone] = "Done";
+    task.record[FieldDueDate] = "1/6/2027";
+    const std::string done = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, text);
+    EXPECT_NE(done.find("STATUS:COMPLETED"), std::string::npos) << done;
+    EXPECT_NE(done.find("DUE;VALUE=DATE:20270106"), std::string::npos) << done;
+    task.record[FieldDone] = "";
+    std::string completed = done;
+    completed.replace(completed.find("END:VTODO"), 9, "COMPLETED:20270101T000000Z\r\nPERCENT-COMPLETE:100\r\nEND:VTODO");
+    ASSERT_EQ(readTodoObject(completed, "M/d/yyyy").task.task.record[FieldDone], "Done");
+    const std::string open = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, completed);
+    EXPECT_EQ(readTodoObject(open, "M/d/yyyy").task.task, task) << open;
+    EXPECT_EQ(open.find("PERCENT-COMPLETE"), std::string::npos) << open;
+}

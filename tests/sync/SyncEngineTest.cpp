@@ -87,14 +87,15 @@ TEST(SyncEngine, WithoutASyncTokenTheListedEtagsFindTheChangesOnEitherSide)
     const int fetchesBefore = server.count("REPORT");
     const SyncOutcome outcome = sync(store, server.url());
 
-    // THEN each side has the other's change, and only the changed object was fetched
+    // THEN each side has the other's change; only the object changed there
+    // was fetched, and the one sent, to be changed rather than replaced
     EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
     EXPECT_EQ(outcome.sent, 1);
     EXPECT_EQ(outcome.received, 1);
     EXPECT_EQ(outcome.conflicts, 0);
     EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf({"Report v2", "Call Bob"}));
     EXPECT_TRUE(server.objects.at("/c/u-report.ics").body.contains("SUMMARY:Report v2"));
-    EXPECT_EQ(server.count("REPORT") - fetchesBefore, 1);
+    EXPECT_EQ(server.count("REPORT") - fetchesBefore, 2);
     EXPECT_EQ(server.requests.back().method, "PUT");
     EXPECT_EQ(outcome.waiting, 0);
 }
@@ -255,4 +256,28 @@ TEST(SyncEngine, NothingIsSyncedWhileACategoryCannotBeRead)
     EXPECT_TRUE(outcome.status.contains(QLatin1String("cannot all be read"))) << outcome.status.toStdString();
     EXPECT_EQ(server.objects.size(), 2u);
     EXPECT_EQ(store.values(), before);
+}
+
+TEST(SyncEngine, ATaskChangedHereKeepsWhatAnotherProgramPutInItsObject)
+{
+    // GIVEN a phone's task with an alarm, taken in by a first sync
+    FakeCalDav server;
+    server.put("/c/phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
+                               "SUMMARY:Buy milk\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Milk\r\n"
+                               "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).received, 1);
+
+    // WHEN it is changed here, and the next sync sends it
+    store.SaveSetting("1_Root_2", listOf({"Buy oat milk"}));
+    const int fetches = server.count("REPORT");
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN the server's object has the new text and still its alarm
+    EXPECT_EQ(outcome.sent, 1);
+    const QByteArray body = server.objects.at("/c/phone.ics").body;
+    EXPECT_TRUE(body.contains("SUMMARY:Buy oat milk")) << body.constData();
+    EXPECT_TRUE(body.contains("TRIGGER:-PT15M")) << body.constData();
+    // The object was fetched to be changed, not only listed.
+    EXPECT_EQ(server.count("REPORT") - fetches, 1);
 }

@@ -24,6 +24,9 @@ constexpr int FetchBatch = 200;
 constexpr int MostRounds = 3;
 // Rounds that take the parts of a list of changes the server splits.
 constexpr int MostParts = 100;
+// At least this many tasks synced before, all gone from the collection at
+// once, mean a collection replaced rather than emptied task by task.
+constexpr int MostVanishedAtOnce = 10;
 // Answers recorded in "Sync State" between writes of it while sending.
 constexpr int FlushEvery = 100;
 // How often a change here waiting for the window asks again.
@@ -380,6 +383,32 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         useFetched(item.object.uid, item);
     }
 
+    // A collection that lost every task this machine synced was replaced
+    // or emptied at once (deleted and made again, a server restored from
+    // nothing), not cleared one task at a time by someone: the tasks here
+    // are sent to it again rather than deleted here.
+    std::map<std::string, SyncEntry> known = state_.entries;
+    int confirmed = 0;
+    int vanished = 0;
+    for (const auto& [uid, entry] : known) {
+        if (entry.etag.empty())
+            continue;
+        ++confirmed;
+        vanished += server.at(uid).side == ServerSide::Absent;
+    }
+    if (confirmed >= MostVanishedAtOnce && vanished == confirmed) {
+        for (const auto& [uid, entry] : state_.entries) {
+            if (server.at(uid).side == ServerSide::Absent) {
+                server.erase(uid);
+                known.erase(uid);
+                plan.state.entries.erase(uid);
+            }
+        }
+        plan.notices << tr("The collection no longer holds any of the %1 tasks synced before; the tasks here are "
+                           "sent to it again rather than deleted.")
+                            .arg(confirmed);
+    }
+
     LocalEdit edit(local);
     std::vector<std::string> sendUids;
     std::vector<std::string> takenUids;
@@ -391,11 +420,11 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
     std::vector<std::pair<std::string, UidCase>> cases;
     std::vector<IncomingPath> landing;
     for (const std::string& uid : uids) {
-        const auto entry = state_.entries.find(uid);
+        const auto entry = known.find(uid);
         const auto s = server.find(uid);
         UidCase c;
         c.localHash = local.hashOf(uid);
-        if (entry != state_.entries.end())
+        if (entry != known.end())
             c.entry = entry->second;
         if (s != server.end()) {
             c.server = s->second.side;

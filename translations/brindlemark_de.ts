@@ -886,5 +886,9 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
         <source>The server&apos;s tasks to change could not be read.</source>
         <translation>Die zu ändernden Aufgaben vom Server konnten nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
+        <translation>Die Sammlung enthält keine der %1 zuvor synchronisierten Aufgaben mehr; die Aufgaben hier werden erneut dorthin gesendet statt gelöscht.</translation>
+    </message>
 </context>
 </TS>

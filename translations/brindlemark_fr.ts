@@ -886,5 +886,9 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
         <source>The server&apos;s tasks to change could not be read.</source>
         <translation>Les tâches à modifier n’ont pas pu être lues sur le serveur.</translation>
     </message>
+    <message>
+        <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
+        <translation>La collection ne contient plus aucune des %1 tâches synchronisées auparavant ; les tâches d’ici y sont renvoyées au lieu d’être supprimées.</translation>
+    </message>
 </context>
 </TS>

@@ -281,3 +281,30 @@ TEST(SyncEngine, ATaskChangedHereKeepsWhatAnotherProgramPutInItsObject)
     // The object was fetched to be changed, not only listed.
     EXPECT_EQ(server.count("REPORT") - fetches, 1);
 }
+
+TEST(SyncEngine, ACollectionThatLostEveryTaskIsFilledAgainNotFollowed)
+{
+    // GIVEN twelve tasks synced, then the collection emptied at once
+    FakeCalDav server;
+    MemorySettingsStore store;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12; ++i)
+        texts.push_back("Task " + std::to_string(i));
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    store.SaveSetting("1_Root_1", listOf(texts));
+    ASSERT_EQ(sync(store, server.url()).sent, 12);
+    server.objects.clear();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced);
+    EXPECT_EQ(outcome.removedHere, 0);
+    EXPECT_EQ(outcome.sent, 12);
+    EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf(texts));
+    EXPECT_EQ(server.objects.size(), 12u);
+    EXPECT_EQ(outcome.notices.filter(QStringLiteral("no longer holds any")).size(), 1);
+
+    // AND one task deleted there is still deleted here
+    server.objects.erase(server.objects.begin());
+    EXPECT_EQ(sync(store, server.url()).removedHere, 1);
+}

@@ -153,13 +153,13 @@ bool replaceSeparators(IncomingTask& task)
     for (std::string& field : task.task.extraFields)
         replaceTaskSeparators(field, replaced);
     for (IncomingLevel& level : task.path) {
-        for (char& c : level.name) {
-            if (c == ';' || c == '^') {
-                replaced = true;
-                c = '\x01';
-            }
+        std::string name;
+        for (const char c : level.name) {
+            const bool separator = c == ';' || c == '^';
+            replaced = replaced || separator;
+            name += separator ? std::string(SeparatorStandIn) : std::string(1, c);
         }
-        replaceAll(level.name, "\x01", SeparatorStandIn, replaced);
+        level.name = std::move(name);
     }
     return replaced;
 }

@@ -305,7 +305,6 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         ServerSide side = ServerSide::Absent;
         QString href;
         QByteArray etag;
-        const Fetched* fetched = nullptr;
         IncomingTask task;
         std::string hash;
     };
@@ -317,7 +316,6 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         Server& s = server[uid];
         s.href = item.href;
         s.etag = item.etag;
-        s.fetched = &item;
         s.task = item.object.task;
         if (replaceSeparators(s.task))
             plan.notices << tr("\"%1\" came with text that cannot be stored as it is; a %2 stands in for it.")

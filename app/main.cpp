@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/SyncCommands.h"
 #include "core/AppError.h"
 #include "core/SettingsStore.h"
 #include "core/SettingsStoreFactory.h"
@@ -16,6 +17,7 @@
 #include "ui/seams/AppContext.h"
 #include "ui/seams/Translations.h"
 #include "ui/seams/RegionalDate.h"
+#include "ui/seams/SecretStore.h"
 #include "ui/seams/WindowKit.h"
 
 using brindlemark::ExchangeFormat;
@@ -111,6 +113,13 @@ struct Options {
         QStringLiteral("Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark "
                        "imports them in its window."),
         QStringLiteral("FILE")};
+    QCommandLineOption syncSetup{QStringLiteral("sync-setup"),
+        QStringLiteral("Sync the tasks with the CalDAV collection at URL as the user named after it (--sync-setup URL "
+                       "USER); the password is asked for and kept in the desktop's secret store."),
+        QStringLiteral("URL")};
+    QCommandLineOption sync{QStringLiteral("sync"),
+        QStringLiteral("Sync the tasks with the collection set up once, and end; a running Brindlemark syncs in its "
+                       "window. Without a secret store the password is taken from BRINDLEMARK_SYNC_PASSWORD.")};
     QCommandLineOption help;
     QCommandLineOption version;
 
@@ -119,11 +128,14 @@ struct Options {
         parser.setApplicationDescription(QStringLiteral("A to-do list: tasks in a tree of categories."));
         parser.addOption(exportFile);
         parser.addOption(importFile);
+        parser.addOption(syncSetup);
+        parser.addOption(sync);
     }
 
     bool wantWindow() const
     {
-        return !parser.isSet(exportFile) && !parser.isSet(importFile) && !parser.isSet(help) && !parser.isSet(version);
+        return !parser.isSet(exportFile) && !parser.isSet(importFile) && !parser.isSet(syncSetup) && !parser.isSet(sync)
+            && !parser.isSet(help) && !parser.isSet(version);
     }
 };
 
@@ -153,11 +165,45 @@ int main(int argc, char* argv[])
         say(stderr, QStringLiteral("Give --export or --import, not both."));
         return ExitNothingDone;
     }
+    const int commands = int(options.parser.isSet(options.exportFile)) + int(options.parser.isSet(options.importFile))
+        + int(options.parser.isSet(options.syncSetup)) + int(options.parser.isSet(options.sync));
+    if (commands > 1) {
+        say(stderr, QStringLiteral("Give --sync-setup or --sync on its own."));
+        return ExitNothingDone;
+    }
     // Reading the store while another Brindlemark runs on it is safe.
     if (options.parser.isSet(options.exportFile))
         return exportTo(options.parser.value(options.exportFile), *store);
 
     SingleInstance instance(QFile::decodeName(store->location().c_str()));
+    if (options.parser.isSet(options.syncSetup) || options.parser.isSet(options.sync)) {
+        // Only the program holding the store writes it; a running window
+        // syncs when asked and keeps its own set-up.
+        const bool setup = options.parser.isSet(options.syncSetup);
+        if (!setup && !syncIsSetUp(*store))
+            return ExitNothingDone;
+        if (!setup)
+            instance.handOverSync();
+        switch (instance.claim()) {
+        case SingleInstance::Claim::First:
+            break;
+        case SingleInstance::Claim::HandedOver:
+            if (setup) {
+                say(stderr, QStringLiteral("Brindlemark is running: set up sync from its window (Sync... in the list's menu)."));
+                return ExitNothingDone;
+            }
+            say(stdout, QStringLiteral("Brindlemark is running; it syncs in its window."));
+            return ExitDone;
+        case SingleInstance::Claim::Unreachable:
+            say(stderr, instance.problem());
+            return ExitNothingDone;
+        }
+        KeychainSecretStore secrets;
+        if (setup)
+            return syncSetup(*store, secrets, options.parser.value(options.syncSetup),
+                options.parser.positionalArguments().value(0));
+        return syncOnce(*store, secrets);
+    }
     if (options.parser.isSet(options.importFile)) {
         const QString path = QFileInfo(options.parser.value(options.importFile)).absoluteFilePath();
         if (!formatOfName(path))
@@ -200,7 +246,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     SystemRandomDraw random;
     DesktopUrlLauncher launcher;
-    AppContext context{*store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher};
+    KeychainSecretStore secrets;
+    AppContext context{*store, prompts, clock, QCoreApplication::applicationDirPath(), random, launcher, &secrets};
 
     Form1 form(context);
     form.Form_Load();
@@ -211,6 +258,7 @@ int main(int argc, char* argv[])
         form.cSysTray1_MouseUp(0, 0);
         form.importFile(path);
     });
+    QObject::connect(&instance, &SingleInstance::syncRequested, &form, &Form1::syncNow);
     form.show();
     return app->exec();
 }

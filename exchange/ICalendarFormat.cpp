@@ -177,12 +177,11 @@ std::vector<std::string> typeNames(std::string_view type)
     return names;
 }
 
-icalcomponent* todoOf(const StoredCategory& category, const StoredTask& task, std::size_t row,
+icalcomponent* todoOf(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,
     const std::string& dateFormat, std::time_t now)
 {
     const TaskRecord& record = task.record;
     icalcomponent* todo = icalcomponent_new_vtodo();
-    const std::string uid = "brindlemark-" + utcStamp(now) + "-" + category.node.key + "-" + std::to_string(row);
     icalcomponent_add_property(todo, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(
         todo, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone())));
@@ -205,7 +204,7 @@ icalcomponent* todoOf(const StoredCategory& category, const StoredTask& task, st
         icalcomponent_add_property(todo, icalproperty_new_description(record[FieldNotes].c_str()));
     if (record[FieldDone] == DoneText)
         icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-    addX(todo, CategoryProperty, encodeCategory(category.path));
+    addX(todo, CategoryProperty, encodeCategory(path));
     addX(todo, RecordProperty, encodeRecord(task));
     return todo;
 }
@@ -261,13 +260,12 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
 
     IncomingTask task;
     task.position = position;
+    // Without one the path stays empty: the reader decides where it goes.
     if (const char* value = xValue(todo, CategoryProperty)) {
         auto path = decodeCategory(value);
         if (!path)
             return std::string(CategoryProperty) + " cannot be read";
         task.path = std::move(*path);
-    } else {
-        task.path = {IncomingLevel{{}, ImportedCategoryName}};
     }
 
     TaskRecord& record = task.task.record;
@@ -336,6 +334,77 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     return task;
 }
 
+// A repeating to-do keeps its changed occurrences beside it under the
+// same UID; the one without RECURRENCE-ID is the to-do itself.
+icalcomponent* masterTodo(icalcomponent* calendar)
+{
+    icalcomponent* todo = nullptr;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
+        if (!todo || (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)
+                         && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)))
+            todo = c;
+    }
+    return todo;
+}
+
+void removeAll(icalcomponent* component, icalproperty_kind kind, const char* xName = nullptr)
+{
+    std::vector<icalproperty*> gone;
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p;
+         p = icalcomponent_get_next_property(component, kind)) {
+        const char* name = xName ? icalproperty_get_x_name(p) : nullptr;
+        if (!xName || (name && std::string_view(name) == xName))
+            gone.push_back(p);
+    }
+    for (icalproperty* p : gone) {
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+}
+
+bool sameDay(icalproperty* a, icalproperty* b)
+{
+    const icaltimetype x = icalproperty_get_due(a);
+    const icaltimetype y = icalproperty_get_due(b);
+    return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+
+// Puts what the task says into another program's to-do and keeps the rest
+// of it: alarms, repetition, its own properties, its status while the task
+// is not done, and a due time on the task's due day.
+void mergeInto(icalcomponent* old, icalcomponent* fresh)
+{
+    icalproperty* oldDue = icalcomponent_get_first_property(old, ICAL_DUE_PROPERTY);
+    icalproperty* freshDue = icalcomponent_get_first_property(fresh, ICAL_DUE_PROPERTY);
+    if (oldDue && freshDue && sameDay(oldDue, freshDue))
+        removeAll(fresh, ICAL_DUE_PROPERTY);
+    else
+        removeAll(old, ICAL_DUE_PROPERTY);
+    icalproperty* oldStatus = icalcomponent_get_first_property(old, ICAL_STATUS_PROPERTY);
+    const bool done = icalcomponent_get_first_property(fresh, ICAL_STATUS_PROPERTY) != nullptr;
+    if (done || (oldStatus && icalproperty_get_status(oldStatus) == ICAL_STATUS_COMPLETED))
+        removeAll(old, ICAL_STATUS_PROPERTY);
+    if (!done) {
+        // Either would read as done.
+        removeAll(old, ICAL_COMPLETED_PROPERTY);
+        removeAll(old, ICAL_PERCENTCOMPLETE_PROPERTY);
+    }
+    for (const icalproperty_kind kind : {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY,
+             ICAL_PRIORITY_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
+        removeAll(old, kind);
+    for (const char* name : {CategoryProperty, RecordProperty})
+        removeAll(old, ICAL_X_PROPERTY, name);
+    std::vector<icalproperty*> moved;
+    for (icalproperty* p = icalcomponent_get_first_property(fresh, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(fresh, ICAL_ANY_PROPERTY))
+        moved.push_back(p);
+    for (icalproperty* p : moved) {
+        icalcomponent_remove_property(fresh, p);
+        icalcomponent_add_property(old, p);
+    }
+}
+
 }  // namespace
 
 std::string encodePiece(std::string_view text)
@@ -387,6 +456,59 @@ std::optional<std::string> decodePiece(std::string_view text)
     return out;
 }
 
+std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,
+    const std::string& dateFormat, std::time_t now, const std::string& base)
+{
+    Component calendar(base.empty() ? nullptr : icalparser_parse_string(base.c_str()));
+    icalcomponent* old = nullptr;
+    if (calendar && icalcomponent_isa(calendar.get()) == ICAL_VCALENDAR_COMPONENT)
+        old = masterTodo(calendar.get());
+    if (!old) {
+        calendar.reset(icalcomponent_new_vcalendar());
+        icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_component(calendar.get(), todoOf(path, task, uid, dateFormat, now));
+    } else {
+        mergeInto(old, Component(todoOf(path, task, uid, dateFormat, now)).get());
+    }
+    const std::unique_ptr<char, CharFree> text(icalcomponent_as_ical_string_r(calendar.get()));
+    return text ? std::string(text.get()) : std::string();
+}
+
+TodoObject readTodoObject(const std::string& text, const std::string& dateFormat)
+{
+    TodoObject object;
+    const Component root(icalparser_parse_string(text.c_str()));
+    icalcomponent* calendar = nullptr;
+    if (root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT)
+        calendar = root.get();
+    else if (root)
+        calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+    if (!calendar) {
+        object.problem = "it holds no complete VCALENDAR";
+        return object;
+    }
+    icalcomponent* todo = masterTodo(calendar);
+    if (!todo) {
+        object.kind = TodoObject::Kind::NoTask;
+        return object;
+    }
+    const char* uid = icalcomponent_get_uid(todo);
+    if (!uid || !*uid) {
+        object.problem = "the to-do has no UID";
+        return object;
+    }
+    object.uid = uid;
+    auto read = readTodo(todo, 1, dateFormat);
+    if (auto* problem = std::get_if<std::string>(&read)) {
+        object.problem = std::move(*problem);
+        return object;
+    }
+    object.kind = TodoObject::Kind::Task;
+    object.task = std::move(std::get<IncomingTask>(read));
+    return object;
+}
+
 std::string exportICalendar(const SettingsStore& store, const std::string& dateFormat)
 {
     const std::vector<StoredCategory> categories = readStoredCategories(store);
@@ -398,9 +520,12 @@ std::string exportICalendar(const SettingsStore& store, const std::string& dateF
     for (const StoredCategory& category : categories)
         addX(calendar.get(), NodeProperty, encodeCategory(category.path));
     for (const StoredCategory& category : categories)
-        for (std::size_t row = 0; row < category.tasks.size(); ++row)
+        for (std::size_t row = 0; row < category.tasks.size(); ++row) {
+            const std::string uid =
+                "brindlemark-" + utcStamp(now) + "-" + category.node.key + "-" + std::to_string(row + 1);
             icalcomponent_add_component(
-                calendar.get(), todoOf(category, category.tasks[row], row + 1, dateFormat, now));
+                calendar.get(), todoOf(category.path, category.tasks[row], uid, dateFormat, now));
+        }
 
     const std::unique_ptr<char, CharFree> text(icalcomponent_as_ical_string_r(calendar.get()));
     return text ? std::string(text.get()) : std::string();
@@ -445,10 +570,14 @@ std::optional<ImportBatch> readICalendar(const std::string& contents, const std:
             if (icalcomponent_isa(c) != ICAL_VTODO_COMPONENT)
                 continue;
             auto todo = readTodo(c, position, dateFormat);
-            if (auto* problem = std::get_if<std::string>(&todo))
+            if (auto* problem = std::get_if<std::string>(&todo)) {
                 batch.problems.push_back({position, std::move(*problem)});
-            else
-                batch.tasks.push_back(std::move(std::get<IncomingTask>(todo)));
+                continue;
+            }
+            IncomingTask& task = std::get<IncomingTask>(todo);
+            if (task.path.empty())
+                task.path = {IncomingLevel{{}, ImportedCategoryName}};
+            batch.tasks.push_back(std::move(task));
         }
     }
     return batch;

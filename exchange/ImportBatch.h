@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct ImportBatch {
 
 // The category of a task the file names none for.
 inline constexpr const char* ImportedCategoryName = "Imported";
+
+// Why the task cannot be stored as it is: a category name or a field that
+// is not UTF-8 text or holds a stored separator, or an empty category name.
+std::optional<std::string> incomingTaskProblem(const IncomingTask& task);
 
 // Checks the batch's texts, finds or plans every category and, unless
 // there are problems and !applyDespiteProblems, writes the tasks, then the

@@ -18,6 +18,7 @@ constexpr QByteArrayView RaiseMessage = "raise\n";
 // Followed by the percent-encoded UTF-8 path, so any file name fits on the
 // message's one line.
 constexpr QByteArrayView ImportMessage = "import ";
+constexpr QByteArrayView SyncMessage = "sync\n";
 constexpr QByteArrayView Acknowledgement = "ok\n";
 // A holder busy with a dialog or a slow disk still answers within this.
 constexpr int AnswerWithinMs = 5000;
@@ -67,6 +68,11 @@ SingleInstance::SingleInstance(const QString& storeLocation, QObject* parent)
 void SingleInstance::handOverImport(const QString& absolutePath)
 {
     handOverMessage_ = ImportMessage.toByteArray() + absolutePath.toUtf8().toPercentEncoding() + '\n';
+}
+
+void SingleInstance::handOverSync()
+{
+    handOverMessage_ = SyncMessage.toByteArray();
 }
 
 SingleInstance::~SingleInstance()
@@ -195,10 +201,11 @@ void SingleInstance::answer(QLocalSocket* socket)
         importPath = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
     }
     const bool raise = message == RaiseMessage;
+    const bool sync = message == SyncMessage;
     // Left unanswered, a message that names no file makes the later start
     // say that this program did not answer.
     const bool import = QDir::isAbsolutePath(importPath);
-    if (raise || import) {
+    if (raise || import || sync) {
         socket->write(Acknowledgement.data(), Acknowledgement.size());
         socket->flush();
     }
@@ -209,4 +216,6 @@ void SingleInstance::answer(QLocalSocket* socket)
         emit activationRequested();
     else if (import)
         emit importRequested(importPath);
+    else if (sync)
+        emit syncRequested();
 }

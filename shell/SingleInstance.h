@@ -43,6 +43,9 @@ public:
     // the holder may write the store.
     void handOverImport(const QString& absolutePath);
 
+    // Makes the hand-over of a later claim ask the holder to sync now.
+    void handOverSync();
+
     // Why the claim was Unreachable, or why the store is held unguarded.
     QString problem() const { return problem_; }
     QString lockPath() const { return lockPath_; }
@@ -54,6 +57,8 @@ signals:
     // A later start asked for the tasks of the file at this absolute path
     // to be imported.
     void importRequested(const QString& path);
+    // A later start asked for a sync.
+    void syncRequested();
 
 private:
     bool handOver();

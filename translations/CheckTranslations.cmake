@@ -1,13 +1,16 @@
-# Runs lupdate over the window sources into copies of the shipped .ts files
+# Runs lupdate over the window and sync sources into copies of the shipped .ts files
 # and fails when it finds a text that is new, unfinished or obsolete.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-file(GLOB_RECURSE sources ${SOURCE_DIR}/ui/*.cpp ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/shell/*.h)
+file(GLOB_RECURSE sources ${SOURCE_DIR}/ui/*.cpp ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/shell/*.h
+  ${SOURCE_DIR}/sync/*.cpp ${SOURCE_DIR}/sync/*.h)
 set(problems "")
 foreach(language de fr)
   set(copy "${WORK_DIR}/brindlemark_${language}.ts")
   file(COPY_FILE "${SOURCE_DIR}/translations/brindlemark_${language}.ts" "${copy}")
-  execute_process(COMMAND "${LUPDATE}" ${sources} -locations none -ts "${copy}"
+  # The project root as include path, as the build gives it, so that a
+  # class in a namespace gets the context tr() uses at run time.
+  execute_process(COMMAND "${LUPDATE}" ${sources} -I "${SOURCE_DIR}" -locations none -ts "${copy}"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "lupdate failed for ${language}: ${err}")

@@ -464,6 +464,74 @@ Die übrigen %3 Aufgaben importieren?</translation>
         <source>The file could not be imported completely.</source>
         <translation>Die Datei konnte nicht vollständig importiert werden.</translation>
     </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchronisieren …</translation>
+    </message>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Diese Arbeitsumgebung hat keinen Schlüsselbund, daher kann Brindlemark das Passwort nicht aufbewahren; es fragt bei jedem Start danach.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Das Passwort für die Synchronisation ist nicht im Schlüsselbund.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Der Schlüsselbund hat das Passwort für die Synchronisation nicht herausgegeben: %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Die Synchronisationseinstellungen wurden inzwischen von einem anderen Programm geändert; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Die Synchronisationseinstellungen konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Der Schlüsselbund hat das Passwort nicht aufbewahrt: %1
+
+Brindlemark fragt beim nächsten Start danach.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>Die Synchronisation wurde nicht abgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisiert %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 Änderung wartet</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 Änderungen warten</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — offline, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — Passwort abgelehnt, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — nicht synchronisiert, %2</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -615,6 +683,29 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     </message>
 </context>
 <context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>Brindlemark keeps your tasks in step with a CalDAV collection of tasks, such as a task list of Nextcloud or Radicale. Leave the address empty to stop syncing.</source>
+        <translation>Brindlemark hält Ihre Aufgaben mit einer CalDAV-Aufgabensammlung abgeglichen, etwa einer Aufgabenliste von Nextcloud oder Radicale. Lassen Sie die Adresse leer, um die Synchronisation zu beenden.</translation>
+    </message>
+    <message>
+        <source>Collection address:</source>
+        <translation>Adresse der Sammlung:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+</context>
+<context>
     <name>TaskListModel</name>
     <message>
         <source>Highest</source>
@@ -639,6 +730,165 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     <message>
         <source>Done</source>
         <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>brindlemark::SyncEngine</name>
+    <message>
+        <source>The tasks could not be read: %1</source>
+        <translation>Die Aufgaben konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the collection</source>
+        <translation>die Sammlung</translation>
+    </message>
+    <message>
+        <source>The server&apos;s description of %1 could not be read.</source>
+        <translation>Die Beschreibung von %1 durch den Server konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 is no calendar collection: give the address of a task list.</source>
+        <translation>%1 ist keine Kalendersammlung: Geben Sie die Adresse einer Aufgabenliste an.</translation>
+    </message>
+    <message>
+        <source>%1 holds events only, no tasks: give the address of a task list.</source>
+        <translation>%1 enthält nur Termine, keine Aufgaben: Geben Sie die Adresse einer Aufgabenliste an.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s list of changes could not be read.</source>
+        <translation>Die Liste der Änderungen vom Server konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>the list of changes</source>
+        <translation>die Liste der Änderungen</translation>
+    </message>
+    <message>
+        <source>the list of tasks</source>
+        <translation>die Liste der Aufgaben</translation>
+    </message>
+    <message>
+        <source>The server&apos;s list of tasks could not be read.</source>
+        <translation>Die Liste der Aufgaben vom Server konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>the changed tasks</source>
+        <translation>die geänderten Aufgaben</translation>
+    </message>
+    <message>
+        <source>The server&apos;s changed tasks could not be read.</source>
+        <translation>Die geänderten Aufgaben vom Server konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The categories cannot all be read (%1); nothing is synced until they can, so that no task is taken for deleted.</source>
+        <translation>Nicht alle Kategorien können gelesen werden (%1); bis dahin wird nichts synchronisiert, damit keine Aufgabe für gelöscht gehalten wird.</translation>
+    </message>
+    <message>
+        <source>The tasks could not be stored: %1</source>
+        <translation>Die Aufgaben konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The tasks kept changing while they were synced; the next sync tries again.</source>
+        <translation>Die Aufgaben änderten sich während der Synchronisation fortwährend; die nächste Synchronisation versucht es erneut.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
+        <translation>„%1“ kam mit Text, der so nicht gespeichert werden kann; ein %2 steht stattdessen da.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; on the server was left out: %2.</source>
+        <translation>„%1“ auf dem Server wurde ausgelassen: %2.</translation>
+    </message>
+    <message>
+        <source>%1 on the server was left out: %2.</source>
+        <translation>%1 auf dem Server wurde ausgelassen: %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is on the server twice; %2 was left out.</source>
+        <translation>„%1“ ist zweimal auf dem Server; %2 wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was left on the server: its category holds as many tasks as it can.</source>
+        <translation>„%1“ blieb auf dem Server: Seine Kategorie enthält bereits so viele Aufgaben wie möglich.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed here and on the server; both versions are kept, the server&apos;s marked %2.</source>
+        <translation>„%1“ wurde hier und auf dem Server geändert; beide Fassungen bleiben erhalten, die des Servers mit %2 markiert.</translation>
+    </message>
+    <message>
+        <source>The server refused &quot;%1&quot; (409): %2</source>
+        <translation>Der Server hat „%1“ abgelehnt (409): %2</translation>
+    </message>
+    <message>
+        <source>The server refused a task (%1): %2</source>
+        <translation>Der Server hat eine Aufgabe abgelehnt (%1): %2</translation>
+    </message>
+    <message>
+        <source>a task</source>
+        <translation>eine Aufgabe</translation>
+    </message>
+    <message>
+        <source>The server refused to delete a task (%1): %2</source>
+        <translation>Der Server hat das Löschen einer Aufgabe abgelehnt (%1): %2</translation>
+    </message>
+    <message>
+        <source>a deletion</source>
+        <translation>eine Löschung</translation>
+    </message>
+    <message>
+        <source>Another sync of these tasks ran at the same time; the next sync finishes this one.</source>
+        <translation>Gleichzeitig lief eine andere Synchronisation dieser Aufgaben; die nächste Synchronisation schließt diese ab.</translation>
+    </message>
+    <message>
+        <source>The sync state could not be stored: %1</source>
+        <translation>Der Synchronisationsstand konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Some tasks kept changing on the server while they were synced; the next sync takes them.</source>
+        <translation>Einige Aufgaben änderten sich während der Synchronisation fortwährend auf dem Server; die nächste Synchronisation übernimmt sie.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was refused: %2</source>
+        <translation>Das Zertifikat von %1 wurde abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time.</source>
+        <translation>%1 hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2</source>
+        <translation>%1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 refused the user name or password.</source>
+        <translation>%1 hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>%1 refused access to %2 (403).</source>
+        <translation>%1 hat den Zugriff auf %2 verweigert (403).</translation>
+    </message>
+    <message>
+        <source>There is no collection at %1 (404).</source>
+        <translation>Unter %1 gibt es keine Sammlung (404).</translation>
+    </message>
+    <message>
+        <source>%1 has no room left for the tasks (507).</source>
+        <translation>%1 hat keinen Platz mehr für die Aufgaben (507).</translation>
+    </message>
+    <message>
+        <source>%1 answered %2 to the request for %3.</source>
+        <translation>%1 hat auf die Anfrage nach %3 mit %2 geantwortet.</translation>
+    </message>
+    <message>
+        <source>the tasks to change</source>
+        <translation>die zu ändernden Aufgaben</translation>
+    </message>
+    <message>
+        <source>The server&apos;s tasks to change could not be read.</source>
+        <translation>Die zu ändernden Aufgaben vom Server konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
+        <translation>Die Sammlung enthält keine der %1 zuvor synchronisierten Aufgaben mehr; die Aufgaben hier werden erneut dorthin gesendet statt gelöscht.</translation>
     </message>
 </context>
 </TS>

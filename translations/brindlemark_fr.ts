@@ -464,6 +464,74 @@ Importer les %3 autres tâches ?</translation>
         <source>The file could not be imported completely.</source>
         <translation>Le fichier n’a pas pu être importé entièrement.</translation>
     </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchroniser…</translation>
+    </message>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
+
+Brindlemark le demandera au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>La synchronisation n’a pas abouti : %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisé à %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 modification en attente</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 modifications en attente</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — hors ligne, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — mot de passe refusé, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — non synchronisé, %2</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -615,6 +683,29 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
     </message>
 </context>
 <context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>Brindlemark keeps your tasks in step with a CalDAV collection of tasks, such as a task list of Nextcloud or Radicale. Leave the address empty to stop syncing.</source>
+        <translation>Brindlemark tient vos tâches à jour avec une collection de tâches CalDAV, par exemple une liste de tâches de Nextcloud ou de Radicale. Laissez l’adresse vide pour arrêter la synchronisation.</translation>
+    </message>
+    <message>
+        <source>Collection address:</source>
+        <translation>Adresse de la collection :</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d’utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+</context>
+<context>
     <name>TaskListModel</name>
     <message>
         <source>Highest</source>
@@ -639,6 +730,165 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
     <message>
         <source>Done</source>
         <translation>Faite</translation>
+    </message>
+</context>
+<context>
+    <name>brindlemark::SyncEngine</name>
+    <message>
+        <source>The tasks could not be read: %1</source>
+        <translation>Les tâches n’ont pas pu être lues : %1</translation>
+    </message>
+    <message>
+        <source>the collection</source>
+        <translation>la collection</translation>
+    </message>
+    <message>
+        <source>The server&apos;s description of %1 could not be read.</source>
+        <translation>La description de %1 par le serveur n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>%1 is no calendar collection: give the address of a task list.</source>
+        <translation>%1 n’est pas une collection de calendrier : indiquez l’adresse d’une liste de tâches.</translation>
+    </message>
+    <message>
+        <source>%1 holds events only, no tasks: give the address of a task list.</source>
+        <translation>%1 ne contient que des événements, aucune tâche : indiquez l’adresse d’une liste de tâches.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s list of changes could not be read.</source>
+        <translation>La liste des modifications du serveur n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>the list of changes</source>
+        <translation>la liste des modifications</translation>
+    </message>
+    <message>
+        <source>the list of tasks</source>
+        <translation>la liste des tâches</translation>
+    </message>
+    <message>
+        <source>The server&apos;s list of tasks could not be read.</source>
+        <translation>La liste des tâches du serveur n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>the changed tasks</source>
+        <translation>les tâches modifiées</translation>
+    </message>
+    <message>
+        <source>The server&apos;s changed tasks could not be read.</source>
+        <translation>Les tâches modifiées du serveur n’ont pas pu être lues.</translation>
+    </message>
+    <message>
+        <source>The categories cannot all be read (%1); nothing is synced until they can, so that no task is taken for deleted.</source>
+        <translation>Toutes les catégories ne peuvent pas être lues (%1) ; rien n’est synchronisé d’ici là, afin qu’aucune tâche ne soit prise pour supprimée.</translation>
+    </message>
+    <message>
+        <source>The tasks could not be stored: %1</source>
+        <translation>Les tâches n’ont pas pu être enregistrées : %1</translation>
+    </message>
+    <message>
+        <source>The tasks kept changing while they were synced; the next sync tries again.</source>
+        <translation>Les tâches changeaient sans cesse pendant la synchronisation ; la prochaine synchronisation réessaiera.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
+        <translation>« %1 » contenait du texte qui ne peut pas être enregistré tel quel ; un %2 le remplace.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; on the server was left out: %2.</source>
+        <translation>« %1 » sur le serveur a été laissé de côté : %2.</translation>
+    </message>
+    <message>
+        <source>%1 on the server was left out: %2.</source>
+        <translation>%1 sur le serveur a été laissé de côté : %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is on the server twice; %2 was left out.</source>
+        <translation>« %1 » figure deux fois sur le serveur ; %2 a été laissé de côté.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was left on the server: its category holds as many tasks as it can.</source>
+        <translation>« %1 » est resté sur le serveur : sa catégorie contient déjà autant de tâches que possible.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed here and on the server; both versions are kept, the server&apos;s marked %2.</source>
+        <translation>« %1 » a été modifié ici et sur le serveur ; les deux versions sont conservées, celle du serveur marquée %2.</translation>
+    </message>
+    <message>
+        <source>The server refused &quot;%1&quot; (409): %2</source>
+        <translation>Le serveur a refusé « %1 » (409) : %2</translation>
+    </message>
+    <message>
+        <source>The server refused a task (%1): %2</source>
+        <translation>Le serveur a refusé une tâche (%1) : %2</translation>
+    </message>
+    <message>
+        <source>a task</source>
+        <translation>une tâche</translation>
+    </message>
+    <message>
+        <source>The server refused to delete a task (%1): %2</source>
+        <translation>Le serveur a refusé de supprimer une tâche (%1) : %2</translation>
+    </message>
+    <message>
+        <source>a deletion</source>
+        <translation>une suppression</translation>
+    </message>
+    <message>
+        <source>Another sync of these tasks ran at the same time; the next sync finishes this one.</source>
+        <translation>Une autre synchronisation de ces tâches tournait en même temps ; la prochaine synchronisation achèvera celle-ci.</translation>
+    </message>
+    <message>
+        <source>The sync state could not be stored: %1</source>
+        <translation>L’état de synchronisation n’a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Some tasks kept changing on the server while they were synced; the next sync takes them.</source>
+        <translation>Certaines tâches changeaient sans cesse sur le serveur pendant la synchronisation ; la prochaine synchronisation les reprendra.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was refused: %2</source>
+        <translation>Le certificat de %1 a été refusé : %2</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time.</source>
+        <translation>%1 n’a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2</source>
+        <translation>%1 est injoignable : %2</translation>
+    </message>
+    <message>
+        <source>%1 refused the user name or password.</source>
+        <translation>%1 a refusé le nom d’utilisateur ou le mot de passe.</translation>
+    </message>
+    <message>
+        <source>%1 refused access to %2 (403).</source>
+        <translation>%1 a refusé l’accès à %2 (403).</translation>
+    </message>
+    <message>
+        <source>There is no collection at %1 (404).</source>
+        <translation>Il n’y a pas de collection à %1 (404).</translation>
+    </message>
+    <message>
+        <source>%1 has no room left for the tasks (507).</source>
+        <translation>%1 n’a plus de place pour les tâches (507).</translation>
+    </message>
+    <message>
+        <source>%1 answered %2 to the request for %3.</source>
+        <translation>%1 a répondu %2 à la demande de %3.</translation>
+    </message>
+    <message>
+        <source>the tasks to change</source>
+        <translation>les tâches à modifier</translation>
+    </message>
+    <message>
+        <source>The server&apos;s tasks to change could not be read.</source>
+        <translation>Les tâches à modifier n’ont pas pu être lues sur le serveur.</translation>
+    </message>
+    <message>
+        <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
+        <translation>La collection ne contient plus aucune des %1 tâches synchronisées auparavant ; les tâches d’ici y sont renvoyées au lieu d’être supprimées.</translation>
     </message>
 </context>
 </TS>

@@ -13,15 +13,16 @@ if(NOT DEFINED SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
 endif()
 
 # ui/ itself is no layer: an include of "ui/X.h" names no layer folder.
-set(layers ui/main ui/editor ui/controls ui/seams app shell exchange core registry)
+set(layers ui/main ui/editor ui/controls ui/seams app shell sync exchange core registry)
 
 # What each layer may include besides its own folder.
-set(allowed_app ui/main ui/editor ui/controls ui/seams shell exchange core registry)
-set(allowed_ui/main ui/editor ui/controls shell ui/seams exchange core)
+set(allowed_app ui/main ui/editor ui/controls ui/seams shell sync exchange core registry)
+set(allowed_ui/main ui/editor ui/controls shell ui/seams sync exchange core)
 set(allowed_ui/editor ui/controls shell ui/seams core)
 set(allowed_shell ui/seams core)
 set(allowed_ui/controls ui/seams core)
 set(allowed_ui/seams core)
+set(allowed_sync exchange core)
 set(allowed_exchange core)
 set(allowed_registry)
 set(allowed_core)
@@ -77,7 +78,7 @@ foreach(layer IN LISTS layers)
       if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
         set(target "${CMAKE_MATCH_1}")
         set(shown "\"${target}\"")
-      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((app|ui|shell|exchange|core|registry)/[^>]*)>")
+      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((app|ui|shell|sync|exchange|core|registry)/[^>]*)>")
         # Angle brackets do not make one of our headers any less ours.
         set(target "${CMAKE_MATCH_1}")
         set(shown "<${target}>")

@@ -309,7 +309,7 @@ TEST_F(HistoryTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
 
     ListView1(f)->select(1);
     f.updateCommands();
-    const QStringList always{"Find...", "Export...", "Import..."};
+    const QStringList always{"Find...", "Export...", "Import...", "Sync..."};
     EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"} + always));
     EXPECT_EQ(enabled(treeMenu),
         (QStringList{"Add To Do Category", "Add To Do Subcategory", "Delete Selected Category (or Sub)"}));

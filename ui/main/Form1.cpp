@@ -237,6 +237,7 @@ void Form1::afterLoad()
     loadFinished_ = true;
     cSysTray1->setInTray(true);
     checkReminders();
+    startSync();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
@@ -263,6 +264,8 @@ void Form1::reloadTree()
     NextNodeId = Int16(1);
     treeUnreadable_ = false;
     loadTree();
+    // An import, an undone step or another program changed the store.
+    changedForSync();
 }
 
 void Form1::showCategory(const QString& text)

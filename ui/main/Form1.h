@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QKeySequence>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,10 @@ class MousePointer;
 class PushButton;
 class SkinFramework;
 class Splash;
+class SyncControl;
+namespace brindlemark {
+struct SyncOutcome;
+}
 class cSysTray;
 class TreeView;
 
@@ -109,6 +114,14 @@ public:
     void exportFile();
     void chooseImportFile();
 
+    // Sync with a CalDAV collection (Form1Sync.cpp). Without "Sync URL"
+    // nothing of it shows; with it, sync runs at start, a few seconds after
+    // each change and every ten minutes, and the title and the icon's tip
+    // say how it went.
+    void openSync();
+    void syncNow();
+    SyncControl* syncControl() const { return sync_; }
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -178,6 +191,17 @@ private:
     bool putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select);
     void showStoredValue(const std::string& key, const std::string& select);
 
+    // Sync (Form1Sync.cpp).
+    void startSync();
+    SyncControl& syncControlMade();
+    void askSyncAccount(const QString& reason);
+    void keepSyncAccount(const QString& url, const QString& user, const QString& password);
+    void changedForSync();
+    void syncFinished(const brindlemark::SyncOutcome& outcome);
+    void syncChangedHere(const QStringList& keys);
+    QString syncTitle() const;
+    QString noSecretStore() const;
+
     // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
     void createActions();
     void describeForAssistiveTools();
@@ -241,4 +265,10 @@ private:
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.
     bool treeUnreadable_ = false;
+    SyncControl* sync_ = nullptr;
+    QDateTime syncedAt_;
+    QString syncToldStatus_;
+    bool syncAsking_ = false;
+    bool syncRefreshing_ = false;
+    bool syncNoStoreTold_ = false;
 };

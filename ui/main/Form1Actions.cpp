@@ -49,6 +49,7 @@ void Form1::createActions()
     addCommand("actFind", tr("Find..."), QKeySequence(QStringLiteral("Ctrl+F")), &Form1::openFind);
     addCommand("actExport", tr("Export..."), QKeySequence(), &Form1::exportFile);
     addCommand("actImport", tr("Import..."), QKeySequence(), &Form1::chooseImportFile);
+    addCommand("actSync", tr("Sync..."), QKeySequence(), &Form1::openSync);
     addCommand("actDeleteCategory", QStringLiteral("Delete Selected Category (or Sub)"), QKeySequence(),
         &Form1::PushButton4_Click);
     // Shift+Delete deletes a category only where the categories are.
@@ -113,7 +114,7 @@ void Form1::createActions()
     listMenu_->addAction(undoAction);
     listMenu_->addAction(redoAction);
     listMenu_->addSeparator();
-    for (const char* name : {"actFind", "actExport", "actImport"})
+    for (const char* name : {"actFind", "actExport", "actImport", "actSync"})
         listMenu_->addAction(actions_[name]);
 
     treeMenu_ = new QMenu(this);
@@ -156,6 +157,7 @@ void Form1::updateCommands()
     actions_["actDeleteCategory"]->setEnabled(writable && category);
     actions_["actDeleteCategoryKey"]->setEnabled(writable && category);
     actions_["actImport"]->setEnabled(writable);
+    actions_["actSync"]->setEnabled(writable);
     actions_["actUndo"]->setEnabled(writable && undoStack_->canUndo());
     actions_["actRedo"]->setEnabled(writable && undoStack_->canRedo());
 }

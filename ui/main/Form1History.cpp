@@ -193,6 +193,7 @@ bool Form1::putBack(const char* procedure, std::vector<StepValue>& values, const
             v.storedHash = hashOf(v.putBack);
             v.putBack = std::move(changes[i].expected);
         }
+        changedForSync();
     });
     t.step(102, [&] { showStoredValue(values.front().key, select); });
     return changed;

@@ -18,6 +18,7 @@
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
+#include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
@@ -94,8 +95,12 @@ void Form1::updateTitle()
         setWindowTitle(ProductName + tr(" (read-only)"));
     else if (!pending_.empty())
         setWindowTitle(ProductName + tr(" (changes not yet stored)"));
+    else if (const QString sync = syncTitle(); !sync.isEmpty())
+        setWindowTitle(sync);
     else
         setWindowTitle(ProductName);
+    if (sync_)
+        cSysTray1->setText(windowTitle());
 }
 
 std::optional<std::string> Form1::readKnown(const std::string& key)
@@ -243,6 +248,7 @@ void Form1::storeValues(Values values)
         if (values.size() == 1 && values.front().second && !known_.count(values.front().first)) {
             ctx_.store.SaveSetting(values.front().first, *values.front().second);
             pending_.erase(values.front().first);
+            changedForSync();
         } else {
             changes.reserve(values.size());
             for (auto& [key, value] : values) {
@@ -258,6 +264,7 @@ void Form1::storeValues(Values values)
                 for (SettingChange& change : changes)
                     if (const auto known = known_.find(change.key); known != known_.end())
                         known->second = std::move(change.value);
+                changedForSync();
             } else {
                 takeBack();
                 storedElsewhere(values);

@@ -7,6 +7,7 @@
 #include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
 #include "ui/seams/RandomDraw.h"
+#include "ui/seams/SecretStore.h"
 #include "ui/seams/UrlLauncher.h"
 
 // The outside world as the windows see it. The program wires the real
@@ -18,6 +19,8 @@ struct AppContext {
     QString programFolder;  // the folder that holds the executable
     RandomDraw& random;
     UrlLauncher& launcher;
+    // Where the sync password is kept; none: the desktop has no secret store.
+    SecretStore* secrets = nullptr;
     // The random bits of the UIDs given to new rows of synced lists.
     brindlemark::UidRandom uidRandom = brindlemark::systemUidRandom();
 };

@@ -1,0 +1,218 @@
+#include "app/SyncCommands.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QUrl>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include "core/AppError.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncState.h"
+#include "ui/seams/RegionalDate.h"
+#include "ui/seams/SecretStore.h"
+
+using brindlemark::SyncOutcome;
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitNothingDone = 2;
+
+void say(std::FILE* to, const QString& text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(to);
+}
+
+// The answer of the secret store, waited for on a local event loop.
+SecretStore::Answer wait(const std::function<void(SecretStore::Done)>& ask)
+{
+    SecretStore::Answer answer;
+    bool answered = false;
+    QEventLoop loop;
+    ask([&](const SecretStore::Answer& a) {
+        answer = a;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    return answer;
+}
+
+// A line from the terminal without showing it, or, when the input is no
+// terminal, the first line of the input: `echo secret | brindlemark ...`.
+std::optional<QString> readPassword(const QString& prompt)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios before{};
+    if (terminal) {
+        std::fprintf(stderr, "%s", prompt.toLocal8Bit().constData());
+        std::fflush(stderr);
+        tcgetattr(STDIN_FILENO, &before);
+        termios quiet = before;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+        std::fprintf(stderr, "\n");
+    }
+    if (!read)
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromLocal8Bit(line);
+}
+
+std::optional<QUrl> collectionUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+}  // namespace
+
+int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QString& url, const QString& user)
+{
+    if (!collectionUrl(url)) {
+        say(stderr, QStringLiteral("%1 is no http or https address of a CalDAV collection.").arg(url));
+        return ExitNothingDone;
+    }
+    if (user.isEmpty()) {
+        say(stderr, QStringLiteral("Give the user name after the address: --sync-setup URL USER."));
+        return ExitNothingDone;
+    }
+    const auto password = readPassword(QStringLiteral("Password for %1 at %2: ").arg(user, url));
+    if (!password) {
+        say(stderr, QStringLiteral("No password was given; nothing was changed."));
+        return ExitNothingDone;
+    }
+    try {
+        const std::optional<std::string> keptUrl = store.read(brindlemark::SyncUrlKey);
+        const std::optional<std::string> keptUser = store.read(brindlemark::SyncUserKey);
+        if (!store.SaveSettingsIf({{brindlemark::SyncUrlKey, keptUrl, url.toStdString()},
+                {brindlemark::SyncUserKey, keptUser, user.toStdString()}})) {
+            say(stderr, QStringLiteral("The settings changed meanwhile; nothing was changed. Try again."));
+            return ExitNothingDone;
+        }
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The settings could not be stored: %1").arg(QString::fromStdString(e.what())));
+        return ExitNothingDone;
+    }
+    const SecretStore::Answer answer = wait([&](SecretStore::Done done) {
+        secrets.write(syncPasswordKey(url, user), *password, std::move(done));
+    });
+    switch (answer.status) {
+    case SecretStore::Status::Done:
+        say(stdout, QStringLiteral("Sync with %1 is set up; the password is in the desktop's secret store.").arg(url));
+        return ExitDone;
+    case SecretStore::Status::NoStore:
+        say(stderr, QStringLiteral("Sync with %1 is set up, but this desktop has no secret store (%2), so the password "
+                                   "was not kept. Give it in the environment variable %3 for --sync.")
+                        .arg(url, answer.problem, QLatin1String(SyncPasswordVariable)));
+        return ExitDone;
+    case SecretStore::Status::NotFound:
+    case SecretStore::Status::Failed:
+        break;
+    }
+    say(stderr, QStringLiteral("Sync with %1 is set up, but the secret store refused the password: %2")
+                    .arg(url, answer.problem));
+    return ExitFailed;
+}
+
+bool syncIsSetUp(const brindlemark::SettingsStore& store)
+{
+    try {
+        if (store.read(brindlemark::SyncUrlKey))
+            return true;
+        say(stderr, QStringLiteral("Sync is not set up: run brindlemark --sync-setup URL USER first."));
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
+    }
+    return false;
+}
+
+int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
+{
+    std::optional<std::string> url;
+    std::string user;
+    std::string dateFormat;
+    try {
+        url = store.read(brindlemark::SyncUrlKey);
+        user = store.GetSetting(brindlemark::SyncUserKey, "");
+        dateFormat = RegionalDate::formatOf(store).toStdString();
+    } catch (const brindlemark::AppError& e) {
+        say(stderr, QStringLiteral("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
+        return ExitNothingDone;
+    }
+    if (!url) {
+        say(stderr, QStringLiteral("Sync is not set up: run brindlemark --sync-setup URL USER first."));
+        return ExitNothingDone;
+    }
+    const QString account = QString::fromStdString(user);
+    const SecretStore::Answer answer = wait([&](SecretStore::Done done) {
+        secrets.read(syncPasswordKey(QString::fromStdString(*url), account), std::move(done));
+    });
+    QString password;
+    if (answer.status == SecretStore::Status::Done) {
+        password = answer.secret;
+    } else if (answer.status != SecretStore::Status::Failed && qEnvironmentVariableIsSet(SyncPasswordVariable)) {
+        say(stderr, QStringLiteral("The secret store holds no password for %1 (%2); the password is taken from %3.")
+                        .arg(QString::fromStdString(*url),
+                            answer.status == SecretStore::Status::NoStore ? QStringLiteral("there is no secret store")
+                                                                          : QStringLiteral("none was kept"),
+                            QLatin1String(SyncPasswordVariable)));
+        password = qEnvironmentVariable(SyncPasswordVariable);
+    } else {
+        say(stderr, QStringLiteral("The password for %1 cannot be read from the secret store (%2). Run --sync-setup "
+                                   "again, or, on a desktop without a secret store, give it in %3.")
+                        .arg(QString::fromStdString(*url),
+                            answer.problem.isEmpty() ? QStringLiteral("none was kept") : answer.problem,
+                            QLatin1String(SyncPasswordVariable)));
+        return ExitNothingDone;
+    }
+
+    QNetworkAccessManager network;
+    brindlemark::SyncEngine engine(store, network,
+        brindlemark::SyncAccount{QUrl(QString::fromStdString(*url)), account, password}, dateFormat);
+    SyncOutcome outcome;
+    bool ended = false;
+    QEventLoop loop;
+    QObject::connect(&engine, &brindlemark::SyncEngine::finished, &loop, [&](const SyncOutcome& o) {
+        outcome = o;
+        ended = true;
+        loop.quit();
+    });
+    engine.start();
+    if (!ended)
+        loop.exec();
+
+    for (const QString& notice : outcome.notices)
+        say(stdout, notice);
+    if (outcome.result != SyncOutcome::Result::Synced) {
+        say(stderr, outcome.status);
+        if (outcome.waiting > 0)
+            say(stderr, QStringLiteral("%1 changes here wait for the next sync.").arg(outcome.waiting));
+        return ExitFailed;
+    }
+    say(stdout, QStringLiteral("Synced: %1 sent, %2 received, %3 deleted here, %4 deleted on the server, %5 conflicts.")
+                    .arg(outcome.sent)
+                    .arg(outcome.received)
+                    .arg(outcome.removedHere)
+                    .arg(outcome.removedThere)
+                    .arg(outcome.conflicts));
+    return ExitDone;
+}

@@ -1,0 +1,333 @@
+// Sync with a Radicale server on this machine, which the benchmark starts
+// on a free port with a temporary folder and stops when it ends:
+//  - the first sync of a list of tasks to an empty collection, against the
+//    same objects sent by bare PUTs one after another in the same run, so
+//    the ratio shows what the sync adds to what the server costs;
+//  - the first sync of a new machine, taking every task from the server;
+//  - a sync with one task changed here, and one with nothing changed.
+// The tasks are spread over 20 categories. BRINDLEMARK_BENCH_SIZES
+// (comma-separated task counts) picks other sizes than 1,000.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "core/MemorySettingsStore.h"
+#include "core/TaskListFormat.h"
+#include "core/TreeNodesFormat.h"
+#include "exchange/ICalendarFormat.h"
+#include "exchange/StoredTasks.h"
+#include "sync/SyncEngine.h"
+
+using namespace brindlemark;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int Categories = 20;
+const std::string DateFormat = "M/d/yyyy";
+
+// Runs the event loop until the reply is in, without spinning: the server
+// shares the machine's cores.
+void waitFor(QNetworkReply* reply)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+}
+
+// A Radicale of the benchmark's own. Any user name is taken, and each user
+// has a folder of collections.
+class Radicale {
+public:
+    Radicale()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
+        if (program.isEmpty() || !folder_.isValid()) {
+            problem = "radicale is not installed";
+            return;
+        }
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost);
+            port_ = probe.serverPort();
+        }
+        QFile config(folder_.filePath(QStringLiteral("config")));
+        config.open(QIODevice::WriteOnly);
+        config.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = none\n[rights]\ntype = owner_only\n"
+                                    "[storage]\nfilesystem_folder = %2\n[web]\ntype = none\n[logging]\nlevel = warning\n")
+                         .arg(port_)
+                         .arg(folder_.filePath(QStringLiteral("collections")))
+                         .toUtf8());
+        config.close();
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, {QStringLiteral("--config"), config.fileName()});
+        const QDeadlineTimer deadline(20s);
+        while (!deadline.hasExpired()) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port_);
+            if (socket.waitForConnected(200))
+                return;
+            if (process_.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        problem = "radicale did not start";
+    }
+
+    ~Radicale()
+    {
+        // Stopped by its own PID, the one process this benchmark started.
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000))
+                process_.kill();
+        }
+    }
+
+    // A new, empty collection of tasks.
+    QUrl newCollection()
+    {
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/bench/c%2/").arg(port_).arg(++collections_));
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Basic " + QByteArray("bench:x").toBase64());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+        const QByteArray body =
+            "<?xml version=\"1.0\"?><C:mkcalendar xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
+            "<D:set><D:prop><C:supported-calendar-component-set><C:comp name=\"VTODO\"/>"
+            "</C:supported-calendar-component-set></D:prop></D:set></C:mkcalendar>";
+        QNetworkReply* reply = network.sendCustomRequest(request, "MKCALENDAR", body);
+        waitFor(reply);
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 201)
+            problem = "MKCALENDAR failed: " + reply->errorString().toStdString();
+        reply->deleteLater();
+        return url;
+    }
+
+    std::string problem;
+    QNetworkAccessManager network;
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+    int collections_ = 0;
+};
+
+// Started at the first benchmark that needs it, stopped before the
+// application ends.
+std::unique_ptr<Radicale> server;
+
+Radicale& radicale()
+{
+    if (!server)
+        server = std::make_unique<Radicale>();
+    return *server;
+}
+
+// `tasks` tasks of about 100 bytes each in 20 top-level categories.
+std::unique_ptr<MemorySettingsStore> storeOf(int tasks)
+{
+    auto store = std::make_unique<MemorySettingsStore>();
+    std::vector<NodeRecord> tree;
+    for (int c = 0; c < Categories; ++c)
+        tree.push_back({"Category " + std::to_string(c + 1), rootKey(c + 1), ""});
+    store->SaveSetting(TreeNodesKey, writeTreeNodes(tree));
+    store->SaveSetting(DateFormatKey, DateFormat);
+    for (int c = 0; c < Categories; ++c) {
+        std::vector<TaskRecord> records;
+        for (int i = c; i < tasks; i += Categories)
+            records.push_back({"Task " + std::to_string(100000 + i) + ": ring the plumber about the kitchen tap",
+                "Medium", "General", i % 3 == 0 ? "12/" + std::to_string(1 + i % 28) + "/2026" : "",
+                "ask for Tuesday morning", i % 2 ? "Done" : ""});
+        store->SaveSetting(rootKey(c + 1), joinTaskList(records));
+    }
+    return store;
+}
+
+// One sync, waited for; its time in seconds, or a problem.
+double timedSync(SettingsStore& store, const QUrl& url, SyncOutcome* result = nullptr)
+{
+    QNetworkAccessManager network;
+    SyncEngine engine(store, network, SyncAccount{url, QStringLiteral("bench"), QStringLiteral("x")}, DateFormat);
+    bool ended = false;
+    SyncOutcome outcome;
+    QEventLoop loop;
+    QObject::connect(&engine, &SyncEngine::finished, &loop, [&](const SyncOutcome& o) {
+        outcome = o;
+        ended = true;
+        loop.quit();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    engine.start();
+    if (!ended)
+        loop.exec();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result)
+        *result = outcome;
+    return seconds;
+}
+
+bool failed(benchmark::State& state, const SyncOutcome& outcome)
+{
+    if (outcome.result == SyncOutcome::Result::Synced)
+        return false;
+    state.SkipWithError(outcome.status.toStdString().c_str());
+    return true;
+}
+
+bool serverMissing(benchmark::State& state)
+{
+    if (radicale().problem.empty())
+        return false;
+    state.SkipWithError(radicale().problem.c_str());
+    return true;
+}
+
+// The same objects the sync sends, by bare PUTs one after another.
+double barePuts(const SettingsStore& store, const QUrl& url)
+{
+    std::vector<QByteArray> bodies;
+    const std::time_t now = std::time(nullptr);
+    int n = 0;
+    for (const StoredCategory& category : readStoredCategories(store))
+        for (const StoredTask& task : category.tasks)
+            bodies.push_back(QByteArray::fromStdString(
+                writeTodoObject(category.path, task, "bare-" + std::to_string(++n), DateFormat, now)));
+    QNetworkAccessManager network;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        QNetworkRequest request(url.resolved(QUrl(QStringLiteral("bare-%1.ics").arg(i + 1))));
+        request.setRawHeader("Authorization", "Basic " + QByteArray("bench:x").toBase64());
+        request.setRawHeader("If-None-Match", "*");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/calendar; charset=utf-8"));
+        QNetworkReply* reply = network.put(request, bodies[i]);
+        waitFor(reply);
+        reply->deleteLater();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FirstSyncSend(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    const int tasks = static_cast<int>(state.range(0));
+    double synced = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        auto store = storeOf(tasks);
+        SyncOutcome outcome;
+        synced = timedSync(*store, radicale().newCollection(), &outcome);
+        if (failed(state, outcome))
+            return;
+        state.SetIterationTime(synced);
+        bare = barePuts(*store, radicale().newCollection());
+    }
+    state.counters["sync_s"] = synced;
+    state.counters["bare_puts_s"] = bare;
+    state.counters["ratio"] = bare > 0 ? synced / bare : 0.0;
+}
+
+void BM_FirstSyncTake(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    const int tasks = static_cast<int>(state.range(0));
+    const QUrl url = radicale().newCollection();
+    SyncOutcome outcome;
+    timedSync(*storeOf(tasks), url, &outcome);
+    if (failed(state, outcome))
+        return;
+    for (auto _ : state) {
+        MemorySettingsStore empty;
+        const double seconds = timedSync(empty, url, &outcome);
+        if (failed(state, outcome))
+            return;
+        state.SetIterationTime(seconds);
+        state.counters["received"] = outcome.received;
+    }
+}
+
+void incremental(benchmark::State& state, bool change)
+{
+    if (serverMissing(state))
+        return;
+    const int tasks = static_cast<int>(state.range(0));
+    const QUrl url = radicale().newCollection();
+    auto store = storeOf(tasks);
+    SyncOutcome outcome;
+    timedSync(*store, url, &outcome);
+    if (failed(state, outcome))
+        return;
+    const std::string original = store->GetSetting(rootKey(1), "");
+    int round = 0;
+    for (auto _ : state) {
+        if (change) {
+            std::vector<StoredTask> list = readStoredTasks(original);
+            list.front().record[FieldNotes] = "changed " + std::to_string(++round);
+            std::string value;
+            for (const StoredTask& task : list)
+                appendTaskRecord(value, task.record, task.extraFields);
+            store->SaveSetting(rootKey(1), value);
+        }
+        const double seconds = timedSync(*store, url, &outcome);
+        if (failed(state, outcome))
+            return;
+        state.SetIterationTime(seconds);
+        state.counters["sent"] = outcome.sent;
+    }
+}
+
+void BM_IncrementalOneChange(benchmark::State& state)
+{
+    incremental(state, true);
+}
+
+void BM_IncrementalNothing(benchmark::State& state)
+{
+    incremental(state, false);
+}
+
+std::vector<std::int64_t> sizeList()
+{
+    const QByteArray chosen = qgetenv("BRINDLEMARK_BENCH_SIZES");
+    if (chosen.isEmpty())
+        return {1000};
+    std::vector<std::int64_t> out;
+    for (const QByteArray& size : chosen.split(','))
+        out.push_back(size.toInt());
+    return out;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstSyncSend)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSyncTake)->ArgsProduct({sizeList()})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalOneChange)->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncrementalNothing)->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// No window is involved, so no display is needed either.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server.reset();
+    return 0;
+}

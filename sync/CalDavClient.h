@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+namespace brindlemark {
+
+// What came back for one request.
+struct DavReply {
+    int status = 0;  // the HTTP status; 0 when no answer came
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+    QByteArray body;
+    QByteArray etag;        // the ETag header
+    QStringList tlsErrors;  // why the server's certificate was refused
+    bool timedOut = false;
+
+    bool answered() const { return status != 0; }
+    bool succeeded() const { return status >= 200 && status < 300; }
+};
+
+// Requests to one CalDAV collection, all asynchronous: each calls `done`
+// once, on the thread of the network manager. Credentials go with every
+// request; a certificate the system does not trust fails the request with
+// its reasons, it is never passed over.
+class CalDavClient : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(const DavReply&)>;
+
+    CalDavClient(QNetworkAccessManager& network, const QUrl& collection, const QString& user,
+        const QString& password, QObject* parent = nullptr);
+    ~CalDavClient() override;
+
+    const QUrl& collection() const { return collection_; }
+    // A member's href (a path, or a whole URL) as a URL to ask.
+    QUrl urlOf(const QString& href) const;
+
+    void propfind(int depth, const QByteArray& body, Done done);
+    void report(int depth, const QByteArray& body, Done done);
+    // With ifMatch the member is replaced only while it still has that
+    // ETag; without, it is only created, never replaced.
+    void put(const QString& href, const QByteArray& body, const std::optional<QByteArray>& ifMatch, Done done);
+    void remove(const QString& href, const QByteArray& etag, Done done);
+
+    // No request may take longer than this without a byte moving.
+    static constexpr std::chrono::milliseconds DefaultTimeout{30000};
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+
+private:
+    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done);
+
+    QNetworkAccessManager& network_;
+    QUrl collection_;
+    QString user_;
+    QString password_;
+    QByteArray authorization_;
+    std::chrono::milliseconds timeout_ = DefaultTimeout;
+    QSet<QNetworkReply*> ours_;
+    QSet<QNetworkReply*> answeredChallenge_;
+};
+
+}  // namespace brindlemark

@@ -1,0 +1,168 @@
+#include "sync/DavXml.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+namespace brindlemark {
+
+namespace {
+
+const QString Dav = QStringLiteral("DAV:");
+const QString CalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
+
+QByteArray escaped(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// What one propstat says; kept only when its status is a success.
+struct Propstat {
+    int status = 0;
+    std::optional<QByteArray> etag;
+    std::optional<QByteArray> calendarData;
+    std::optional<QString> syncToken;
+    bool isCollection = false;
+    bool isCalendar = false;
+    std::optional<QStringList> components;
+};
+
+bool is(const QXmlStreamReader& xml, const QString& ns, const char* name)
+{
+    return xml.namespaceUri() == ns && xml.name() == QLatin1String(name);
+}
+
+void readProp(QXmlStreamReader& xml, Propstat& propstat)
+{
+    while (xml.readNextStartElement()) {
+        if (is(xml, Dav, "getetag")) {
+            propstat.etag = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toUtf8();
+        } else if (is(xml, CalDav, "calendar-data")) {
+            propstat.calendarData = xml.readElementText(QXmlStreamReader::IncludeChildElements).toUtf8();
+        } else if (is(xml, Dav, "sync-token")) {
+            propstat.syncToken = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (is(xml, Dav, "resourcetype")) {
+            while (xml.readNextStartElement()) {
+                propstat.isCollection = propstat.isCollection || is(xml, Dav, "collection");
+                propstat.isCalendar = propstat.isCalendar || is(xml, CalDav, "calendar");
+                xml.skipCurrentElement();
+            }
+        } else if (is(xml, CalDav, "supported-calendar-component-set")) {
+            QStringList names;
+            while (xml.readNextStartElement()) {
+                if (is(xml, CalDav, "comp"))
+                    names << xml.attributes().value(QStringLiteral("name")).toString().toUpper();
+                xml.skipCurrentElement();
+            }
+            propstat.components = names;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+DavEntry readResponse(QXmlStreamReader& xml)
+{
+    DavEntry entry;
+    while (xml.readNextStartElement()) {
+        if (is(xml, Dav, "href")) {
+            entry.href = xml.readElementText().trimmed();
+        } else if (is(xml, Dav, "status")) {
+            entry.status = statusOfLine(xml.readElementText());
+        } else if (is(xml, Dav, "propstat")) {
+            Propstat propstat;
+            while (xml.readNextStartElement()) {
+                if (is(xml, Dav, "prop"))
+                    readProp(xml, propstat);
+                else if (is(xml, Dav, "status"))
+                    propstat.status = statusOfLine(xml.readElementText());
+                else
+                    xml.skipCurrentElement();
+            }
+            if (propstat.status >= 200 && propstat.status < 300) {
+                if (propstat.etag)
+                    entry.etag = propstat.etag;
+                if (propstat.calendarData)
+                    entry.calendarData = propstat.calendarData;
+                if (propstat.syncToken)
+                    entry.syncToken = propstat.syncToken;
+                if (propstat.components)
+                    entry.components = propstat.components;
+                entry.isCollection = entry.isCollection || propstat.isCollection;
+                entry.isCalendar = entry.isCalendar || propstat.isCalendar;
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return entry;
+}
+
+}  // namespace
+
+QByteArray collectionPropfindBody()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
+        "<d:resourcetype/><d:sync-token/><c:supported-calendar-component-set/>"
+        "</d:prop></d:propfind>");
+}
+
+QByteArray listingPropfindBody()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:getetag/></d:prop></d:propfind>");
+}
+
+QByteArray syncCollectionBody(const QString& token)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>"
+        + escaped(token)
+        + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>";
+}
+
+QByteArray multigetBody(const QStringList& hrefs)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                      "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                      "<d:prop><d:getetag/><c:calendar-data/></d:prop>";
+    for (const QString& href : hrefs)
+        body += "<d:href>" + escaped(href) + "</d:href>";
+    return body + "</c:calendar-multiget>";
+}
+
+std::optional<Multistatus> readMultistatus(const QByteArray& body)
+{
+    QXmlStreamReader xml(body);
+    if (!xml.readNextStartElement() || !is(xml, Dav, "multistatus"))
+        return std::nullopt;
+    Multistatus result;
+    while (xml.readNextStartElement()) {
+        if (is(xml, Dav, "response"))
+            result.entries.push_back(readResponse(xml));
+        else if (is(xml, Dav, "sync-token"))
+            result.syncToken = xml.readElementText().trimmed();
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return result;
+}
+
+int statusOfLine(const QString& line)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*HTTP/\\S+\\s+(\\d{3})"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString hrefPath(const QString& href)
+{
+    return QUrl(href).path(QUrl::FullyDecoded);
+}
+
+}  // namespace brindlemark

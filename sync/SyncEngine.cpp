@@ -1,0 +1,729 @@
+#include "sync/SyncEngine.h"
+
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <ctime>
+#include <set>
+
+#include "core/AppError.h"
+#include "exchange/ImportBatch.h"
+#include "sync/DavXml.h"
+#include "sync/LocalTasks.h"
+#include "sync/SyncDecision.h"
+#include "core/TaskUids.h"
+
+namespace brindlemark {
+
+namespace {
+
+// A UID nobody else has, from the system's random source.
+std::string newUid()
+{
+    static const UidRandom random = systemUidRandom();
+    return freshUid(random);
+}
+
+
+// Bodies fetched per calendar-multiget: large enough to take a thousand
+// tasks in a few requests, small enough for any server's request limit.
+constexpr int FetchBatch = 200;
+// A round that meets a change made on the server meanwhile is followed by
+// another; past this many the rest waits for the next sync.
+constexpr int MostRounds = 3;
+// Rounds that take the parts of a list of changes the server splits.
+constexpr int MostParts = 100;
+// At least this many tasks synced before, all gone from the collection at
+// once, mean a collection replaced rather than emptied task by task.
+constexpr int MostVanishedAtOnce = 10;
+// Answers recorded in "Sync State" between writes of it while sending.
+constexpr int FlushEvery = 100;
+// How often a change here waiting for the window asks again.
+constexpr std::chrono::milliseconds WaitForWindow{300};
+// Attempts at the store transaction while another program changes the tasks.
+constexpr int MostAttempts = 3;
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString taskName(const TodoObject& object)
+{
+    return qs(object.task.task.record[FieldTask]);
+}
+
+}  // namespace
+
+struct SyncEngine::RoundPlan {
+    SyncState state;
+    std::vector<SettingChange> changes;
+    std::vector<Upload> uploads;
+    std::vector<Removal> removals;
+    QStringList notices;
+    int received = 0;
+    int removedHere = 0;
+    int conflicts = 0;
+};
+
+SyncEngine::SyncEngine(SettingsStore& store, QNetworkAccessManager& network, const SyncAccount& account,
+    std::string dateFormat, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      client_(std::make_unique<CalDavClient>(network, account.url, account.user, account.password)),
+      account_(account),
+      dateFormat_(std::move(dateFormat))
+{
+}
+
+SyncEngine::~SyncEngine() = default;
+
+void SyncEngine::start()
+{
+    try {
+        stateValue_ = store_.read(SyncStateKey);
+    } catch (const AppError& e) {
+        fail(SyncOutcome::Result::Failed, tr("The tasks could not be read: %1").arg(qs(e.what())));
+        return;
+    }
+    const std::string url = client_->collection().toString().toStdString();
+    const std::optional<SyncState> kept = stateValue_ ? readSyncState(*stateValue_) : std::nullopt;
+    // Entries about another collection say nothing about this one.
+    if (kept && kept->url == url)
+        state_ = *kept;
+    else
+        state_ = SyncState{url, {}, {}};
+    firstSync_ = state_.entries.empty() && state_.token.empty();
+    beginRound();
+}
+
+void SyncEngine::beginRound()
+{
+    ++round_;
+    complete_ = false;
+    listed_.clear();
+    gone_.clear();
+    newToken_.reset();
+    toFetch_.clear();
+    fetched_.clear();
+    bases_.clear();
+    if (!state_.token.empty())
+        listBySyncToken(qs(state_.token));
+    else
+        inspectCollection();
+}
+
+void SyncEngine::inspectCollection()
+{
+    client_->propfind(0, collectionPropfindBody(), [this](const DavReply& reply) {
+        if (reply.status != 207)
+            return failOn(reply, tr("the collection"));
+        const auto answer = readMultistatus(reply.body);
+        if (!answer || answer->entries.empty())
+            return fail(SyncOutcome::Result::Failed, tr("The server's description of %1 could not be read.")
+                                                         .arg(account_.url.toDisplayString()));
+        const DavEntry& collection = answer->entries.front();
+        if (!collection.isCalendar)
+            return fail(SyncOutcome::Result::Failed,
+                tr("%1 is no calendar collection: give the address of a task list.").arg(account_.url.toDisplayString()));
+        if (collection.components && !collection.components->contains(QStringLiteral("VTODO")))
+            return fail(SyncOutcome::Result::Failed,
+                tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString()));
+        if (collection.syncToken)
+            listBySyncToken({});
+        else
+            listByPropfind();
+    });
+}
+
+void SyncEngine::listBySyncToken(const QString& token)
+{
+    client_->report(0, syncCollectionBody(token), [this, token](const DavReply& reply) {
+        if (reply.status == 207) {
+            if (const auto answer = readMultistatus(reply.body))
+                return takeListing(*answer, token.isEmpty());
+            return fail(SyncOutcome::Result::Failed, tr("The server's list of changes could not be read."));
+        }
+        // A token the server no longer knows (403 or 409 by RFC 6578), or
+        // no support for the report after all: the whole collection is
+        // listed and compared instead, once.
+        if (reply.answered() && reply.status != 401 && reply.status >= 400 && !resynced_) {
+            resynced_ = true;
+            state_.token.clear();
+            if (token.isEmpty())
+                return listByPropfind();
+            return inspectCollection();
+        }
+        failOn(reply, tr("the list of changes"));
+    });
+}
+
+void SyncEngine::listByPropfind()
+{
+    client_->propfind(1, listingPropfindBody(), [this](const DavReply& reply) {
+        if (reply.status != 207)
+            return failOn(reply, tr("the list of tasks"));
+        const auto answer = readMultistatus(reply.body);
+        if (!answer)
+            return fail(SyncOutcome::Result::Failed, tr("The server's list of tasks could not be read."));
+        takeListing(*answer, true);
+    });
+}
+
+QString SyncEngine::pathOf(const QString& href) const
+{
+    return client_->urlOf(href).path(QUrl::FullyDecoded);
+}
+
+void SyncEngine::takeListing(const Multistatus& listing, bool complete)
+{
+    complete_ = complete;
+    newToken_ = listing.syncToken;
+    const QString self = pathOf(client_->collection().toString());
+    for (const DavEntry& entry : listing.entries) {
+        const QString path = pathOf(entry.href);
+        if (path == self || path + QLatin1Char('/') == self || entry.isCollection) {
+            // RFC 6578: the server gives the changes in parts, this one
+            // ending at the token it returns.
+            if (entry.status == 507) {
+                complete_ = false;
+                moreListed_ = true;
+            }
+            continue;
+        }
+        if (entry.status == 404)
+            gone_.insert(path);
+        else if (entry.etag)
+            listed_[path] = Listed{entry.href, *entry.etag};
+    }
+    std::map<QString, const SyncEntry*> known;
+    for (const auto& [uid, entry] : state_.entries)
+        known[pathOf(qs(entry.href))] = &entry;
+    for (const auto& [path, item] : listed_) {
+        const auto at = known.find(path);
+        if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || forceFetch_.contains(path))
+            toFetch_.push_back(path);
+    }
+    forceFetch_.clear();
+    fetchNext();
+}
+
+void SyncEngine::fetchNext()
+{
+    if (toFetch_.empty())
+        return decide();
+    QStringList hrefs;
+    QStringList paths;
+    while (!toFetch_.empty() && hrefs.size() < FetchBatch) {
+        paths << toFetch_.front();
+        hrefs << listed_[toFetch_.front()].href;
+        toFetch_.pop_front();
+    }
+    client_->report(1, multigetBody(hrefs), [this, paths](const DavReply& reply) {
+        if (reply.status != 207)
+            return failOn(reply, tr("the changed tasks"));
+        const auto answer = readMultistatus(reply.body);
+        if (!answer)
+            return fail(SyncOutcome::Result::Failed, tr("The server's changed tasks could not be read."));
+        for (const DavEntry& entry : answer->entries) {
+            if (!entry.calendarData)
+                continue;
+            const QString path = pathOf(entry.href);
+            const auto listed = listed_.find(path);
+            if (listed == listed_.end())
+                continue;
+            const std::string data = entry.calendarData->toStdString();
+            fetched_[path] = Fetched{listed->second.href, entry.etag.value_or(listed->second.etag),
+                readTodoObject(data, dateFormat_), data};
+        }
+        fetchNext();
+    });
+}
+
+void SyncEngine::decide()
+{
+    if (mayChangeHere_ && !mayChangeHere_()) {
+        QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
+        return;
+    }
+    if (firstSync_ && round_ == 1) {
+        bool tasks = false;
+        bool others = false;
+        for (const auto& [path, item] : fetched_) {
+            tasks = tasks || item.object.kind != TodoObject::Kind::NoTask;
+            others = others || item.object.kind == TodoObject::Kind::NoTask;
+        }
+        if (others && !tasks)
+            return fail(SyncOutcome::Result::Failed,
+                tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString()));
+    }
+    try {
+        for (int attempt = 0; attempt < MostAttempts; ++attempt) {
+            const LocalTasks local = readLocalTasks(store_, state_, newUid);
+            if (!local.treeProblems.empty())
+                return fail(SyncOutcome::Result::Failed,
+                    tr("The categories cannot all be read (%1); nothing is synced until they can, so that no task "
+                       "is taken for deleted.")
+                        .arg(qs(local.treeProblems.front())));
+            RoundPlan plan = planRound(local);
+            const std::string value = writeSyncState(plan.state);
+            if (!plan.changes.empty() || !stateValue_ || *stateValue_ != value) {
+                std::vector<SettingChange> changes = plan.changes;
+                changes.push_back({SyncStateKey, stateValue_, value});
+                if (!store_.SaveSettingsIf(changes))
+                    continue;
+                stateValue_ = value;
+            }
+            if (!plan.changes.empty()) {
+                QStringList keys;
+                for (const SettingChange& change : plan.changes)
+                    keys << qs(change.key);
+                emit changedHere(keys);
+            }
+            state_ = std::move(plan.state);
+            outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();
+            outcome_.received += plan.received;
+            outcome_.removedHere += plan.removedHere;
+            outcome_.conflicts += plan.conflicts;
+            for (const QString& notice : plan.notices)
+                if (!outcome_.notices.contains(notice))
+                    outcome_.notices << notice;
+            uploads_.assign(plan.uploads.begin(), plan.uploads.end());
+            removals_.assign(plan.removals.begin(), plan.removals.end());
+            for (const auto& [path, item] : fetched_)
+                if (item.object.kind == TodoObject::Kind::Task)
+                    bases_[path] = item.data;
+            return fetchBases();
+        }
+    } catch (const AppError& e) {
+        return fail(SyncOutcome::Result::Failed, tr("The tasks could not be stored: %1").arg(qs(e.what())));
+    }
+    fail(SyncOutcome::Result::Failed,
+        tr("The tasks kept changing while they were synced; the next sync tries again."));
+}
+
+SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
+{
+    RoundPlan plan;
+    plan.state = state_;
+    if (newToken_)
+        plan.state.token = newToken_->toStdString();
+
+    // How each UID stands on the server.
+    struct Server {
+        ServerSide side = ServerSide::Absent;
+        QString href;
+        QByteArray etag;
+        IncomingTask task;
+        std::string hash;
+    };
+    std::map<std::string, Server> server;
+    CategoryPlan probe(local.tree);
+    QSet<QString> claimed;  // fetched paths already given to a UID
+
+    auto useFetched = [&](const std::string& uid, const Fetched& item) {
+        Server& s = server[uid];
+        s.href = item.href;
+        s.etag = item.etag;
+        s.task = item.object.task;
+        if (replaceSeparators(s.task))
+            plan.notices << tr("\"%1\" came with text that cannot be stored as it is; a %2 stands in for it.")
+                                .arg(qs(s.task.task.record[FieldTask]), qs(SeparatorStandIn));
+        if (const auto problem = incomingTaskProblem(s.task)) {
+            plan.notices << tr("\"%1\" on the server was left out: %2.").arg(taskName(item.object), qs(*problem));
+            s.side = ServerSide::Unusable;
+            return;
+        }
+        s.side = ServerSide::Changed;
+        s.hash = taskHash(plannedPath(probe, probe.find(landingPath(s.task.path))), s.task.task);
+    };
+    auto nameUnusable = [&](const Fetched& item) {
+        plan.notices << tr("%1 on the server was left out: %2.")
+                            .arg(QUrl(item.href).fileName(QUrl::FullyDecoded), qs(item.object.problem));
+    };
+
+    for (const auto& [uid, entry] : state_.entries) {
+        const QString path = pathOf(qs(entry.href));
+        Server& s = server[uid];
+        s.href = qs(entry.href);
+        s.etag = QByteArray::fromStdString(entry.etag);
+        if (const auto item = fetched_.find(path); item != fetched_.end()) {
+            claimed.insert(path);
+            const TodoObject& object = item->second.object;
+            if (object.kind == TodoObject::Kind::Task && object.uid == uid) {
+                useFetched(uid, item->second);
+            } else if (object.kind == TodoObject::Kind::Task) {
+                claimed.remove(path);  // another task now lives there; it is taken below
+                s.side = ServerSide::Absent;
+            } else {
+                if (object.kind == TodoObject::Kind::Unreadable)
+                    nameUnusable(item->second);
+                s.side = ServerSide::Unusable;
+            }
+        } else if (const auto listed = listed_.find(path); listed != listed_.end()) {
+            // Listed with the ETag the state knows, or listed changed and
+            // then not handed out by the server.
+            s.side = listed->second.etag == s.etag ? ServerSide::Unchanged : ServerSide::Unusable;
+        } else if (complete_ || gone_.contains(path)) {
+            s.side = ServerSide::Absent;
+        } else {
+            // Unchanged since the token, so there as the state knows it,
+            // unless the server never confirmed it.
+            s.side = entry.etag.empty() ? ServerSide::Absent : ServerSide::Unchanged;
+        }
+    }
+    for (const auto& [path, item] : fetched_) {
+        if (claimed.contains(path))
+            continue;
+        if (item.object.kind == TodoObject::Kind::Unreadable) {
+            nameUnusable(item);
+            continue;
+        }
+        if (item.object.kind != TodoObject::Kind::Task)
+            continue;
+        const auto at = server.find(item.object.uid);
+        if (at != server.end() && at->second.side != ServerSide::Absent) {
+            plan.notices << tr("\"%1\" is on the server twice; %2 was left out.")
+                                .arg(taskName(item.object), QUrl(item.href).fileName(QUrl::FullyDecoded));
+            continue;
+        }
+        useFetched(item.object.uid, item);
+    }
+
+    // A collection that lost every task this machine synced was replaced
+    // or emptied at once (deleted and made again, a server restored from
+    // nothing), not cleared one task at a time by someone: the tasks here
+    // are sent to it again rather than deleted here.
+    std::map<std::string, SyncEntry> known = state_.entries;
+    int confirmed = 0;
+    int vanished = 0;
+    for (const auto& [uid, entry] : known) {
+        if (entry.etag.empty())
+            continue;
+        ++confirmed;
+        vanished += server.at(uid).side == ServerSide::Absent;
+    }
+    if (confirmed >= MostVanishedAtOnce && vanished == confirmed) {
+        for (const auto& [uid, entry] : state_.entries) {
+            if (server.at(uid).side == ServerSide::Absent) {
+                server.erase(uid);
+                known.erase(uid);
+                plan.state.entries.erase(uid);
+            }
+        }
+        plan.notices << tr("The collection no longer holds any of the %1 tasks synced before; the tasks here are "
+                           "sent to it again rather than deleted.")
+                            .arg(confirmed);
+    }
+
+    LocalEdit edit(local);
+    std::vector<std::string> sendUids;
+    std::vector<std::string> takenUids;
+    std::set<std::string> uids;
+    for (const auto& [uid, where] : local.byUid)
+        uids.insert(uid);
+    for (const auto& [uid, s] : server)
+        uids.insert(uid);
+    std::vector<std::pair<std::string, UidCase>> cases;
+    std::vector<IncomingPath> landing;
+    for (const std::string& uid : uids) {
+        const auto entry = known.find(uid);
+        const auto s = server.find(uid);
+        UidCase c;
+        c.localHash = local.hashOf(uid);
+        if (entry != known.end())
+            c.entry = entry->second;
+        if (s != server.end()) {
+            c.server = s->second.side;
+            c.serverHash = s->second.hash;
+            if (decideSync(c).step == SyncStep::Take)
+                landing.push_back(s->second.task.path);
+        }
+        cases.emplace_back(uid, std::move(c));
+    }
+    edit.prepare(std::move(landing));
+    for (const auto& [uid, c] : cases) {
+        const Server* s = server.count(uid) ? &server.at(uid) : nullptr;
+        const SyncDecision decision = decideSync(c);
+        if (decision.adoptPending) {
+            SyncEntry& e = plan.state.entries[uid];
+            e.etag = s->etag.toStdString();
+            e.hash = *e.pending;
+            e.pending.reset();
+        }
+        switch (decision.step) {
+        case SyncStep::Nothing:
+        case SyncStep::Skip:
+            break;
+        case SyncStep::Send:
+            sendUids.push_back(uid);
+            break;
+        case SyncStep::Take:
+            if (edit.take(uid, s->task.path, s->task.task)) {
+                plan.state.entries[uid] = SyncEntry{s->href.toStdString(), s->etag.toStdString(), {}, std::nullopt};
+                takenUids.push_back(uid);
+                ++plan.received;
+            } else {
+                plan.notices << tr("\"%1\" was left on the server: its category holds as many tasks as it can.")
+                                    .arg(qs(s->task.task.record[FieldTask]));
+            }
+            break;
+        case SyncStep::RemoveHere:
+            edit.remove(uid);
+            plan.state.entries.erase(uid);
+            ++plan.removedHere;
+            break;
+        case SyncStep::RemoveThere: {
+            const SyncEntry& e = plan.state.entries.at(uid);
+            plan.removals.push_back(Removal{uid, qs(e.href), QByteArray::fromStdString(e.etag)});
+            break;
+        }
+        case SyncStep::Settle:
+            plan.state.entries[uid] = SyncEntry{s->href.toStdString(), s->etag.toStdString(), *c.localHash, std::nullopt};
+            break;
+        case SyncStep::Conflict: {
+            const std::string copy = edit.addConflict(uid, s->task.task, newUid());
+            plan.state.entries[uid] = SyncEntry{s->href.toStdString(), s->etag.toStdString(), s->hash, std::nullopt};
+            sendUids.push_back(uid);
+            sendUids.push_back(copy);
+            ++plan.conflicts;
+            plan.notices << tr("\"%1\" was changed here and on the server; both versions are kept, the server's "
+                               "marked %2.")
+                                .arg(qs(s->task.task.record[FieldTask]), qs(ConflictMark));
+            break;
+        }
+        case SyncStep::Forget:
+            plan.state.entries.erase(uid);
+            break;
+        }
+    }
+
+    plan.changes = edit.finish(store_, dateFormat_);
+    for (const std::string& uid : takenUids)
+        if (const auto stored = edit.find(uid))
+            plan.state.entries[uid].hash = taskHash(stored->first, stored->second);
+
+    const QString folder = client_->collection().path(QUrl::FullyEncoded);
+    for (const std::string& uid : sendUids) {
+        const auto stored = edit.find(uid);
+        if (!stored)
+            continue;
+        auto entry = plan.state.entries.find(uid);
+        if (entry == plan.state.entries.end())
+            entry = plan.state.entries.emplace(uid, SyncEntry{(folder + qs(uid) + QStringLiteral(".ics")).toStdString(), {}, {}, std::nullopt}).first;
+        const std::string hash = taskHash(stored->first, stored->second);
+        entry->second.pending = hash;
+        const auto s = server.find(uid);
+        const bool there = s != server.end() && s->second.side != ServerSide::Absent;
+        Upload upload{uid, qs(entry->second.href), stored->first, stored->second, hash,
+            there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt};
+        plan.uploads.push_back(std::move(upload));
+    }
+    return plan;
+}
+
+void SyncEngine::fetchBases()
+{
+    QStringList hrefs;
+    for (const Upload& upload : uploads_)
+        if (upload.ifMatch && !bases_.count(pathOf(upload.href)) && hrefs.size() < FetchBatch)
+            hrefs << upload.href;
+    if (hrefs.isEmpty())
+        return sendNext();
+    client_->report(1, multigetBody(hrefs), [this, hrefs](const DavReply& reply) {
+        if (reply.status != 207)
+            return failOn(reply, tr("the tasks to change"));
+        const auto answer = readMultistatus(reply.body);
+        if (!answer)
+            return fail(SyncOutcome::Result::Failed, tr("The server's tasks to change could not be read."));
+        for (const DavEntry& entry : answer->entries)
+            if (entry.calendarData)
+                bases_[pathOf(entry.href)] = entry.calendarData->toStdString();
+        // One gone meanwhile is sent without, and its If-Match tells.
+        for (const QString& href : hrefs)
+            bases_.try_emplace(pathOf(href));
+        fetchBases();
+    });
+}
+
+void SyncEngine::sendNext()
+{
+    while (!stopSending_ && running_ < parallel_ && (!uploads_.empty() || !removals_.empty())) {
+        ++running_;
+        if (!uploads_.empty()) {
+            Upload upload = std::move(uploads_.front());
+            uploads_.pop_front();
+            const QString href = upload.href;
+            const auto base = bases_.find(pathOf(href));
+            const QByteArray body = QByteArray::fromStdString(writeTodoObject(upload.path, upload.task, upload.uid,
+                dateFormat_, std::time(nullptr), base != bases_.end() ? base->second : std::string()));
+            const std::optional<QByteArray> ifMatch = upload.ifMatch;
+            client_->put(href, body, ifMatch, [this, upload = std::move(upload)](const DavReply& reply) {
+                --running_;
+                sent(upload, reply);
+                sendNext();
+            });
+        } else {
+            Removal removal = std::move(removals_.front());
+            removals_.pop_front();
+            client_->remove(removal.href, removal.etag, [this, removal](const DavReply& reply) {
+                --running_;
+                removed(removal, reply);
+                sendNext();
+            });
+        }
+    }
+    if (running_ == 0 && !done_)
+        endRound();
+}
+
+void SyncEngine::sent(const Upload& upload, const DavReply& reply)
+{
+    auto entry = state_.entries.find(upload.uid);
+    if (reply.succeeded()) {
+        if (entry != state_.entries.end()) {
+            entry->second.hash = upload.hash;
+            entry->second.etag = reply.etag.toStdString();
+            // Without an ETag in the answer the next listing tells it; the
+            // pending hash recognises the object as this version then.
+            if (!reply.etag.isEmpty())
+                entry->second.pending.reset();
+            stateDirty_ = true;
+        }
+        ++outcome_.sent;
+    } else if (reply.status == 412 || reply.status == 404 || reply.status == 409) {
+        // Changed or deleted on the server since it was listed: the next
+        // round fetches it and merges.
+        anotherRound_ = true;
+        forceFetch_.insert(pathOf(upload.href));
+        if (reply.status == 409)
+            outcome_.notices << tr("The server refused \"%1\" (409): %2").arg(QString::fromStdString(upload.uid), reply.errorText);
+    } else if (reply.answered() && reply.status != 401 && reply.status != 507 && reply.status < 500) {
+        outcome_.notices << tr("The server refused a task (%1): %2").arg(reply.status).arg(reply.errorText);
+    } else {
+        stopSending_ = true;
+        if (!done_ && outcome_.status.isEmpty())
+            failOn(reply, tr("a task"));
+    }
+    if (++sinceFlush_ >= FlushEvery)
+        flushState();
+}
+
+void SyncEngine::removed(const Removal& removal, const DavReply& reply)
+{
+    if (reply.succeeded() || reply.status == 404 || reply.status == 410) {
+        state_.entries.erase(removal.uid);
+        stateDirty_ = true;
+        ++outcome_.removedThere;
+    } else if (reply.status == 412) {
+        anotherRound_ = true;
+        forceFetch_.insert(pathOf(removal.href));
+    } else if (reply.answered() && reply.status != 401 && reply.status != 507 && reply.status < 500) {
+        outcome_.notices << tr("The server refused to delete a task (%1): %2").arg(reply.status).arg(reply.errorText);
+    } else {
+        stopSending_ = true;
+        if (!done_ && outcome_.status.isEmpty())
+            failOn(reply, tr("a deletion"));
+    }
+    if (++sinceFlush_ >= FlushEvery)
+        flushState();
+}
+
+bool SyncEngine::flushState()
+{
+    sinceFlush_ = 0;
+    if (!stateDirty_)
+        return true;
+    const std::string value = writeSyncState(state_);
+    try {
+        if (!store_.SaveSettingsIf({{SyncStateKey, stateValue_, value}})) {
+            stopSending_ = true;
+            if (outcome_.status.isEmpty())
+                fail(SyncOutcome::Result::Failed, tr("Another sync of these tasks ran at the same time; the next sync "
+                                                      "finishes this one."));
+            return false;
+        }
+    } catch (const AppError& e) {
+        stopSending_ = true;
+        if (outcome_.status.isEmpty())
+            fail(SyncOutcome::Result::Failed, tr("The sync state could not be stored: %1").arg(qs(e.what())));
+        return false;
+    }
+    stateValue_ = value;
+    stateDirty_ = false;
+    return true;
+}
+
+void SyncEngine::endRound()
+{
+    if (!flushState() || !outcome_.status.isEmpty())
+        return finish();
+    if (moreListed_ && round_ < MostParts) {
+        moreListed_ = false;
+        return beginRound();
+    }
+    if (anotherRound_ && round_ < MostRounds) {
+        anotherRound_ = false;
+        return beginRound();
+    }
+    if (anotherRound_)
+        outcome_.notices << tr("Some tasks kept changing on the server while they were synced; the next sync takes them.");
+    outcome_.result = SyncOutcome::Result::Synced;
+    finish();
+}
+
+void SyncEngine::fail(SyncOutcome::Result result, const QString& status)
+{
+    outcome_.result = result;
+    outcome_.status = status;
+    stopSending_ = true;
+    // A failure while requests still run ends once they have.
+    if (running_ == 0)
+        finish();
+}
+
+void SyncEngine::failOn(const DavReply& reply, const QString& what)
+{
+    const QString where = account_.url.toDisplayString();
+    if (!reply.tlsErrors.isEmpty())
+        return fail(SyncOutcome::Result::Failed,
+            tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; "))));
+    if (reply.timedOut)
+        return fail(SyncOutcome::Result::Offline, tr("%1 did not answer in time.").arg(where));
+    if (!reply.answered())
+        return fail(SyncOutcome::Result::Offline, tr("%1 cannot be reached: %2").arg(where, reply.errorText));
+    switch (reply.status) {
+    case 401:
+        return fail(SyncOutcome::Result::AuthRefused, tr("%1 refused the user name or password.").arg(where));
+    case 403:
+        return fail(SyncOutcome::Result::Failed, tr("%1 refused access to %2 (403).").arg(where, what));
+    case 404:
+        return fail(SyncOutcome::Result::Failed, tr("There is no collection at %1 (404).").arg(where));
+    case 507:
+        return fail(SyncOutcome::Result::Failed, tr("%1 has no room left for the tasks (507).").arg(where));
+    default:
+        return fail(SyncOutcome::Result::Failed,
+            tr("%1 answered %2 to the request for %3.").arg(where).arg(reply.status).arg(what));
+    }
+}
+
+void SyncEngine::finish()
+{
+    if (done_)
+        return;
+    if (running_ > 0)
+        return;
+    done_ = true;
+    // Whatever came back before the failure is kept for the next sync.
+    if (stateDirty_)
+        flushState();
+    try {
+        const auto kept = stateValue_ ? readSyncState(*stateValue_) : std::nullopt;
+        const SyncState state = kept && kept->url == state_.url ? *kept : SyncState{state_.url, {}, {}};
+        outcome_.waiting = changesWaiting(readLocalTasks(store_, state, newUid), state);
+    } catch (const AppError&) {
+        outcome_.waiting = 0;
+    }
+    emit finished(outcome_);
+}
+
+}  // namespace brindlemark

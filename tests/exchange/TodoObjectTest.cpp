@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "exchange/ICalendarFormat.h"
+#include "tests/exchange/ExchangeFixtures.h"
+
+using namespace brindlemark;
+using namespace brindlemark::testing;
+
+namespace {
+
+IncomingPath incoming(const std::vector<NodeRecord>& path)
+{
+    IncomingPath levels;
+    for (const NodeRecord& node : path)
+        levels.push_back({node.key, node.text});
+    return levels;
+}
+
+std::string object(const std::string& components)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + components + "END:VCALENDAR\r\n";
+}
+
+}  // namespace
+
+TEST(TodoObject, EveryStoredTaskComesBackWithItsUidAndCategoryExactly)
+{
+    const MemorySettingsStore store = everyOddityStore();
+    int count = 0;
+    for (const StoredCategory& category : readStoredCategories(store)) {
+        for (const StoredTask& task : category.tasks) {
+            const std::string uid = "uid-" + std::to_string(++count);
+            const std::string text = writeTodoObject(category.path, task, uid, "M/d/yyyy", 1767225600);
+
+            const TodoObject back = readTodoObject(text, "M/d/yyyy");
+
+            ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem << "\n" << text;
+            EXPECT_EQ(back.uid, uid);
+            EXPECT_EQ(back.task.path, incoming(category.path));
+            EXPECT_EQ(back.task.task, task);
+        }
+    }
+    EXPECT_EQ(count, 8);
+}
+
+TEST(TodoObject, AnotherClientsTaskHasNoCategoryAndIsReadByItsStandardProperties)
+{
+    const TodoObject back = readTodoObject(object("BEGIN:VTODO\r\nUID:phone-1\r\nDTSTAMP:20260101T000000Z\r\n"
+                                                  "SUMMARY:From the phone\r\nPRIORITY:1\r\nDUE;VALUE=DATE:20270105\r\n"
+                                                  "STATUS:COMPLETED\r\nEND:VTODO\r\n"),
+        "dd.MM.yyyy");
+
+    ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem;
+    EXPECT_EQ(back.uid, "phone-1");
+    EXPECT_TRUE(back.task.path.empty());
+    EXPECT_EQ(back.task.task.record, (TaskRecord{"From the phone", "Highest", "", "05.01.2027", "", "Done"}));
+}
+
+TEST(TodoObject, ObjectsWithoutATaskOrThatCannotBeTakenSayWhich)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        TodoObject::Kind kind;
+        const char* problem;
+    } cases[] = {
+        {"an event", object("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260101T100000Z\r\n"
+                            "SUMMARY:Meeting\r\nEND:VEVENT\r\n"),
+            TodoObject::Kind::NoTask, ""},
+        {"no calendar", "this is not iCalendar", TodoObject::Kind::Unreadable, "it holds no complete VCALENDAR"},
+        {"no UID", object("BEGIN:VTODO\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:x\r\nEND:VTODO\r\n"),
+            TodoObject::Kind::Unreadable, "the to-do has no UID"},
+        {"a bad priority", object("BEGIN:VTODO\r\nUID:p\r\nSUMMARY:x\r\nPRIORITY:4\r\nEND:VTODO\r\n"),
+            TodoObject::Kind::Unreadable,
+            "PRIORITY 4 is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)"},
+        {"a bad category", object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:x\r\nX-BRINDLEMARK-CATEGORY:1_Root_1\r\nEND:VTODO\r\n"),
+            TodoObject::Kind::Unreadable, "X-BRINDLEMARK-CATEGORY cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const TodoObject back = readTodoObject(c.text, "M/d/yyyy");
+        EXPECT_EQ(back.kind, c.kind) << c.name;
+        EXPECT_EQ(back.problem, c.problem) << c.name;
+    }
+}
+
+TEST(TodoObject, TheToDoItselfIsReadAndNotAChangedOccurrenceOfIt)
+{
+    const TodoObject back = readTodoObject(
+        object("BEGIN:VTODO\r\nUID:r\r\nRECURRENCE-ID:20260105T090000Z\r\nSUMMARY:Moved once\r\nEND:VTODO\r\n"
+               "BEGIN:VTODO\r\nUID:r\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Weekly\r\nEND:VTODO\r\n"),
+        "M/d/yyyy");
+
+    ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem;
+    EXPECT_EQ(back.task.task.record[FieldTask], "Weekly");
+}
+
+TEST(TodoObject, WrittenOverAnotherProgramsObjectOnlyWhatTheTaskSaysChanges)
+{
+    // GIVEN a phone's to-do with an alarm, a repetition, a time of day,
+    // a status of its own and a property of its own
+    const std::string phone = object(
+        "BEGIN:VTODO\r\nUID:phone-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Buy milk\r\nSTATUS:IN-PROCESS\r\n"
+        "DUE:20270105T170000Z\r\nRRULE:FREQ=WEEKLY\r\nX-PHONE-COLOUR:red\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+        "DESCRIPTION:Milk\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\n");
+    TodoObject read = readTodoObject(phone, "M/d/yyyy");
+    ASSERT_EQ(read.kind, TodoObject::Kind::Task) << read.problem;
+    StoredTask task = read.task.task;
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
+
+    // WHEN the text is changed here
+    task.record[FieldTask] = "Buy oat milk";
+    const std::string text = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, phone);
+
+    // THEN the rest of the phone's to-do is still there, and it reads back as the task
+    for (const char* kept : {"BEGIN:VALARM", "TRIGGER:-PT15M", "RRULE:FREQ=WEEKLY", "X-PHONE-COLOUR:red",
+             "STATUS:IN-PROCESS", "DUE:20270105T170000Z"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " is gone:\n" << text;
+    EXPECT_EQ(text.find("SUMMARY:Buy milk"), std::string::npos) << text;
+    const TodoObject back = readTodoObject(text, "M/d/yyyy");
+    ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem;
+    EXPECT_EQ(back.task.task, task);
+    EXPECT_EQ(back.task.path, incoming(inbox));
+
+    // AND done here, then not done again, moves the status with it
+    task.record[FieldDone] = "Done";
+    task.record[FieldDueDate] = "1/6/2027";
+    const std::string done = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, text);
+    EXPECT_NE(done.find("STATUS:COMPLETED"), std::string::npos) << done;
+    EXPECT_NE(done.find("DUE;VALUE=DATE:20270106"), std::string::npos) << done;
+    task.record[FieldDone] = "";
+    std::string completed = done;
+    completed.replace(completed.find("END:VTODO"), 9, "COMPLETED:20270101T000000Z\r\nPERCENT-COMPLETE:100\r\nEND:VTODO");
+    ASSERT_EQ(readTodoObject(completed, "M/d/yyyy").task.task.record[FieldDone], "Done");
+    const std::string open = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, completed);
+    EXPECT_EQ(readTodoObject(open, "M/d/yyyy").task.task, task) << open;
+    EXPECT_EQ(open.find("PERCENT-COMPLETE"), std::string::npos) << open;
+}

@@ -1,0 +1,310 @@
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QNetworkAccessManager>
+#include <gtest/gtest.h>
+
+#include "core/MemorySettingsStore.h"
+#include "core/TaskListFormat.h"
+#include "core/TreeNodesFormat.h"
+#include "sync/SyncEngine.h"
+#include "tests/sync/FakeCalDav.h"
+
+using namespace brindlemark;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string listOf(const std::vector<std::string>& texts)
+{
+    std::string value;
+    for (const std::string& text : texts)
+        appendTaskRecord(value, {text, "Medium", "", "", "", ""});
+    return value;
+}
+
+// Work: Report and Call, with their UIDs.
+MemorySettingsStore workStore()
+{
+    MemorySettingsStore store;
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    store.SaveSetting("1_Root_1", listOf({"Report", "Call"}));
+    store.SaveSetting("1_Root_1 UIDs", "u-report;u-call");
+    return store;
+}
+
+SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s)
+{
+    QNetworkAccessManager network;
+    SyncEngine engine(store, network, SyncAccount{QUrl(url), QStringLiteral("me"), QStringLiteral("pw")}, "d MMM yyyy");
+    engine.setTimeout(timeout);
+    SyncOutcome outcome;
+    bool ended = false;
+    QEventLoop loop;
+    QObject::connect(&engine, &SyncEngine::finished, &loop, [&](const SyncOutcome& o) {
+        outcome = o;
+        ended = true;
+        loop.quit();
+    });
+    // A sync that never ends fails the test rather than hanging it.
+    QTimer::singleShot(15s, &loop, &QEventLoop::quit);
+    engine.start();
+    if (!ended)
+        loop.exec();
+    EXPECT_TRUE(ended) << "the sync never ended";
+    return outcome;
+}
+
+// The object of a UID with its SUMMARY changed, as another client would.
+void editOnServer(FakeCalDav& server, const QByteArray& uid, const QByteArray& from, const QByteArray& to)
+{
+    const QByteArray path = "/c/" + uid + ".ics";
+    QByteArray body = server.objects.at(path).body;
+    body.replace("SUMMARY:" + from, "SUMMARY:" + to);
+    server.put(path, body);
+}
+
+std::map<std::string, std::string> withoutSyncState(const MemorySettingsStore& store)
+{
+    auto values = store.values();
+    values.erase(SyncStateKey);
+    return values;
+}
+
+}  // namespace
+
+TEST(SyncEngine, WithoutASyncTokenTheListedEtagsFindTheChangesOnEitherSide)
+{
+    // GIVEN both tasks on the server after a first sync
+    FakeCalDav server;
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+    ASSERT_EQ(server.objects.size(), 2u);
+
+    // WHEN Report changes here and Call there
+    store.SaveSetting("1_Root_1", listOf({"Report v2", "Call"}));
+    editOnServer(server, "u-call", "Call", "Call Bob");
+    const int fetchesBefore = server.count("REPORT");
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN each side has the other's change; only the object changed there
+    // was fetched, and the one sent, to be changed rather than replaced
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.sent, 1);
+    EXPECT_EQ(outcome.received, 1);
+    EXPECT_EQ(outcome.conflicts, 0);
+    EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf({"Report v2", "Call Bob"}));
+    EXPECT_TRUE(server.objects.at("/c/u-report.ics").body.contains("SUMMARY:Report v2"));
+    EXPECT_EQ(server.count("REPORT") - fetchesBefore, 2);
+    EXPECT_EQ(server.requests.back().method, "PUT");
+    EXPECT_EQ(outcome.waiting, 0);
+}
+
+TEST(SyncEngine, AnAnswerWithoutAnEtagIsRecognisedByItsContentNextTime)
+{
+    // GIVEN a server that does not say the ETag of what it stored
+    FakeCalDav server;
+    server.etagOnPut = false;
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).sent, 2);
+
+    // WHEN the next sync finds two ETags it does not know
+    const SyncOutcome second = sync(store, server.url());
+
+    // THEN it takes them as its own versions, no conflict, nothing sent or taken
+    EXPECT_EQ(second.result, SyncOutcome::Result::Synced);
+    EXPECT_EQ(second.conflicts, 0);
+    EXPECT_EQ(second.sent + second.received, 0);
+    EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf({"Report", "Call"}));
+    // AND the one after that fetches nothing
+    const int fetches = server.count("REPORT");
+    EXPECT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+    EXPECT_EQ(server.count("REPORT"), fetches);
+}
+
+TEST(SyncEngine, AChangeMadeThereWhileSendingIsFetchedAndBothVersionsAreKept)
+{
+    // GIVEN Report changed here, and another client changes it on the
+    // server just before our version arrives
+    FakeCalDav server;
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+    store.SaveSetting("1_Root_1", listOf({"Report here", "Call"}));
+    bool changed = false;
+    server.before = [&](const FakeCalDav::Request& r) {
+        if (r.method == "PUT" && !changed) {
+            changed = true;
+            editOnServer(server, "u-report", "Report", "Report there");
+        }
+    };
+
+    // WHEN
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN the refused version (412) led to another round and a conflict
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.conflicts, 1);
+    EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf({"Report here", "Report there (conflict)", "Call"}));
+    EXPECT_TRUE(server.objects.at("/c/u-report.ics").body.contains("SUMMARY:Report here"));
+    ASSERT_EQ(server.objects.size(), 3u);
+    EXPECT_EQ(outcome.notices.size(), 1);
+}
+
+TEST(SyncEngine, FaultsLeaveTheTasksAsTheyWereWithAClearStatusAndTheNextSyncRecovers)
+{
+    const struct {
+        const char* name;
+        std::function<void(FakeCalDav&)> fault;
+        SyncOutcome::Result result;
+        const char* status;
+    } cases[] = {
+        {"silence", [](FakeCalDav& s) { s.silent = true; }, SyncOutcome::Result::Offline, "did not answer in time"},
+        {"a refused password", [](FakeCalDav& s) { s.status = 401; }, SyncOutcome::Result::AuthRefused,
+            "refused the user name or password"},
+        {"a refused access", [](FakeCalDav& s) { s.status = 403; }, SyncOutcome::Result::Failed, "refused access"},
+        {"no collection", [](FakeCalDav& s) { s.status = 404; }, SyncOutcome::Result::Failed, "no collection"},
+        {"a server error", [](FakeCalDav& s) { s.status = 500; }, SyncOutcome::Result::Failed, "answered 500"},
+        {"events only", [](FakeCalDav& s) { s.components = "<C:comp name=\"VEVENT\"/>"; }, SyncOutcome::Result::Failed,
+            "holds events only"},
+        {"a full disk", [](FakeCalDav& s) { s.putStatus = 507; }, SyncOutcome::Result::Failed, "no room left"},
+    };
+    for (const auto& c : cases) {
+        // GIVEN Report changed here since the last sync, and the fault
+        FakeCalDav server;
+        MemorySettingsStore store = workStore();
+        ASSERT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+        store.SaveSetting("1_Root_1", listOf({"Report v2", "Call"}));
+        const auto before = withoutSyncState(store);
+        c.fault(server);
+
+        // WHEN
+        const SyncOutcome outcome = sync(store, server.url(), 300ms);
+
+        // THEN
+        EXPECT_EQ(outcome.result, c.result) << c.name;
+        EXPECT_TRUE(outcome.status.contains(QLatin1String(c.status))) << c.name << ": " << outcome.status.toStdString();
+        EXPECT_EQ(withoutSyncState(store), before) << c.name;
+        EXPECT_EQ(outcome.waiting, 1) << c.name;
+
+        // AND once the fault is gone
+        server.silent = false;
+        server.status.reset();
+        server.putStatus.reset();
+        server.components = "<C:comp name=\"VTODO\"/>";
+        const SyncOutcome after = sync(store, server.url());
+        EXPECT_EQ(after.result, SyncOutcome::Result::Synced) << c.name;
+        EXPECT_EQ(after.conflicts, 0) << c.name;
+        EXPECT_TRUE(server.objects.at("/c/u-report.ics").body.contains("SUMMARY:Report v2")) << c.name;
+    }
+}
+
+TEST(SyncEngine, AServerThatIsDownIsOffline)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/c/").arg(closed.serverPort());
+    closed.close();
+    MemorySettingsStore store = workStore();
+
+    const SyncOutcome outcome = sync(store, url);
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Offline);
+    EXPECT_TRUE(outcome.status.contains(QLatin1String("cannot be reached"))) << outcome.status.toStdString();
+    EXPECT_FALSE(store.read(SyncStateKey));
+    EXPECT_EQ(outcome.waiting, 2);
+}
+
+TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNamed)
+{
+    FakeCalDav server;
+    server.put("/c/phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
+                               "SUMMARY:Buy milk\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    server.put("/c/odd.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:odd-1\r\n"
+                             "SUMMARY:Odd\r\nPRIORITY:4\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    server.put("/c/meeting.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:e-1\r\n"
+                                 "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    server.put("/c/separator.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:sep-1\r\n"
+                                   "SUMMARY:a My_Separatora12 b\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
+    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), "Work;1_Root_1;^Inbox;1_Root_2;^");
+    EXPECT_EQ(store.GetSetting("1_Root_2", ""), listOf({"Buy milk", "a \xEF\xBF\xBD b"}));
+    EXPECT_EQ(store.GetSetting("1_Root_2 UIDs", ""), "phone-1;sep-1");
+    ASSERT_EQ(outcome.notices.size(), 2) << outcome.notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.notices.filter(QStringLiteral("odd.ics")).size() == 1);
+    EXPECT_TRUE(outcome.notices.filter(QStringLiteral("stands in")).size() == 1);
+    // Their objects stay as they are on the server; ours join them.
+    EXPECT_EQ(server.objects.size(), 6u);
+    EXPECT_TRUE(server.objects.at("/c/phone.ics").body.contains("SUMMARY:Buy milk\r\nEND:VTODO"));
+}
+
+TEST(SyncEngine, NothingIsSyncedWhileACategoryCannotBeRead)
+{
+    // GIVEN a tree record without a key: its tasks would look deleted here
+    FakeCalDav server;
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).result, SyncOutcome::Result::Synced);
+    store.SaveSetting(TreeNodesKey, "Broken^");
+    const auto before = store.values();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Failed);
+    EXPECT_TRUE(outcome.status.contains(QLatin1String("cannot all be read"))) << outcome.status.toStdString();
+    EXPECT_EQ(server.objects.size(), 2u);
+    EXPECT_EQ(store.values(), before);
+}
+
+TEST(SyncEngine, ATaskChangedHereKeepsWhatAnotherProgramPutInItsObject)
+{
+    // GIVEN a phone's task with an alarm, taken in by a first sync
+    FakeCalDav server;
+    server.put("/c/phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
+                               "SUMMARY:Buy milk\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Milk\r\n"
+                               "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).received, 1);
+
+    // WHEN it is changed here, and the next sync sends it
+    store.SaveSetting("1_Root_2", listOf({"Buy oat milk"}));
+    const int fetches = server.count("REPORT");
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN the server's object has the new text and still its alarm
+    EXPECT_EQ(outcome.sent, 1);
+    const QByteArray body = server.objects.at("/c/phone.ics").body;
+    EXPECT_TRUE(body.contains("SUMMARY:Buy oat milk")) << body.constData();
+    EXPECT_TRUE(body.contains("TRIGGER:-PT15M")) << body.constData();
+    // The object was fetched to be changed, not only listed.
+    EXPECT_EQ(server.count("REPORT") - fetches, 1);
+}
+
+TEST(SyncEngine, ACollectionThatLostEveryTaskIsFilledAgainNotFollowed)
+{
+    // GIVEN twelve tasks synced, then the collection emptied at once
+    FakeCalDav server;
+    MemorySettingsStore store;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12; ++i)
+        texts.push_back("Task " + std::to_string(i));
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    store.SaveSetting("1_Root_1", listOf(texts));
+    ASSERT_EQ(sync(store, server.url()).sent, 12);
+    server.objects.clear();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced);
+    EXPECT_EQ(outcome.removedHere, 0);
+    EXPECT_EQ(outcome.sent, 12);
+    EXPECT_EQ(store.GetSetting("1_Root_1", ""), listOf(texts));
+    EXPECT_EQ(server.objects.size(), 12u);
+    EXPECT_EQ(outcome.notices.filter(QStringLiteral("no longer holds any")).size(), 1);
+
+    // AND one task deleted there is still deleted here
+    server.objects.erase(server.objects.begin());
+    EXPECT_EQ(sync(store, server.url()).removedHere, 1);
+}

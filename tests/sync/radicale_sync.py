@@ -1,0 +1,494 @@
+#!/usr/bin/python3
+"""Two-way sync of the real program with a real Radicale server.
+
+Starts Radicale on 127.0.0.1 at a free port with a temporary storage folder
+and htpasswd users, and stops it by its PID. Brindlemark syncs with
+`--sync`; Python's caldav, a second real client, changes tasks on the server
+in between. After each step the settings store (read with sqlite3) and the
+server agree item by item: the same UIDs, and for each the same text, done
+mark, category and, where the server holds Brindlemark's own record, the
+same fields.
+
+Needs BRINDLEMARK (the program) and, unless on the PATH, RADICALE. SYNC_TEST_TASKS sets the size of the first
+sync (1000 unless given).
+"""
+
+import csv
+import os
+import re
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+import caldav
+
+BRINDLEMARK = os.environ["BRINDLEMARK"]
+TASKS = int(os.environ.get("SYNC_TEST_TASKS", "1000"))
+CATEGORIES = 20
+USER, PASSWORD = "alice", "secret"
+FIELD, RECORD = "My_Separatora12", "My_Separatora08"
+STAND_IN = "\ufffd"
+
+tmp = tempfile.mkdtemp(prefix="brindlemark-sync-")
+started = time.monotonic()
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL: " + what, file=sys.stderr)
+
+
+def step(name):
+    print(f"[{time.monotonic() - started:6.1f} s] {name}", flush=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Radicale:
+    """A Radicale of our own, started and stopped by its PID."""
+
+    def __init__(self):
+        self.port = free_port()
+        self.folder = os.path.join(tmp, "radicale")
+        os.makedirs(self.folder)
+        with open(os.path.join(self.folder, "users"), "w") as f:
+            f.write(f"{USER}:{PASSWORD}\n")
+        self.config = os.path.join(self.folder, "config")
+        with open(self.config, "w") as f:
+            f.write(f"""[server]
+hosts = 127.0.0.1:{self.port}
+[auth]
+type = htpasswd
+htpasswd_filename = {self.folder}/users
+htpasswd_encryption = plain
+[rights]
+type = owner_only
+[storage]
+filesystem_folder = {self.folder}/collections
+[web]
+type = none
+[logging]
+level = warning
+""")
+        self.process = None
+
+    def start(self):
+        log = open(os.path.join(self.folder, "log"), "a")
+        self.process = subprocess.Popen([os.environ.get("RADICALE", "radicale"), "--config", self.config],
+                                        stdout=log, stderr=log)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return
+            except OSError:
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.05)
+        raise SystemExit("Radicale did not start: " + open(os.path.join(self.folder, "log")).read())
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.kill(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.process = None
+
+    def url(self, collection):
+        return f"http://127.0.0.1:{self.port}/{USER}/{collection}/"
+
+
+class Store:
+    """One Brindlemark: its own data folder, driven by the command line."""
+
+    def __init__(self, name):
+        self.home = os.path.join(tmp, name)
+        self.runtime = os.path.join(self.home, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        self.db = os.path.join(self.home, "data", "Tallowick", "settings.sqlite3")
+
+    def env(self, password):
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            env.pop(name, None)
+        env.update(XDG_DATA_HOME=os.path.join(self.home, "data"), XDG_RUNTIME_DIR=self.runtime,
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"), LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                   QT_QPA_PLATFORM="offscreen", BRINDLEMARK_SYNC_PASSWORD=password)
+        return env
+
+    def run(self, *args, password=PASSWORD, stdin=None):
+        p = subprocess.run([BRINDLEMARK, *args], input=stdin, capture_output=True, text=True,
+                           env=self.env(password), timeout=240)
+        return p.returncode, p.stdout, p.stderr
+
+    def start(self, *args):
+        return subprocess.Popen([BRINDLEMARK, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=self.env(PASSWORD))
+
+    def sync(self, expect=0, password=PASSWORD):
+        code, out, err = self.run("--sync", password=password)
+        if code != expect:
+            fail(f"--sync ended with {code}, not {expect}:\n{out}{err}")
+        return out, err
+
+    def setup(self, url):
+        code, out, err = self.run("--sync-setup", url, USER, stdin=PASSWORD + "\n")
+        if code != 0:
+            fail(f"--sync-setup ended with {code}: {out}{err}")
+
+    def values(self):
+        with sqlite3.connect(self.db) as db:
+            return dict(db.execute("SELECT key, value FROM settings WHERE section = 'Brindlemark'"))
+
+    def save(self, changes):
+        """Writes values together, as another Brindlemark would."""
+        with sqlite3.connect(self.db) as db:
+            for key, value in changes.items():
+                if value is None:
+                    db.execute("DELETE FROM settings WHERE section = 'Brindlemark' AND key = ?", (key,))
+                else:
+                    db.execute("INSERT OR REPLACE INTO settings(section, key, value) VALUES('Brindlemark', ?, ?)",
+                               (key, value))
+
+    def items(self):
+        """Every task by UID: its category path as (key, name) pairs and its fields."""
+        values = self.values()
+        paths, items = {}, {}
+        for record in values.get("Tree Nodes", "").split("^"):
+            if not record:
+                continue
+            text, key, parent = record.split(";")
+            paths[key] = paths.get(parent, []) + [(key, text)] if parent else [(key, text)]
+        for key, path in paths.items():
+            records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
+            uids = values.get(key + " UIDs", "")
+            uids = uids.split(";") if uids else []
+            if len(uids) != len(records):
+                fail(f"{key} has {len(records)} tasks and {len(uids)} UIDs")
+            for uid, fields in zip(uids, records):
+                if uid in items:
+                    fail(f"the UID {uid} is on two rows")
+                items[uid] = (path, fields)
+        return items
+
+    def keys(self):
+        """The keys of the categories holding tasks, in the tree's order."""
+        values = self.values()
+        keys = [r.split(";")[1] for r in values.get("Tree Nodes", "").split("^") if r]
+        return [k for k in keys if values.get(k)]
+
+    def first_uid(self, key):
+        return self.values()[key + " UIDs"].split(";")[0]
+
+    def edit(self, key, change):
+        """Changes the tasks of one category in place, keeping their UIDs in step."""
+        values = self.values()
+        uids = values.get(key + " UIDs", "").split(";")
+        records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
+        records, uids = change(records, uids)
+        self.save({key: "".join(FIELD.join(r) + RECORD for r in records), key + " UIDs": ";".join(uids)})
+
+
+def unescape(text):
+    return re.sub(r"\\([\\;,nN])", lambda m: "\n" if m.group(1) in "nN" else m.group(1), text)
+
+
+def properties(data):
+    """The VTODO's properties, unfolded, by name (without parameters)."""
+    lines = re.sub(r"\r?\n[ \t]", "", data).splitlines()
+    props, inside = {}, False
+    for line in lines:
+        if line == "BEGIN:VTODO":
+            inside = True
+        elif line == "END:VTODO":
+            inside = False
+        elif inside and ":" in line:
+            name, value = line.split(":", 1)
+            props.setdefault(name.split(";")[0].upper(), unescape(value))
+    return props
+
+
+def pieces(value):
+    return [urllib.parse.unquote(p) for p in value.split(";")]
+
+
+def server_items(calendar):
+    items = {}
+    for todo in calendar.todos(include_completed=True):
+        props = properties(todo.data)
+        items[props["UID"]] = props
+    return items
+
+
+def readable(text):
+    # What libical gives back of a text: no carriage returns, no blanks around it.
+    return text.replace("\r", "").strip(" \t")
+
+
+def agree(store, calendar, what, left_out=()):
+    """The store and the server hold the same tasks, item by item."""
+    here, there = store.items(), server_items(calendar)
+    for uid in left_out:
+        there.pop(uid, None)
+    if set(here) != set(there):
+        fail(f"{what}: only here {sorted(set(here) - set(there))[:5]}, only there {sorted(set(there) - set(here))[:5]}")
+    for uid in set(here) & set(there):
+        path, fields = here[uid]
+        props = there[uid]
+        summary = readable(props.get("SUMMARY", "")).replace(FIELD, STAND_IN).replace(RECORD, STAND_IN)
+        if readable(fields[0]) != summary:
+            fail(f"{what}: {uid} is '{fields[0]}' here and '{summary}' there")
+        if (fields[5] == "Done") != (props.get("STATUS") == "COMPLETED"):
+            fail(f"{what}: {uid} is done on one side only")
+        if "X-BRINDLEMARK-CATEGORY" in props:
+            category = pieces(props["X-BRINDLEMARK-CATEGORY"])
+            if list(zip(category[0::2], category[1::2])) != path:
+                fail(f"{what}: {uid} is in {path} here and {category} there")
+        elif [name for _, name in path] != ["Inbox"]:
+            fail(f"{what}: {uid} has no category there and is in {path} here")
+        record = pieces(props["X-BRINDLEMARK-RECORD"]) if "X-BRINDLEMARK-RECORD" in props else None
+        if record and readable(record[0]) == readable(props.get("SUMMARY", "")) and record != fields:
+            fail(f"{what}: {uid} is {fields} here and {record} there")
+    return here, there
+
+
+def write_tasks_csv(path):
+    """TASKS tasks in CATEGORIES categories, with the texts real lists hold."""
+    with open(path, "w", newline="", encoding="utf-8") as f:
+        out = csv.writer(f, lineterminator="\r\n")
+        out.writerow(["Category", "Task", "Priority", "Type", "Due Date", "Notes", "Done"])
+        for i in range(TASKS):
+            out.writerow([
+                # The last category is a subcategory of the first.
+                f"Category {i % CATEGORIES:02d}" if i % CATEGORIES else f"Category {CATEGORIES - 1:02d} › Sub",
+                f"Task {i}" + [" with, comma", " \"quoted\"", " Grüße ✓", ""][i % 4],
+                ["Highest", "High", "Medium", "Low", "Lowest"][i % 5],
+                "Errand" if i % 3 == 0 else "",
+                f"2027-{1 + i % 12:02d}-{1 + i % 28:02d}" if i % 2 else "",
+                f"Notes for {i},\nsecond line" if i % 4 == 0 else "",
+                "Done" if i % 7 == 0 else "",
+            ])
+
+
+def todo(uid, summary, extra=""):
+    return (f"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VTODO\r\nUID:{uid}\r\n"
+            f"DTSTAMP:20260101T000000Z\r\nSUMMARY:{summary}\r\n{extra}END:VTODO\r\nEND:VCALENDAR\r\n")
+
+
+def main(radicale):
+    radicale.start()
+    client = caldav.DAVClient(f"http://127.0.0.1:{radicale.port}/{USER}/", username=USER, password=PASSWORD)
+    principal = client.principal()
+    calendar = principal.make_calendar(name="Tasks", cal_id="tasks", supported_calendar_component_set=["VTODO"])
+    principal.make_calendar(name="Events", cal_id="events", supported_calendar_component_set=["VEVENT"])
+    url = radicale.url("tasks")
+
+    a = Store("a")
+    tasks_csv = os.path.join(tmp, "tasks.csv")
+    write_tasks_csv(tasks_csv)
+    code, out, err = a.run("--import", tasks_csv)
+    if code != 0:
+        raise SystemExit(f"--import failed: {out}{err}")
+    code, out, err = a.run("--sync")
+    if code != 2 or "not set up" not in err:
+        fail(f"--sync before --sync-setup ended with {code}: {err}")
+    a.setup(url)
+
+    step(f"first sync of {TASKS} tasks in {CATEGORIES} categories")
+    t = time.monotonic()
+    out, _ = a.sync()
+    print(f"         {time.monotonic() - t:.1f} s: {out.strip()}")
+    here, there = agree(a, calendar, "first sync")
+    if len(here) != TASKS or len(there) != TASKS:
+        fail(f"first sync: {len(here)} tasks here, {len(there)} there, not {TASKS}")
+
+    step("a second Brindlemark takes them all in")
+    b = Store("b")
+    b.setup(url)
+    b.sync()
+    if {uid: item for uid, item in b.items().items()} != here:
+        fail("the second Brindlemark's tasks differ from the first's")
+    if a.values()["Tree Nodes"] != b.values()["Tree Nodes"]:
+        fail("the second Brindlemark's categories differ from the first's")
+
+    step("one change on each side")
+    keys = a.keys()
+    if len(keys) != CATEGORIES:
+        fail(f"the tasks are in {len(keys)} categories, not {CATEGORIES}")
+    uid_here = a.first_uid(keys[0])
+    a.edit(keys[0], lambda r, u: ([["Changed here"] + r[0][1:]] + r[1:], u))
+    uid_there = a.first_uid(keys[1])
+    theirs = calendar.todo_by_uid(uid_there)
+    theirs.vobject_instance.vtodo.summary.value = "Changed there"
+    theirs.save()
+    out, _ = a.sync()
+    here, there = agree(a, calendar, "one change on each side")
+    if here[uid_there][1][0] != "Changed there" or there[uid_here]["SUMMARY"] != "Changed here":
+        fail("a change did not reach the other side")
+    if "0 conflicts" not in out:
+        fail("changes on different tasks made a conflict: " + out)
+
+    step("a conflict: one task changed on both sides")
+    uid = a.first_uid(keys[2])
+    a.edit(keys[2], lambda r, u: ([["Ours"] + r[0][1:]] + r[1:], u))
+    theirs = calendar.todo_by_uid(uid)
+    theirs.vobject_instance.vtodo.summary.value = "Theirs"
+    theirs.save()
+    out, _ = a.sync()
+    here, there = agree(a, calendar, "conflict")
+    rows = a.values()[keys[2]].split(RECORD)
+    if not (rows[0].startswith("Ours" + FIELD) and rows[1].startswith("Theirs (conflict)" + FIELD)):
+        fail(f"both versions are not kept next to each other: {rows[:2]}")
+    if out.count("both versions are kept") != 1 or "1 conflicts" not in out:
+        fail("the conflict was not told once: " + out)
+    out, _ = a.sync()
+    if "both versions" in out or "0 sent, 0 received" not in out:
+        fail("the sync after a conflict did more: " + out)
+
+    step("a deletion on each side, and a deletion against a change")
+    deleted_here = a.first_uid(keys[3])
+    a.edit(keys[3], lambda r, u: (r[1:], u[1:]))
+    deleted_there = a.first_uid(keys[4])
+    calendar.todo_by_uid(deleted_there).delete()
+    kept_changed = a.first_uid(keys[5])
+    a.edit(keys[5], lambda r, u: (r[1:], u[1:]))
+    changed = calendar.todo_by_uid(kept_changed)
+    changed.vobject_instance.vtodo.summary.value = "Changed there, deleted here"
+    changed.save()
+    a.sync()
+    here, there = agree(a, calendar, "deletions")
+    if deleted_here in there or deleted_there in here:
+        fail("a deletion did not reach the other side")
+    if kept_changed not in here:
+        fail("a task changed on the server was lost to a deletion here")
+
+    step("another client's task, a task with a stored separator and one Brindlemark cannot read")
+    calendar.save_todo(todo("phone-1", "From the phone"))
+    calendar.save_todo(todo("sep-1", "a My_Separatora12 b"))
+    calendar.save_todo(todo("odd-1", "Odd priority", "PRIORITY:4\r\n"))
+    out, err = a.sync()
+    here, there = agree(a, calendar, "other clients", left_out=["odd-1"])
+    if "odd-1" in here or [name for _, name in here.get("phone-1", ([], []))[0]] != ["Inbox"]:
+        fail("another client's task is not in the Inbox, or the unreadable one was taken")
+    if "stands in" not in out or ".ics on the server was left out" not in out:
+        fail("the stand-in or the object left out was not told: " + out)
+
+    step("kill -9 in the middle of a sync, then a restart")
+    before = calendar_etags(radicale)
+    for key in keys[6:10]:
+        a.edit(key, lambda r, u: ([[f[0] + " v2"] + f[1:] for f in r], u))
+    a.edit(keys[10], lambda r, u: (r + [[f"New {n}", "Medium", "", "", "", ""] for n in range(100)],
+                                      u + [f"new-{n}" for n in range(100)]))
+    process = a.start("--sync")
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and changed_since(radicale, before) < 20 and process.poll() is None:
+        time.sleep(0.01)
+    os.kill(process.pid, signal.SIGKILL)
+    process.wait()
+    sent_before_kill = changed_since(radicale, before)
+    if not 0 < sent_before_kill < 200:
+        fail(f"the kill did not land in the middle of the sync ({sent_before_kill} objects sent)")
+    out, _ = a.sync()
+    here, there = agree(a, calendar, "after the kill", left_out=["odd-1"])
+    if "0 conflicts" not in out or any("(conflict)" in f[0] for _, f in here.values() if "Theirs" not in f[0]):
+        fail("the sync after the kill made conflicts: " + out)
+    if sum(1 for uid in there if uid.startswith("new-")) != 100:
+        fail("the new tasks are not on the server exactly once")
+
+    step("the server stopped, then started again")
+    radicale.stop()
+    a.edit(keys[11], lambda r, u: ([["While offline"] + r[0][1:]] + r[1:], u))
+    stored = a.values()
+    _, err = a.sync(expect=1)
+    if "cannot be reached" not in err or "1 changes here wait" not in err:
+        fail("no clear status while the server is down: " + err)
+    if a.values() != stored:
+        fail("a sync while the server was down changed the store")
+    radicale.start()
+    a.sync()
+    here, there = agree(a, calendar, "after the restart", left_out=["odd-1"])
+
+    step("a wrong password, a collection of events, a certificate nobody signed")
+    stored = a.values()
+    _, err = a.sync(expect=1, password="wrong")
+    if "refused the user name or password" not in err:
+        fail("no clear status for a wrong password: " + err)
+    c = Store("c")
+    c.setup(radicale.url("events"))
+    _, err = c.sync(expect=1)
+    if "holds events only" not in err:
+        fail("no clear status for a collection of events: " + err)
+    tls_status(c)
+    if a.values() != stored:
+        fail("a failed sync changed the store")
+
+    step("the second Brindlemark catches up with everything")
+    b.sync()
+    agree(b, calendar, "the second Brindlemark", left_out=["odd-1"])
+    if b.items() != a.items():
+        fail("the two Brindlemarks differ after syncing with one server")
+
+
+
+def calendar_etags(radicale):
+    folder = os.path.join(radicale.folder, "collections", "collection-root", USER, "tasks")
+    return {e.name: e.stat().st_mtime_ns for e in os.scandir(folder) if e.name.endswith(".ics")}
+
+
+def changed_since(radicale, before):
+    now = calendar_etags(radicale)
+    return sum(1 for name, mtime in now.items() if before.get(name) != mtime)
+
+
+def tls_status(store):
+    """A server whose certificate no one signed is refused, and says so."""
+    if not shutil.which("openssl"):
+        print("         (no openssl: the certificate check is skipped)")
+        return
+    key, cert = os.path.join(tmp, "key.pem"), os.path.join(tmp, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                    "-keyout", key, "-out", cert, "-days", "1"], check=True, capture_output=True)
+    port = free_port()
+    server = subprocess.Popen(["openssl", "s_server", "-quiet", "-accept", f"127.0.0.1:{port}", "-cert", cert,
+                               "-key", key, "-www"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        store.setup(f"https://127.0.0.1:{port}/{USER}/tasks/")
+        _, err = store.sync(expect=1)
+        if "certificate" not in err or "refused" not in err:
+            fail("no clear status for a certificate nobody signed: " + err)
+    finally:
+        os.kill(server.pid, signal.SIGTERM)
+        server.wait()
+
+
+if __name__ == "__main__":
+    server = Radicale()
+    try:
+        main(server)
+    finally:
+        server.stop()
+        shutil.rmtree(tmp, ignore_errors=True)
+    step("done" if not failures else f"{len(failures)} failures")
+    sys.exit(1 if failures else 0)

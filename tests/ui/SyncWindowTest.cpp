@@ -1,0 +1,265 @@
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <map>
+
+#include "core/TaskUids.h"
+#include "shell/cSysTray.h"
+#include "sync/SyncState.h"
+#include "tests/sync/FakeCalDav.h"
+#include "tests/ui/Form1Fixture.h"
+#include "ui/main/SyncControl.h"
+#include "ui/main/SyncDialog.h"
+
+using namespace brindlemark;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Keeps secrets in memory and answers later, from the event loop, as the
+// desktop's store does.
+class FakeSecretStore : public SecretStore {
+public:
+    void read(const QString& key, Done done) override
+    {
+        const auto kept = secrets.find(key);
+        Answer answer{kept != secrets.end() ? Status::Done : Status::NotFound,
+            kept != secrets.end() ? kept->second : QString(), {}};
+        QTimer::singleShot(0, [answer, done = std::move(done)] { done(answer); });
+    }
+    void write(const QString& key, const QString& secret, Done done) override
+    {
+        secrets[key] = secret;
+        QTimer::singleShot(0, [done = std::move(done)] { done(Answer{Status::Done, {}, {}}); });
+    }
+    std::map<QString, QString> secrets;
+};
+
+// Fills the dialog the way the user does and presses OK.
+std::function<void(QDialog&)> answerSync(const QString& url, const QString& user, const QString& password,
+    QString* reason = nullptr)
+{
+    return [=](QDialog& dialog) {
+        if (reason)
+            *reason = dialog.findChild<QLabel*>("syncReason")->text();
+        dialog.findChild<QLineEdit*>("syncUrl")->setText(url);
+        dialog.findChild<QLineEdit*>("syncUser")->setText(user);
+        dialog.findChild<QLineEdit*>("syncPassword")->setText(password);
+        dialog.accept();
+    };
+}
+
+}  // namespace
+
+class SyncWindowTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        world.context.secrets = &secrets;
+        world.store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+        world.store.SaveSetting("1_Root_1", storedTasks({"Report", "Call"}));
+        world.store.SaveSetting("1_Root_1 UIDs", "u-report;u-call");
+    }
+
+    void setUpSync(const QString& url)
+    {
+        world.store.SaveSetting(SyncUrlKey, url.toStdString());
+        world.store.SaveSetting(SyncUserKey, "me");
+        secrets.secrets[syncPasswordKey(url, QStringLiteral("me"))] = QStringLiteral("pw");
+    }
+
+    bool titleIs(const QString& title) { return QTest::qWaitFor([&] { return form->windowTitle() == title; }, 10000); }
+
+    QString trayTip() const { return form->findChild<cSysTray*>("cSysTray1")->text(); }
+
+    FakeCalDav server;
+    FakeSecretStore secrets;
+};
+
+TEST_F(SyncWindowTest, WithoutASyncAddressTheWindowIsAsBeforeAndAsksNothingOfTheNetwork)
+{
+    Form1& f = start();
+    QTest::qWait(100);
+
+    EXPECT_EQ(f.windowTitle(), "Brindlemark");
+    EXPECT_EQ(trayTip(), "Brindlemark");
+    EXPECT_EQ(f.syncControl(), nullptr);
+    EXPECT_TRUE(server.requests.empty());
+    EXPECT_EQ(world.prompts.modalCount, 0);
+    // Only the list's menu offers to set it up.
+    bool offered = false;
+    for (const QAction* action : f.findChild<QMenu*>("ListView1Menu")->actions())
+        offered = offered || action->text() == "Sync...";
+    EXPECT_TRUE(offered);
+}
+
+TEST_F(SyncWindowTest, ItSyncsAtStartAndAFewSecondsAfterAChangeAndTheTitleSaysWhen)
+{
+    // GIVEN sync set up, the password in the secret store
+    setUpSync(server.url());
+
+    // WHEN the window starts
+    Form1& f = start();
+
+    // THEN both tasks go to the server and title and tip say when
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    EXPECT_EQ(trayTip(), "Brindlemark — synced 9:30 AM");
+    EXPECT_EQ(server.objects.size(), 2u);
+
+    // AND a task deleted in the window leaves the server a moment later
+    f.syncControl()->setDelays(50ms, SyncControl::Every);
+    world.clock.current = world.clock.current.addSecs(120);
+    select("1_Root_1");
+    f.tvFolders_NodeClick(tvFolders(f)->find("1_Root_1"));
+    ListView1(f)->select(1);
+    f.PushButton9_Click();
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:32 AM")) << f.windowTitle().toStdString();
+    EXPECT_EQ(server.objects.size(), 1u);
+    EXPECT_TRUE(server.objects.count("/c/u-call.ics"));
+}
+
+TEST_F(SyncWindowTest, UidsTheFirstSyncGivesAListAreKeptByTheWindowsNextCommand)
+{
+    // GIVEN a list that was never synced, and sync set up
+    ASSERT_TRUE(world.store.RemoveSettingIf("1_Root_1 UIDs", "u-report;u-call"));
+    setUpSync(server.url());
+    Form1& f = start();
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    const auto given = uidsInStep(world.store.GetSetting("1_Root_1 UIDs", ""), 2);
+    ASSERT_TRUE(given);
+
+    // WHEN the window deletes the first task
+    f.syncControl()->setDelays(50ms, SyncControl::Every);
+    world.clock.current = world.clock.current.addSecs(120);
+    select("1_Root_1");
+    f.tvFolders_NodeClick(tvFolders(f)->find("1_Root_1"));
+    ListView1(f)->select(1);
+    f.PushButton9_Click();
+
+    // THEN it is stored with the other task's UID, no change is taken for
+    // another program's, and the server follows
+    EXPECT_EQ(world.store.GetSetting("1_Root_1 UIDs", ""), (*given)[1]);
+    EXPECT_EQ(world.store.GetSetting("1_Root_1", ""), storedTasks({"Call"}));
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:32 AM")) << f.windowTitle().toStdString();
+    EXPECT_EQ(server.objects.size(), 1u);
+    EXPECT_TRUE(server.objects.count(QByteArray::fromStdString("/c/" + (*given)[1] + ".ics")));
+    EXPECT_TRUE(world.prompts.messages.empty());
+}
+
+TEST_F(SyncWindowTest, OfflineTheTitleSaysHowManyChangesWait)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/c/").arg(closed.serverPort());
+    closed.close();
+    setUpSync(url);
+
+    Form1& f = start();
+
+    ASSERT_TRUE(titleIs("Brindlemark — offline, 2 changes waiting")) << f.windowTitle().toStdString();
+    EXPECT_EQ(trayTip(), f.windowTitle());
+    // Being offline is no news worth a box.
+    EXPECT_TRUE(world.prompts.messages.empty());
+}
+
+TEST_F(SyncWindowTest, WhatTheServerChangedIsShownAndAConflictIsToldOnce)
+{
+    setUpSync(server.url());
+    Form1& f = start();
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM"));
+    select("1_Root_1");
+    f.tvFolders_NodeClick(tvFolders(f)->find("1_Root_1"));
+
+    // GIVEN Call changed on the server, Report changed on both sides
+    for (const auto& [path, from, to] : {std::tuple{"/c/u-call.ics", "Call", "Call Bob"},
+             std::tuple{"/c/u-report.ics", "Report", "Report there"}}) {
+        QByteArray body = server.objects.at(path).body;
+        body.replace(QByteArray("SUMMARY:") + from, QByteArray("SUMMARY:") + to);
+        server.put(path, body);
+    }
+    world.store.SaveSetting("1_Root_1", storedTasks({"Report here", "Call"}));
+
+    // WHEN
+    f.syncNow();
+
+    // THEN the list shows the server's change and both versions of Report
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 3; }, 10000));
+    EXPECT_EQ(rows()[0][0], "Report here");
+    EXPECT_EQ(rows()[1][0], "Report there (conflict)");
+    EXPECT_EQ(rows()[2][0], "Call Bob");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages.empty(); }, 10000));
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_TRUE(world.prompts.messages[0].text.contains("both versions are kept"));
+
+    // AND the next sync tells nothing more
+    f.syncNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.syncControl()->running(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(world.prompts.messages.size(), 1u);
+}
+
+TEST_F(SyncWindowTest, ARefusedPasswordIsAskedForAgainAndTheNewOneKept)
+{
+    setUpSync(server.url());
+    server.status = 401;
+    QString reason;
+    world.prompts.onModal([&](QDialog& dialog) {
+        server.status.reset();
+        answerSync(server.url(), "me", "new password", &reason)(dialog);
+    });
+
+    Form1& f = start();
+
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    EXPECT_TRUE(reason.contains("refused the user name or password")) << reason.toStdString();
+    EXPECT_EQ(secrets.secrets[syncPasswordKey(server.url(), "me")], "new password");
+    EXPECT_EQ(server.requests.back().headers.value("authorization"),
+        "Basic " + QByteArray("me:new password").toBase64());
+}
+
+TEST_F(SyncWindowTest, SyncIsSetUpFromTheListsMenuAndAnEmptyAddressStopsIt)
+{
+    Form1& f = start();
+
+    world.prompts.onModal(answerSync(server.url(), "me", "pw"));
+    f.openSync();
+
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    EXPECT_EQ(world.stored(SyncUrlKey), server.url().toStdString());
+    EXPECT_EQ(world.stored(SyncUserKey), "me");
+    EXPECT_EQ(secrets.secrets[syncPasswordKey(server.url(), "me")], "pw");
+    EXPECT_EQ(server.objects.size(), 2u);
+
+    world.prompts.onModal(answerSync("", "", ""));
+    f.openSync();
+
+    EXPECT_EQ(f.windowTitle(), "Brindlemark");
+    EXPECT_EQ(trayTip(), "Brindlemark");
+    EXPECT_EQ(f.syncControl(), nullptr);
+    EXPECT_EQ(world.stored(SyncUrlKey), "<absent>");
+    EXPECT_EQ(world.stored(SyncUserKey), "<absent>");
+}
+
+TEST_F(SyncWindowTest, WithoutASecretStoreThePasswordIsAskedForAtStart)
+{
+    world.context.secrets = nullptr;
+    setUpSync(server.url());
+    QString reason;
+    world.prompts.onModal(answerSync(server.url(), "me", "pw", &reason));
+
+    Form1& f = start();
+
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    EXPECT_TRUE(reason.contains("no secret store")) << reason.toStdString();
+    // Said in the dialog, not again in a box.
+    EXPECT_TRUE(world.prompts.messages.empty());
+}
+
+TEST(SyncDialog, OkTakesAnHttpAddressOrNone)
+{
+    for (const auto& [text, ok] : {std::pair{"", true}, {"https://cloud.example.com/dav/tasks/", true},
+             {"http://127.0.0.1:5232/me/tasks/", true}, {"cloud.example.com/dav", false}, {"ftp://x/y", false},
+             {"https://", false}})
+        EXPECT_EQ(SyncDialog::isAddress(QString::fromUtf8(text)), ok) << text;
+}

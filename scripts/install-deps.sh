@@ -12,8 +12,9 @@ packages=(
   # iCalendar export and import, and another program's reader to check them.
   libical-dev python3 python3-icalendar
   # Sync with a CalDAV server: the password in the desktop's secret store;
-  # a real server and another real client for the integration test.
-  qtkeychain-qt6-dev radicale python3-caldav
+  # a real server and another real client for the integration test, and
+  # a server with a certificate of its own for the refused-certificate check.
+  qtkeychain-qt6-dev radicale python3-caldav openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
   # the start-up benchmark watches the X server itself

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/CommandLine.h"
 #include "core/AppError.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncState.h"
@@ -20,16 +21,6 @@
 using brindlemark::SyncOutcome;
 
 namespace {
-
-constexpr int ExitDone = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitNothingDone = 2;
-
-void say(std::FILE* to, const QString& text)
-{
-    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(to);
-}
 
 // The answer of the secret store, waited for on a local event loop.
 SecretStore::Answer wait(const std::function<void(SecretStore::Done)>& ask)

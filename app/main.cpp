@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "app/SyncCommands.h"
 #include "core/AppError.h"
 #include "core/SettingsStore.h"
@@ -23,16 +24,6 @@
 using brindlemark::ExchangeFormat;
 
 namespace {
-
-// How the command-line work ended.
-constexpr int ExitDone = 0;
-constexpr int ExitSomeLeftOut = 1;  // an import left out what it names
-constexpr int ExitNothingDone = 2;
-
-void say(std::FILE* to, const QString& text)
-{
-    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
-}
 
 QString counted(int n, const char* one, const char* many)
 {

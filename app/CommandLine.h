@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+// How the command-line work ended.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitFailed = 1;       // a sync that did not finish
+inline constexpr int ExitSomeLeftOut = 1;  // an import left out what it names
+inline constexpr int ExitNothingDone = 2;
+
+// A line for the person at the terminal, out at once even when the output
+// goes to a pipe.
+inline void say(std::FILE* to, const QString& text)
+{
+    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(to);
+}

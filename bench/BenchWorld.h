@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/SqliteSettingsStore.h"
 #include "core/TaskListFormat.h"
 #include "core/TaskUids.h"
+#include "ui/seams/AppContext.h"
+#include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
 #include "ui/seams/RandomDraw.h"
 #include "ui/seams/UrlLauncher.h"
@@ -38,6 +43,26 @@ public:
 class NoLauncher : public UrlLauncher {
 public:
     void open(const QUrl&) override {}
+};
+
+// A store on disk in a folder of its own, opened as the window opens its
+// own: WAL, FULL sync, the window's busy timeout.
+inline std::filesystem::path storeFile(const QTemporaryDir& folder, const char* name)
+{
+    return std::filesystem::path(folder.path().toStdString()) / name;
+}
+
+// A window's outside world over such a store; `P` answers the boxes.
+template <typename P = NoPrompts>
+struct DiskWorld {
+    QTemporaryDir folder;
+    brindlemark::SqliteSettingsStore store{storeFile(folder, "settings.sqlite3"), brindlemark::SettingsSection,
+        brindlemark::SqliteSettingsStore::InteractiveBusyTimeoutMs};
+    P prompts;
+    SystemClock clock;
+    NoDraw draw;
+    NoLauncher launcher;
+    AppContext context{store, prompts, clock, QString(), draw, launcher};
 };
 
 // Tasks of about 100 bytes of text each (separators aside), every third

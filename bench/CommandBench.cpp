@@ -67,12 +67,9 @@ public:
 
 // One window over a store on disk holding a big category, and beside it a
 // store of its own for the bare writes, set up the same way.
-struct Window {
+struct Window : DiskWorld<CommandPrompts> {
     explicit Window(int tasks)
-        : store(std::filesystem::path(folder.path().toStdString()) / "settings.sqlite3", SettingsSection,
-              SqliteSettingsStore::InteractiveBusyTimeoutMs),
-          bare(std::filesystem::path(folder.path().toStdString()) / "bare.sqlite3", SettingsSection,
-              SqliteSettingsStore::InteractiveBusyTimeoutMs)
+        : bare(storeFile(folder, "bare.sqlite3"), SettingsSection, SqliteSettingsStore::InteractiveBusyTimeoutMs)
     {
         const std::string category = categoryOf(tasks);
         for (SqliteSettingsStore* s : {&store, &bare}) {
@@ -94,14 +91,7 @@ struct Window {
         }
     }
 
-    QTemporaryDir folder;
-    SqliteSettingsStore store;
     SqliteSettingsStore bare;
-    CommandPrompts prompts;
-    SystemClock clock;
-    NoDraw draw;
-    NoLauncher launcher;
-    AppContext context{store, prompts, clock, QString(), draw, launcher};
     std::unique_ptr<Form1> form;
     ListView* list = nullptr;
     TreeView* tree = nullptr;

@@ -23,10 +23,8 @@ namespace {
 
 // One window over a store on disk with one category of `tasks` tasks,
 // with their UIDs when `synced`.
-struct Window {
+struct Window : DiskWorld<> {
     explicit Window(const benchmark::State& state)
-        : store(std::filesystem::path(folder.path().toStdString()) / "settings.sqlite3", SettingsSection,
-              SqliteSettingsStore::InteractiveBusyTimeoutMs)
     {
         const auto tasks = static_cast<int>(state.range(0));
         store.SaveSetting("Tree Nodes", "Big;1_Root_1;^");
@@ -38,13 +36,6 @@ struct Window {
         list = form->findChild<ListView*>(QStringLiteral("ListView1"));
     }
 
-    QTemporaryDir folder;
-    SqliteSettingsStore store;
-    NoPrompts prompts;
-    SystemClock clock;
-    NoDraw draw;
-    NoLauncher launcher;
-    AppContext context{store, prompts, clock, QString(), draw, launcher};
     std::unique_ptr<Form1> form;
     ListView* list = nullptr;
 };

@@ -37,7 +37,7 @@
 #include "core/SqliteSettingsStore.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 namespace {
 
@@ -141,7 +141,7 @@ public:
 
     // Waits until `pid` has a viewable top-level window; nothing when it
     // ends or takes longer than GiveUpMs.
-    xcb_window_t waitForWindow(pid_t pid, Clock::time_point start)
+    xcb_window_t waitForWindow(pid_t pid, Steady::time_point start)
     {
         pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
         for (;;) {
@@ -160,7 +160,7 @@ public:
                     WIFSIGNALED(status) ? "signal" : "exit code", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
                 return 0;
             }
-            if (Clock::now() - start > std::chrono::milliseconds(GiveUpMs))
+            if (Steady::now() - start > std::chrono::milliseconds(GiveUpMs))
                 return 0;
             ::poll(&fd, 1, PollMs);
         }
@@ -168,7 +168,7 @@ public:
 
     // Waits until the row across the middle of the window holds anything
     // but black; false when that takes longer than GiveUpMs.
-    bool waitForPaint(xcb_window_t window, Clock::time_point start)
+    bool waitForPaint(xcb_window_t window, Steady::time_point start)
     {
         xcb_get_geometry_reply_t* geometry =
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
@@ -177,7 +177,7 @@ public:
         const uint16_t width = geometry->width;
         const int16_t middle = static_cast<int16_t>(geometry->height / 2);
         std::free(geometry);
-        while (Clock::now() - start < std::chrono::milliseconds(GiveUpMs)) {
+        while (Steady::now() - start < std::chrono::milliseconds(GiveUpMs)) {
             xcb_get_image_reply_t* image = xcb_get_image_reply(connection_,
                 xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, middle, width, 1, ~0u), nullptr);
             bool painted = false;
@@ -255,7 +255,7 @@ bool measure(XServer& display, Case& c)
     const std::string data = (c.home / "data").string();
     const std::string config = (c.home / "config").string();
     const std::string runtime = (c.home / "runtime").string();
-    const Clock::time_point start = Clock::now();
+    const Steady::time_point start = Steady::now();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
@@ -267,11 +267,11 @@ bool measure(XServer& display, Case& c)
     }
     const xcb_window_t window = display.waitForWindow(pid, start);
     const bool shown = window != 0;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
     const double rss = shown ? rssMbOf(pid) : 0;
     const double plugins = shown ? imagePluginsOf(pid) : 0;
     const bool painted = shown && display.waitForPaint(window, start);
-    const double paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double paintedMs = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
     const double cpuMs = painted ? cpuMsOf(pid) : 0;
     kill(pid, SIGTERM);
     int status = 0;

@@ -364,9 +364,14 @@ void Form1::listTask()
     const auto value = std::make_shared<std::string>();
     std::optional<std::string> uids;
     std::vector<std::string_view> records;
+    // Text that is not UTF-8 goes through the statements below, which show
+    // and store it as they always have.
+    bool readAsStored = true;
     listUids_ = false;
     t.step(100, [&] {
-        *value = readTaskList(selectedKey());
+        ListText listed = readTaskList(selectedKey());
+        *value = std::move(listed.value);
+        readAsStored = listed.isText;
         uids = readTaskUids(selectedKey());
     });
     t.step(102, [&] { records = splitTaskRecordViews(*value); });
@@ -375,9 +380,6 @@ void Form1::listTask()
     const QDate today = ctx_.clock.today();
     ListView::Bulk bulk(*ListView1);
     TaskListModel& rows = ListView1->rows();
-    // Text that is not UTF-8 goes through the statements below, which show
-    // and store it as they always have.
-    const bool readAsStored = isValidUtf8(*value);
     if (readAsStored)
         rows.keepStoredText(value, records.size());
     const std::string dateFormat = dateFormat_.toStdString();

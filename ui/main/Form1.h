@@ -159,7 +159,13 @@ private:
     // the key is to be absent).
     using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
     std::optional<std::string> readKnown(const std::string& key);
-    std::string readTaskList(const std::string& key);
+    // A list as the window shows it, and whether it is text: one that is not
+    // was kept as it was and the user told, once.
+    struct ListText {
+        std::string value;
+        bool isText = true;
+    };
+    ListText readTaskList(const std::string& key);
     std::optional<std::string> readTaskUids(const std::string& key);
     void storeValue(const std::string& key, const std::string& value);
     void storeTaskList(const std::string& key, std::string value);

@@ -114,11 +114,14 @@ std::optional<std::string> Form1::readKnown(const std::string& key)
     return value;
 }
 
-std::string Form1::readTaskList(const std::string& key)
+Form1::ListText Form1::readTaskList(const std::string& key)
 {
     // A change still waiting for the store is what the user last saw.
-    if (const auto waiting = pending_.find(key); waiting != pending_.end())
-        return waiting->second.value_or(std::string());
+    if (const auto waiting = pending_.find(key); waiting != pending_.end()) {
+        std::string value = waiting->second.value_or(std::string());
+        const bool isText = isValidUtf8(value);
+        return {std::move(value), isText};
+    }
     std::optional<std::string> value;
     try {
         value = readKnown(key);
@@ -128,9 +131,10 @@ std::string Form1::readTaskList(const std::string& key)
             return {};
         throw;
     }
-    if (value && !isValidUtf8(*value))
+    const bool isText = !value || isValidUtf8(*value);
+    if (!isText)
         tellNotText(key, *value);
-    return std::move(value).value_or(std::string());
+    return {std::move(value).value_or(std::string()), isText};
 }
 
 std::optional<std::string> Form1::readTaskUids(const std::string& key)

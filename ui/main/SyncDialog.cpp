@@ -18,6 +18,7 @@ SyncDialog::SyncDialog(QWidget* parent) : QDialog(parent)
     auto* intro = new QLabel(tr("Brindlemark keeps your tasks in step with a CalDAV collection of tasks, such as a "
                                 "task list of Nextcloud or Radicale. Leave the address empty to stop syncing."),
         this);
+    intro->setObjectName(QStringLiteral("syncIntro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     reason_ = new QLabel(this);

@@ -278,6 +278,7 @@ TEST_F(TaskCommandsTest, MoveUpAndDownMoveTheSelectedRowAndTheNewOrderIsKept)
     Form1& f = startWith({A, B, C, D});
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ListView1(f)->rows().setDueDateColor(2, Qt::blue);
     ListView1(f)->rows().setDueDateColor(3, Qt::red);
 
     // Moving up the first row, or down the last, moves nothing.
@@ -293,6 +294,8 @@ TEST_F(TaskCommandsTest, MoveUpAndDownMoveTheSelectedRowAndTheNewOrderIsKept)
     EXPECT_EQ(rows(), (std::vector<QStringList>{A, C, B, D}));
     EXPECT_EQ(ListView1(f)->selectedIndex(), 2);
     EXPECT_FALSE(ListView1(f)->rows().dueDateColor(2).isValid());  // a moved row is drawn plainly
+    EXPECT_EQ(ListView1(f)->rows().dueDateColor(3), QColor(Qt::blue));  // the row it passed is untouched
+    EXPECT_EQ(ListView1(f)->model()->index(1, 0).data().toString(), C[0]);  // the view reads the new order
 
     // Down from the row before last: the copy is appended, the row ends last.
     ListView1(f)->select(3);

@@ -1,5 +1,8 @@
 #include "ui/controls/TaskListModel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
 
@@ -167,6 +170,22 @@ void TaskListModel::remove(int index)
     rows_.erase(rows_.begin() + (index - 1));
     if (!bulkDepth_)
         endRemoveRows();
+}
+
+void TaskListModel::moveAsNewRow(int from, int to)
+{
+    if (std::abs(from - to) != 1)
+        throw errors::indexOutOfRange();
+    unread(to);
+    const Row& source = row(from);
+    Row copy;
+    copy.cells = std::make_unique<Cells>(*source.cells);
+    copy.cells->subItems = TaskFieldCount - 1;
+    copy.uid = source.uid;
+    rows_[static_cast<std::size_t>(from - 1)] = std::move(rows_[static_cast<std::size_t>(to - 1)]);
+    rows_[static_cast<std::size_t>(to - 1)] = std::move(copy);
+    if (!bulkDepth_)
+        emit dataChanged(createIndex(std::min(from, to) - 1, 0), createIndex(std::max(from, to) - 1, TaskFieldCount - 1));
 }
 
 void TaskListModel::clear()

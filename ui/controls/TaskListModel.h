@@ -34,6 +34,12 @@ public:
     void insert(int index, const QString& text);
     void remove(int index);
     void clear();
+    // Puts a copy of row `from`, made of its six texts with every sub-item
+    // written and no colour, in place of its neighbour `to`, and the
+    // neighbour where the row was: what inserting the copy beside the
+    // neighbour and removing the original come to. Views are told of two
+    // changed rows only, so they need not lay out a long list again.
+    void moveAsNewRow(int from, int to);
 
     QString text(int index) const { return cell(index, 0); }
     void setText(int index, const QString& text) { setCell(index, 0, text); }

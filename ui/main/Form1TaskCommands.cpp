@@ -152,23 +152,15 @@ void Form1::PushButton6_Click()
 }
 
 // Statements 104 to 120 of Move Up and Move Down: a copy of the row at
-// `from` is inserted at position `to`, the row itself removed, and its
-// copy selected and scrolled to.
+// `from`, made from its six texts, is inserted at position `to`, the row
+// itself removed, and its copy selected and scrolled to. The copy and the
+// removal come to the copy trading places with the neighbour, so the list
+// does that in one exchange; inserting and removing would make the view lay
+// out every row of a long list twice.
 void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
 {
-    TaskListModel& rows = ListView1->rows();
-    // Inserting above the row moves it one down; the copy lands one higher
-    // once the row is gone from above it.
-    const int source = to <= from ? from + 1 : from;
     const int landed = to <= from ? to : to - 1;
-    t.step(104, [&] {
-        ListView1->insert(to, rows.text(from));
-        rows.setExtraFields(to, rows.extraFields(source));
-        rows.setUid(to, rows.uid(source));
-    });
-    for (int sub = FieldPriority; sub < TaskFieldCount; ++sub)  // 106 to 114
-        t.step(104 + 2 * sub, [&] { rows.setSubItem(to, sub, rows.subItem(source, sub)); });
-    t.step(116, [&] { ListView1->remove(source); });
+    t.step(104, [&] { ListView1->rows().moveAsNewRow(from, landed); });
     t.step(118, [&] { ListView1->select(landed); });
     t.step(120, [&] { ListView1->ensureVisible(landed); });
     // Kept at once, as every other change to the list is.

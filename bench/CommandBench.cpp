@@ -167,7 +167,8 @@ struct Row {
 };
 
 // Runs one command `rounds` times on a fresh window, each round from the
-// same stored state: the command timed, its undo not, then the bare write
+// same stored state: the command timed, its undo and the idle moment
+// before it not, then the bare write
 // of the very value the command stored, after putting back the value it
 // replaces, so both databases see the same writes in the same order.
 // Returns nullopt, having said why, when a round failed.
@@ -186,6 +187,10 @@ std::optional<Row> measure(const Command& command, int size, int rounds)
     };
     for (int round = 1; round <= rounds; ++round) {
         command.prepare(w);
+        // The window is idle between a person's commands; what it does
+        // then is not part of the next one.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const auto commandStart = Clock::now();
         command.run(w);
         timed.push_back(msSince(commandStart));

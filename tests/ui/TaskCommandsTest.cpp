@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "core/TaskListFormat.h"
@@ -208,18 +209,44 @@ TEST_F(TaskCommandsTest, EditOnAnEmptyListOpensNothingAndAddAfterEditStartsAfres
 
     world.store.SaveSetting("1_Root_1", stored({B}));
     f.listTask();
-    inEditor([](Form2& editor) { PushButton4(editor)->click(); });
-    PushButton1(f)->click();
-    inEditor([](Form2& editor) {
-        EXPECT_EQ(editor.windowTitle(), "Add Task");
-        EXPECT_TRUE(Text1(editor)->text().isEmpty());
-        EXPECT_EQ(Combo1(editor)->currentText(), "Medium");
-        EXPECT_FALSE(Check3(editor)->isChecked());
-        PushButton4(editor)->click();
-    });
-    PushButton8(f)->click();
-    EXPECT_EQ(world.prompts.modalCount, 2);
+    // Straight after the edit, and once the window was idle in between
+    // (when the next editor is made ready beforehand): either way the Add
+    // Task editor is a new one, in its load-time state.
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "idle in between" : "one straight after the other");
+        QPointer<Form2> edited;
+        inEditor([&](Form2& editor) {
+            edited = &editor;
+            EXPECT_EQ(editor.parentWidget(), &f);
+            world.prompts.answerInput(idle ? "Errands" : "Chores");
+            PushButton8(editor)->click();
+            Text1(editor)->setText("typed, then cancelled");
+            Check3(editor)->setChecked(true);
+            PushButton4(editor)->click();
+        });
+        PushButton1(f)->click();
+        if (idle) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(edited.isNull());  // an editor does not outlive the idle moment after it
+            // The editor made ready is no control of the window's.
+            EXPECT_EQ(f.findChildren<Form2*>().size(), 0);
+        }
+        inEditor([&](Form2& editor) {
+            EXPECT_NE(&editor, edited.data());
+            EXPECT_EQ(editor.parentWidget(), &f);
+            EXPECT_EQ(editor.windowTitle(), "Add Task");
+            EXPECT_TRUE(Text1(editor)->text().isEmpty());
+            EXPECT_EQ(Combo1(editor)->currentText(), "Medium");
+            EXPECT_NE(Combo2(editor)->findText(idle ? "Errands" : "Chores"), -1);  // the types as stored now
+            EXPECT_FALSE(Check3(editor)->isChecked());
+            PushButton4(editor)->click();
+        });
+        PushButton8(f)->click();
+    }
+    EXPECT_EQ(world.prompts.modalCount, 4);
     EXPECT_EQ(world.stored("1_Root_1"), stored({B}));
+    EXPECT_TRUE(world.prompts.reports.empty());
 }
 
 TEST_F(TaskCommandsTest, DeletingSelectsTheRowNowInItsPlaceAndStoresTheList)

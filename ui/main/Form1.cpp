@@ -24,6 +24,7 @@
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
 #include "ui/controls/TreeView.h"
+#include "ui/editor/Form2.h"
 #include "ui/seams/Pictures.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/Twips.h"

@@ -137,8 +137,15 @@ private:
     std::string selectedKey() const;
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
-    std::unique_ptr<Form2> loadEditor();
+    // An editor ends its life once the window is idle again, so a command
+    // does not wait for its controls to be taken apart.
+    struct DeleteWhenIdle {
+        void operator()(Form2* editor) const;
+    };
+    using Editor = std::unique_ptr<Form2, DeleteWhenIdle>;
+    Editor loadEditor();
     void runEditor(Form2& editor);
+    std::unique_ptr<Form2> newEditor(QWidget* parent);
     void storeTree(brindlemark::ErrorTrap& t, int firstLine);
     bool refuseTreeSeparators(const QString& name);
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
@@ -255,6 +262,11 @@ private:
     QTimer* retryTimer_;
     QUndoStack* undoStack_;
     bool editorOpen_ = false;
+    // An editor no one has opened, built while the window was idle after
+    // the last one closed, so the next Add Task or Edit Task need not wait
+    // for its controls. It has no parent until a command takes it, so the
+    // window's own controls are the only ones found under their names.
+    std::unique_ptr<Form2> spareEditor_;
     int conflicts_ = 0;  // another program's changes met, so a command's step is not recorded
     // Their known values were just written: the next reads of them are
     // those values.

@@ -1,9 +1,11 @@
 // The task commands of the main window: they change the rows of the task
 // list and store the selected category's list after every change.
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
+#include "shell/Main.h"
 #include "ui/controls/ListView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
@@ -20,11 +22,29 @@ constexpr int KeyDelete = Qt::Key_Delete;
 
 }  // namespace
 
-std::unique_ptr<Form2> Form1::loadEditor()
+void Form1::DeleteWhenIdle::operator()(Form2* editor) const
 {
-    auto editor = std::make_unique<Form2>(
+    editor->deleteLater();
+}
+
+std::unique_ptr<Form2> Form1::newEditor(QWidget* parent)
+{
+    return std::make_unique<Form2>(
         ctx_, ListView1->rows(), [this] { return ListView1->selectedRow(); },
-        [this](int row) { ListView1_ItemClick(row); }, this);
+        [this](int row) { ListView1_ItemClick(row); }, parent);
+}
+
+Form1::Editor Form1::loadEditor()
+{
+    Editor editor;
+    if (spareEditor_) {
+        editor.reset(spareEditor_.release());
+        editor->setParent(this, editor->windowFlags());
+        // The screens may have changed since it was built.
+        Main::CenterForm(*editor);
+    } else {
+        editor.reset(newEditor(this).release());
+    }
     editor->setStoreValue([this](const std::string& key, const std::string& value) { storeValue(key, value); });
     editor->Form_Load();
     return editor;
@@ -36,6 +56,11 @@ void Form1::runEditor(Form2& editor)
     editorOpen_ = true;
     const auto closed = qScopeGuard([this] { editorOpen_ = false; });
     ctx_.prompts.runModal(editor);
+    // Built once this command is done and the window waits for the next.
+    QTimer::singleShot(0, this, [this] {
+        if (!spareEditor_)
+            spareEditor_ = newEditor(nullptr);
+    });
 }
 
 void Form1::PushButton8_Click()
@@ -67,7 +92,7 @@ void Form1::PushButton1_Click()
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
     StepRecorder step(*this, tr("Edit Task"), taskListKeys(selectedKey()));
-    const std::unique_ptr<Form2> editor = loadEditor();
+    const Editor editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
     const QString dueText = rows.subItem(ListView1->selectedIndex(), FieldDueDate);

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 struct ConnectionDeleter {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
@@ -56,49 +51,12 @@ AppError failure(sqlite3* db, const fs::path& path, const std::string& what)
     return errors::storeFailure(detail);
 }
 
-Statement prepare(sqlite3* db, const fs::path& path, const char* sql)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
-        throw failure(db, path, "preparing a statement failed");
-    return Statement(raw);
-}
-
 void bindText(sqlite3_stmt* statement, int index, const std::string& text)
 {
     // Every bound text outlives the statement, so SQLite need not copy it:
     // a full task list is megabytes.
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
-
-// BEGIN IMMEDIATE takes the write lock before anything is read, so no other
-// writer can change a value between this connection reading and writing it.
-// Anything but a commit rolls back.
-class WriteTransaction {
-public:
-    WriteTransaction(sqlite3* db, const fs::path& path) : db_(db), path_(path)
-    {
-        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw failure(db_, path_, "beginning a write failed");
-    }
-    ~WriteTransaction()
-    {
-        if (!sqlite3_get_autocommit(db_))
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-
-    void commit()
-    {
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw failure(db_, path_, "committing a write failed");
-    }
-
-private:
-    sqlite3* db_;
-    const fs::path& path_;
-};
 
 bool isIsoDate(const std::string& text)
 {
@@ -230,6 +188,74 @@ std::optional<std::string> databaseProblem(const fs::path& path)
 
 }  // namespace
 
+// One run of a kept statement. It is reset when the run ends, which ends
+// the read it may hold open and lets go of the texts bound to it.
+class SqliteSettingsStore::Use {
+public:
+    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Use()
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+SqliteSettingsStore::Use SqliteSettingsStore::use(Sql which) const
+{
+    static constexpr const char* Text[SqlCount] = {
+        "SELECT rowid FROM settings WHERE section = ?1 AND key = ?2",
+        "INSERT INTO settings(section, key, value) VALUES(?1, ?2, ?3)"
+        " ON CONFLICT(section, key) DO UPDATE SET value = excluded.value",
+        "DELETE FROM settings WHERE section = ?1 AND key = ?2",
+        "SELECT key FROM settings WHERE section = ?1",
+        "BEGIN IMMEDIATE",
+        "COMMIT",
+    };
+    sqlite3_stmt*& kept = statements_[which];
+    if (!kept && sqlite3_prepare_v3(db_, Text[which], -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+        throw failure(db_, path_, "preparing a statement failed");
+    return Use(kept);
+}
+
+namespace {
+
+// BEGIN IMMEDIATE takes the write lock before anything is read, so no other
+// writer can change a value between this connection reading and writing it.
+// Anything but a commit rolls back.
+class WriteTransaction {
+public:
+    WriteTransaction(sqlite3* db, const fs::path& path, sqlite3_stmt* begin) : db_(db), path_(path)
+    {
+        if (sqlite3_step(begin) != SQLITE_DONE)
+            throw failure(db_, path_, "beginning a write failed");
+    }
+    ~WriteTransaction()
+    {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit(sqlite3_stmt* commit)
+    {
+        if (sqlite3_step(commit) != SQLITE_DONE)
+            throw failure(db_, path_, "committing a write failed");
+    }
+
+private:
+    sqlite3* db_;
+    const fs::path& path_;
+};
+
+}  // namespace
+
 SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, std::string section, int busyTimeoutMs)
     : path_(std::move(databasePath)), section_(std::move(section)), busyTimeoutMs_(busyTimeoutMs)
 {
@@ -237,6 +263,8 @@ SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, std::string sect
 
 SqliteSettingsStore::~SqliteSettingsStore()
 {
+    for (sqlite3_stmt* statement : statements_)
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
@@ -308,7 +336,7 @@ using Blob = std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)>;
 template <typename Read>
 auto SqliteSettingsStore::withValue(const std::string& key, Read read) const
 {
-    Statement statement = prepare(db_, path_, "SELECT rowid FROM settings WHERE section = ?1 AND key = ?2");
+    const Use statement = use(FindRow);
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
     const int rc = sqlite3_step(statement.get());
@@ -365,9 +393,7 @@ bool SqliteSettingsStore::holdsOpen(const std::string& key, const std::optional<
 
 void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& value)
 {
-    Statement statement = prepare(db_, path_,
-        "INSERT INTO settings(section, key, value) VALUES(?1, ?2, ?3)"
-        " ON CONFLICT(section, key) DO UPDATE SET value = excluded.value");
+    const Use statement = use(Upsert);
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
     bindText(statement.get(), 3, value);
@@ -384,11 +410,11 @@ void SqliteSettingsStore::write(const std::string& key, const std::string& value
 bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
 {
     open(true);
-    WriteTransaction transaction(db_, path_);
+    WriteTransaction transaction(db_, path_, use(Begin).get());
     if (!holdsOpen(key, expected))
         return false;
     upsertOpen(key, value);
-    transaction.commit();
+    transaction.commit(use(Commit).get());
     return true;
 }
 
@@ -397,7 +423,7 @@ std::vector<std::string> SqliteSettingsStore::keys() const
     std::vector<std::string> out;
     if (!open(false))
         return out;
-    Statement statement = prepare(db_, path_, "SELECT key FROM settings WHERE section = ?1");
+    const Use statement = use(Keys);
     bindText(statement.get(), 1, section_);
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -420,19 +446,19 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
 {
     if (!open(false))
         return !expected;
-    WriteTransaction transaction(db_, path_);
+    WriteTransaction transaction(db_, path_, use(Begin).get());
     if (!holdsOpen(key, expected))
         return false;
     if (expected)
         deleteOpen(key);
-    transaction.commit();
+    transaction.commit(use(Commit).get());
     return true;
 }
 
 bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
 {
     open(true);
-    WriteTransaction transaction(db_, path_);
+    WriteTransaction transaction(db_, path_, use(Begin).get());
     for (const SettingChange& change : changes)
         if (!holdsOpen(change.key, change.expected))
             return false;
@@ -442,13 +468,13 @@ bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
         else if (change.expected)
             deleteOpen(change.key);
     }
-    transaction.commit();
+    transaction.commit(use(Commit).get());
     return true;
 }
 
 void SqliteSettingsStore::deleteOpen(const std::string& key)
 {
-    Statement statement = prepare(db_, path_, "DELETE FROM settings WHERE section = ?1 AND key = ?2");
+    const Use statement = use(Delete);
     bindText(statement.get(), 1, section_);
     bindText(statement.get(), 2, key);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)

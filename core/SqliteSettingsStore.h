@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 
 #include "core/SettingsStore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brindlemark {
 
@@ -61,10 +63,17 @@ private:
     void upsertOpen(const std::string& key, const std::string& value);
     void deleteOpen(const std::string& key);
 
+    // The statements this store runs, each prepared once per connection:
+    // preparing one costs about as much as a small write.
+    enum Sql { FindRow, Upsert, Delete, Keys, Begin, Commit, SqlCount };
+    class Use;
+    Use use(Sql which) const;
+
     std::filesystem::path path_;
     std::string section_;
     int busyTimeoutMs_;
     mutable sqlite3* db_ = nullptr;
+    mutable std::array<sqlite3_stmt*, SqlCount> statements_{};
 };
 
 }  // namespace brindlemark

@@ -238,6 +238,8 @@ TEST_F(TaskCommandsTest, EditOnAnEmptyListOpensNothingAndAddAfterEditStartsAfres
             EXPECT_EQ(editor.windowTitle(), "Add Task");
             EXPECT_TRUE(Text1(editor)->text().isEmpty());
             EXPECT_EQ(Combo1(editor)->currentText(), "Medium");
+            EXPECT_EQ(Combo1(editor)->count(), 5);  // the priorities once, however the editor was made
+            EXPECT_FALSE(editor.windowIcon().isNull());
             EXPECT_NE(Combo2(editor)->findText(idle ? "Errands" : "Chores"), -1);  // the types as stored now
             EXPECT_FALSE(Check3(editor)->isChecked());
             PushButton4(editor)->click();

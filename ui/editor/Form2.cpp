@@ -138,6 +138,17 @@ ErrorTrap Form2::trap(const char* procedure)
 
 void Form2::Form_Load()
 {
+    loadFixedParts();
+    fillTypes();
+    dueFormat_ = RegionalDate::formatOf(ctx_.store);
+    DTPicker1->setValue(ctx_.clock.today());
+}
+
+void Form2::loadFixedParts()
+{
+    if (fixedPartsLoaded_)
+        return;
+    fixedPartsLoaded_ = true;
     Main::SetSystemColors(*this);
     setWindowIcon(programIcon());
     if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
@@ -145,9 +156,6 @@ void Form2::Form_Load()
     for (const QString& priority : Priorities)
         Combo1->addItem(TaskListModel::shownPriority(priority), priority);
     Combo1->setCurrentIndex(DefaultPriority);
-    fillTypes();
-    dueFormat_ = RegionalDate::formatOf(ctx_.store);
-    DTPicker1->setValue(ctx_.clock.today());
 }
 
 void Form2::fillTypes()

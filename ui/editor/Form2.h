@@ -39,6 +39,10 @@ public:
 
     // The load step, run once before the editor is filled or shown.
     void Form_Load();
+    // The part of the load step that reads neither the store nor the clock
+    // (colours, icon, pointer, priorities): an editor built ahead of its
+    // command runs it then, and the load step does not run it again.
+    void loadFixedParts();
 
     void PushButton5_Click();  // OK
     void PushButton4_Click();  // Cancel
@@ -116,4 +120,5 @@ private:
     // Types that could not be read must not be overwritten by the defaults.
     bool typesUnreadable_ = false;
     bool unloaded_ = false;
+    bool fixedPartsLoaded_ = false;
 };

@@ -58,8 +58,10 @@ void Form1::runEditor(Form2& editor)
     ctx_.prompts.runModal(editor);
     // Built once this command is done and the window waits for the next.
     QTimer::singleShot(0, this, [this] {
-        if (!spareEditor_)
+        if (!spareEditor_) {
             spareEditor_ = newEditor(nullptr);
+            spareEditor_->loadFixedParts();
+        }
     });
 }
 

@@ -330,11 +330,11 @@ using Blob = std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)>;
 
 }  // namespace
 
-// The value of `key` opened for reading, or nothing when the key is absent.
-// The statement that found the row stays on it while the caller reads, so
-// the read sees one state of the database.
+// The value of `key` opened for reading (or writing in place), or nothing
+// when the key is absent. The statement that found the row stays on it
+// while the caller reads, so the read sees one state of the database.
 template <typename Read>
-auto SqliteSettingsStore::withValue(const std::string& key, Read read) const
+auto SqliteSettingsStore::withValue(const std::string& key, Read read, bool writable) const
 {
     const Use statement = use(FindRow);
     bindText(statement.get(), 1, section_);
@@ -345,7 +345,8 @@ auto SqliteSettingsStore::withValue(const std::string& key, Read read) const
     if (rc != SQLITE_ROW)
         throw failure(db_, path_, "reading \"" + key + "\" failed");
     sqlite3_blob* raw = nullptr;
-    if (sqlite3_blob_open(db_, "main", "settings", "value", sqlite3_column_int64(statement.get(), 0), 0, &raw)
+    if (sqlite3_blob_open(
+            db_, "main", "settings", "value", sqlite3_column_int64(statement.get(), 0), writable ? 1 : 0, &raw)
         != SQLITE_OK) {
         sqlite3_blob_close(raw);
         throw failure(db_, path_, "reading \"" + key + "\" failed");
@@ -401,6 +402,32 @@ void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& 
         throw failure(db_, path_, "writing \"" + key + "\" failed");
 }
 
+void SqliteSettingsStore::replaceOpen(const std::string& key, const std::string& stored, const std::string& value)
+{
+    if (stored.size() != value.size() || stored.empty()) {
+        upsertOpen(key, value);
+        return;
+    }
+    // A value of the same size (a task moved up or down, a word changed for
+    // another as long) is changed where it differs and nowhere else, so
+    // only the pages holding that part are written: a full task list is
+    // megabytes, and a new row would be written whole.
+    const auto [firstStored, firstValue] = std::mismatch(stored.begin(), stored.end(), value.begin());
+    if (firstStored == stored.end())
+        return;
+    const auto lastStored = std::mismatch(stored.rbegin(), stored.rend(), value.rbegin()).first;
+    const auto from = static_cast<std::size_t>(firstStored - stored.begin());
+    const auto to = stored.size() - static_cast<std::size_t>(lastStored - stored.rbegin());
+    withValue(
+        key,
+        [&](sqlite3_blob* blob) {
+            if (!blob || sqlite3_blob_write(blob, value.data() + from, static_cast<int>(to - from), static_cast<int>(from))
+                    != SQLITE_OK)
+                throw failure(db_, path_, "writing \"" + key + "\" failed");
+        },
+        true);
+}
+
 void SqliteSettingsStore::write(const std::string& key, const std::string& value)
 {
     open(true);
@@ -413,7 +440,10 @@ bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<st
     WriteTransaction transaction(db_, path_, use(Begin).get());
     if (!holdsOpen(key, expected))
         return false;
-    upsertOpen(key, value);
+    if (expected)
+        replaceOpen(key, *expected, value);
+    else
+        upsertOpen(key, value);
     transaction.commit(use(Commit).get());
     return true;
 }
@@ -463,7 +493,9 @@ bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
         if (!holdsOpen(change.key, change.expected))
             return false;
     for (const SettingChange& change : changes) {
-        if (change.value)
+        if (change.value && change.expected)
+            replaceOpen(change.key, *change.expected, *change.value);
+        else if (change.value)
             upsertOpen(change.key, *change.value);
         else if (change.expected)
             deleteOpen(change.key);

@@ -59,8 +59,10 @@ private:
     // Whether the stored value of `key` is `expected` (nothing: absent).
     bool holdsOpen(const std::string& key, const std::optional<std::string>& expected) const;
     template <typename Read>
-    auto withValue(const std::string& key, Read read) const;
+    auto withValue(const std::string& key, Read read, bool writable = false) const;
     void upsertOpen(const std::string& key, const std::string& value);
+    // Writes `value` over `stored`, which the store holds for `key`.
+    void replaceOpen(const std::string& key, const std::string& stored, const std::string& value);
     void deleteOpen(const std::string& key);
 
     // The statements this store runs, each prepared once per connection:

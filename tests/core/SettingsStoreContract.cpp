@@ -1,6 +1,8 @@
 #include "tests/core/SettingsStoreContract.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 using brindlemark::SettingsStore;
 using brindlemark::SettingChange;
@@ -141,6 +143,64 @@ TEST_P(SettingsStoreContract, SaveSettingsIfMakesEveryChangeOrNone)
     EXPECT_EQ(store->read("1_Root_1 UIDs"), "changed elsewhere");
 }
 
+namespace {
+
+// A value of many storage pages, and the same value with its bytes changed
+// at the given places: what moving a task in a long list does.
+std::string longValue()
+{
+    std::string value;
+    for (int i = 0; value.size() < 300000; ++i)
+        value += "Task " + std::to_string(i) + "My_Separatora12High;";
+    return value;
+}
+
+std::string changedAt(std::string value, std::initializer_list<std::size_t> places)
+{
+    for (const std::size_t at : places)
+        value[at] = value[at] == 'x' ? 'y' : 'x';
+    return value;
+}
+
+}  // namespace
+
+TEST_P(SettingsStoreContract, AChangeThatKeepsTheSizeIsStoredExactly)
+{
+    const std::string start = longValue();
+    const std::size_t end = start.size() - 1;
+    std::string swapped = start;
+    std::swap_ranges(swapped.begin() + 150000, swapped.begin() + 150020, swapped.begin() + 150020);
+    const struct {
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {"first byte", changedAt(start, {0})},
+        {"last byte", changedAt(start, {end})},
+        {"two rows trade places", swapped},
+        {"two places far apart", changedAt(start, {10, end - 10})},
+        {"every byte", std::string(start.size(), 'z')},
+        {"nothing", start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool several : {false, true}) {
+            store->SaveSetting("1_Root_1", start);
+            store->SaveSetting("1_Root_1 UIDs", "u1");
+            if (several)
+                EXPECT_TRUE(store->SaveSettingsIf({{"1_Root_1", start, c.value}, {"1_Root_1 UIDs", "u1", "u2"}}));
+            else
+                EXPECT_TRUE(store->SaveSettingIf("1_Root_1", start, c.value));
+            EXPECT_TRUE(store->read("1_Root_1") == c.value);
+        }
+    }
+    // The check comes first: a same-size value over one another program
+    // changed is not written, not even in part.
+    const std::string elsewhere = changedAt(start, {5});
+    store->SaveSetting("1_Root_1", elsewhere);
+    EXPECT_FALSE(store->SaveSettingIf("1_Root_1", start, changedAt(start, {200000})));
+    EXPECT_TRUE(store->read("1_Root_1") == elsewhere);
+}
+
 TEST_P(SettingsStoreContract, KeysListsEveryStoredKeyOnce)
 {
     EXPECT_TRUE(store->keys().empty());
@@ -164,4 +224,12 @@ TEST_P(PersistentSettingsStoreContract, WritesOutliveTheStoreObject)
     auto again = GetParam().open();
     EXPECT_EQ(again->GetSetting("Tree Nodes", "Work;Home;Other"), "Work;1_Root_1;^");
     EXPECT_EQ(again->GetSetting("1_Root_1", "default"), "");
+
+    // A change in place lasts as a whole value does.
+    const std::string before = longValue();
+    const std::string after = changedAt(before, {123456});
+    again->SaveSetting("1_Root_1", before);
+    ASSERT_TRUE(again->SaveSettingIf("1_Root_1", before, after));
+    again.reset();
+    EXPECT_TRUE(GetParam().open()->read("1_Root_1") == after);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
@@ -49,6 +51,32 @@ AppError failure(sqlite3* db, const fs::path& path, const std::string& what)
     if (db && isUnavailable(db, sqlite3_extended_errcode(db)))
         return errors::storeUnavailable(detail);
     return errors::storeFailure(detail);
+}
+
+// Where two texts of the same size differ: from the first differing byte to
+// just after the last one; nothing when they are alike. Compared a block at
+// a time, as a byte-by-byte walk over megabytes would cost milliseconds.
+std::optional<std::pair<std::size_t, std::size_t>> differingRange(std::string_view a, std::string_view b)
+{
+    constexpr std::size_t Block = 4096;
+    const std::size_t size = a.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const std::size_t n = std::min(Block, size - from);
+        if (std::memcmp(a.data() + from, b.data() + from, n) != 0)
+            break;
+        from += n;
+    }
+    if (from == size)
+        return std::nullopt;
+    while (a[from] == b[from])
+        ++from;
+    std::size_t to = size;
+    while (to - from > Block && std::memcmp(a.data() + to - Block, b.data() + to - Block, Block) == 0)
+        to -= Block;
+    while (a[to - 1] == b[to - 1])
+        --to;
+    return std::pair{from, to};
 }
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text)
@@ -412,12 +440,10 @@ void SqliteSettingsStore::replaceOpen(const std::string& key, const std::string&
     // another as long) is changed where it differs and nowhere else, so
     // only the pages holding that part are written: a full task list is
     // megabytes, and a new row would be written whole.
-    const auto [firstStored, firstValue] = std::mismatch(stored.begin(), stored.end(), value.begin());
-    if (firstStored == stored.end())
+    const std::optional<std::pair<std::size_t, std::size_t>> differ = differingRange(stored, value);
+    if (!differ)
         return;
-    const auto lastStored = std::mismatch(stored.rbegin(), stored.rend(), value.rbegin()).first;
-    const auto from = static_cast<std::size_t>(firstStored - stored.begin());
-    const auto to = stored.size() - static_cast<std::size_t>(lastStored - stored.rbegin());
+    const auto [from, to] = *differ;
     withValue(
         key,
         [&](sqlite3_blob* blob) {

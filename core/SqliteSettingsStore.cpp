@@ -251,38 +251,33 @@ SqliteSettingsStore::Use SqliteSettingsStore::use(Sql which) const
     return Use(kept);
 }
 
-namespace {
-
 // BEGIN IMMEDIATE takes the write lock before anything is read, so no other
 // writer can change a value between this connection reading and writing it.
 // Anything but a commit rolls back.
-class WriteTransaction {
+class SqliteSettingsStore::WriteTransaction {
 public:
-    WriteTransaction(sqlite3* db, const fs::path& path, sqlite3_stmt* begin) : db_(db), path_(path)
+    explicit WriteTransaction(const SqliteSettingsStore& store) : store_(store)
     {
-        if (sqlite3_step(begin) != SQLITE_DONE)
-            throw failure(db_, path_, "beginning a write failed");
+        if (sqlite3_step(store_.use(Begin).get()) != SQLITE_DONE)
+            throw failure(store_.db_, store_.path_, "beginning a write failed");
     }
     ~WriteTransaction()
     {
-        if (!sqlite3_get_autocommit(db_))
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(store_.db_))
+            sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
-    void commit(sqlite3_stmt* commit)
+    void commit()
     {
-        if (sqlite3_step(commit) != SQLITE_DONE)
-            throw failure(db_, path_, "committing a write failed");
+        if (sqlite3_step(store_.use(Commit).get()) != SQLITE_DONE)
+            throw failure(store_.db_, store_.path_, "committing a write failed");
     }
 
 private:
-    sqlite3* db_;
-    const fs::path& path_;
+    const SqliteSettingsStore& store_;
 };
-
-}  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, std::string section, int busyTimeoutMs)
     : path_(std::move(databasePath)), section_(std::move(section)), busyTimeoutMs_(busyTimeoutMs)
@@ -430,9 +425,10 @@ void SqliteSettingsStore::upsertOpen(const std::string& key, const std::string& 
         throw failure(db_, path_, "writing \"" + key + "\" failed");
 }
 
-void SqliteSettingsStore::replaceOpen(const std::string& key, const std::string& stored, const std::string& value)
+void SqliteSettingsStore::replaceOpen(
+    const std::string& key, const std::optional<std::string>& stored, const std::string& value)
 {
-    if (stored.size() != value.size() || stored.empty()) {
+    if (!stored || stored->size() != value.size()) {
         upsertOpen(key, value);
         return;
     }
@@ -440,7 +436,7 @@ void SqliteSettingsStore::replaceOpen(const std::string& key, const std::string&
     // another as long) is changed where it differs and nowhere else, so
     // only the pages holding that part are written: a full task list is
     // megabytes, and a new row would be written whole.
-    const std::optional<std::pair<std::size_t, std::size_t>> differ = differingRange(stored, value);
+    const std::optional<std::pair<std::size_t, std::size_t>> differ = differingRange(*stored, value);
     if (!differ)
         return;
     const auto [from, to] = *differ;
@@ -463,14 +459,11 @@ void SqliteSettingsStore::write(const std::string& key, const std::string& value
 bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
 {
     open(true);
-    WriteTransaction transaction(db_, path_, use(Begin).get());
+    WriteTransaction transaction(*this);
     if (!holdsOpen(key, expected))
         return false;
-    if (expected)
-        replaceOpen(key, *expected, value);
-    else
-        upsertOpen(key, value);
-    transaction.commit(use(Commit).get());
+    replaceOpen(key, expected, value);
+    transaction.commit();
     return true;
 }
 
@@ -502,31 +495,29 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
 {
     if (!open(false))
         return !expected;
-    WriteTransaction transaction(db_, path_, use(Begin).get());
+    WriteTransaction transaction(*this);
     if (!holdsOpen(key, expected))
         return false;
     if (expected)
         deleteOpen(key);
-    transaction.commit(use(Commit).get());
+    transaction.commit();
     return true;
 }
 
 bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
 {
     open(true);
-    WriteTransaction transaction(db_, path_, use(Begin).get());
+    WriteTransaction transaction(*this);
     for (const SettingChange& change : changes)
         if (!holdsOpen(change.key, change.expected))
             return false;
     for (const SettingChange& change : changes) {
-        if (change.value && change.expected)
-            replaceOpen(change.key, *change.expected, *change.value);
-        else if (change.value)
-            upsertOpen(change.key, *change.value);
+        if (change.value)
+            replaceOpen(change.key, change.expected, *change.value);
         else if (change.expected)
             deleteOpen(change.key);
     }
-    transaction.commit(use(Commit).get());
+    transaction.commit();
     return true;
 }
 

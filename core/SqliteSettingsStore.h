@@ -61,8 +61,9 @@ private:
     template <typename Read>
     auto withValue(const std::string& key, Read read, bool writable = false) const;
     void upsertOpen(const std::string& key, const std::string& value);
-    // Writes `value` over `stored`, which the store holds for `key`.
-    void replaceOpen(const std::string& key, const std::string& stored, const std::string& value);
+    // Writes `value` over `stored`, which the store holds for `key`
+    // (nothing: the key is absent).
+    void replaceOpen(const std::string& key, const std::optional<std::string>& stored, const std::string& value);
     void deleteOpen(const std::string& key);
 
     // The statements this store runs, each prepared once per connection:
@@ -70,6 +71,7 @@ private:
     enum Sql { FindRow, Upsert, Delete, Keys, Begin, Commit, SqlCount };
     class Use;
     Use use(Sql which) const;
+    class WriteTransaction;
 
     std::filesystem::path path_;
     std::string section_;

@@ -167,10 +167,10 @@ struct Row {
 };
 
 // Runs one command `rounds` times on a fresh window, each round from the
-// same stored state: the command timed, its undo and the idle moment
-// before it not, then the bare write
-// of the very value the command stored, after putting back the value it
-// replaces, so both databases see the same writes in the same order.
+// same stored state: the command timed, not its undo nor the idle moment
+// before it, then the bare write of the very value the command stored,
+// after putting back the value it replaces, so both databases see the same
+// writes in the same order.
 // Returns nullopt, having said why, when a round failed.
 std::optional<Row> measure(const Command& command, int size, int rounds)
 {

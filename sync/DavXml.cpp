@@ -16,35 +16,24 @@ QByteArray escaped(const QString& text)
     return text.toHtmlEscaped().toUtf8();
 }
 
-// What one propstat says; kept only when its status is a success.
-struct Propstat {
-    int status = 0;
-    std::optional<QByteArray> etag;
-    std::optional<QByteArray> calendarData;
-    std::optional<QString> syncToken;
-    bool isCollection = false;
-    bool isCalendar = false;
-    std::optional<QStringList> components;
-};
-
 bool is(const QXmlStreamReader& xml, const QString& ns, const char* name)
 {
     return xml.namespaceUri() == ns && xml.name() == QLatin1String(name);
 }
 
-void readProp(QXmlStreamReader& xml, Propstat& propstat)
+void readProp(QXmlStreamReader& xml, DavEntry& entry)
 {
     while (xml.readNextStartElement()) {
         if (is(xml, Dav, "getetag")) {
-            propstat.etag = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toUtf8();
+            entry.etag = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toUtf8();
         } else if (is(xml, CalDav, "calendar-data")) {
-            propstat.calendarData = xml.readElementText(QXmlStreamReader::IncludeChildElements).toUtf8();
+            entry.calendarData = xml.readElementText(QXmlStreamReader::IncludeChildElements).toUtf8();
         } else if (is(xml, Dav, "sync-token")) {
-            propstat.syncToken = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            entry.syncToken = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
         } else if (is(xml, Dav, "resourcetype")) {
             while (xml.readNextStartElement()) {
-                propstat.isCollection = propstat.isCollection || is(xml, Dav, "collection");
-                propstat.isCalendar = propstat.isCalendar || is(xml, CalDav, "calendar");
+                entry.isCollection = entry.isCollection || is(xml, Dav, "collection");
+                entry.isCalendar = entry.isCalendar || is(xml, CalDav, "calendar");
                 xml.skipCurrentElement();
             }
         } else if (is(xml, CalDav, "supported-calendar-component-set")) {
@@ -54,7 +43,7 @@ void readProp(QXmlStreamReader& xml, Propstat& propstat)
                     names << xml.attributes().value(QStringLiteral("name")).toString().toUpper();
                 xml.skipCurrentElement();
             }
-            propstat.components = names;
+            entry.components = names;
         } else {
             xml.skipCurrentElement();
         }
@@ -70,27 +59,20 @@ DavEntry readResponse(QXmlStreamReader& xml)
         } else if (is(xml, Dav, "status")) {
             entry.status = statusOfLine(xml.readElementText());
         } else if (is(xml, Dav, "propstat")) {
-            Propstat propstat;
+            // The properties count only when their propstat's status is a
+            // success; a server names the ones it lacks in one of 404.
+            const DavEntry before = entry;
+            int status = 0;
             while (xml.readNextStartElement()) {
                 if (is(xml, Dav, "prop"))
-                    readProp(xml, propstat);
+                    readProp(xml, entry);
                 else if (is(xml, Dav, "status"))
-                    propstat.status = statusOfLine(xml.readElementText());
+                    status = statusOfLine(xml.readElementText());
                 else
                     xml.skipCurrentElement();
             }
-            if (propstat.status >= 200 && propstat.status < 300) {
-                if (propstat.etag)
-                    entry.etag = propstat.etag;
-                if (propstat.calendarData)
-                    entry.calendarData = propstat.calendarData;
-                if (propstat.syncToken)
-                    entry.syncToken = propstat.syncToken;
-                if (propstat.components)
-                    entry.components = propstat.components;
-                entry.isCollection = entry.isCollection || propstat.isCollection;
-                entry.isCalendar = entry.isCalendar || propstat.isCalendar;
-            }
+            if (status < 200 || status >= 300)
+                entry = before;
         } else {
             xml.skipCurrentElement();
         }

@@ -597,12 +597,8 @@ void SyncEngine::sent(const Upload& upload, const DavReply& reply)
         forceFetch_.insert(pathOf(upload.href));
         if (reply.status == 409)
             outcome_.notices << tr("The server refused \"%1\" (409): %2").arg(QString::fromStdString(upload.uid), reply.errorText);
-    } else if (reply.answered() && reply.status != 401 && reply.status != 507 && reply.status < 500) {
-        outcome_.notices << tr("The server refused a task (%1): %2").arg(reply.status).arg(reply.errorText);
     } else {
-        stopSending_ = true;
-        if (!done_ && outcome_.status.isEmpty())
-            failOn(reply, tr("a task"));
+        notSent(reply, tr("The server refused a task (%1): %2").arg(reply.status).arg(reply.errorText), tr("a task"));
     }
     if (++sinceFlush_ >= FlushEvery)
         flushState();
@@ -617,15 +613,25 @@ void SyncEngine::removed(const Removal& removal, const DavReply& reply)
     } else if (reply.status == 412) {
         anotherRound_ = true;
         forceFetch_.insert(pathOf(removal.href));
-    } else if (reply.answered() && reply.status != 401 && reply.status != 507 && reply.status < 500) {
-        outcome_.notices << tr("The server refused to delete a task (%1): %2").arg(reply.status).arg(reply.errorText);
     } else {
-        stopSending_ = true;
-        if (!done_ && outcome_.status.isEmpty())
-            failOn(reply, tr("a deletion"));
+        notSent(reply, tr("The server refused to delete a task (%1): %2").arg(reply.status).arg(reply.errorText),
+            tr("a deletion"));
     }
     if (++sinceFlush_ >= FlushEvery)
         flushState();
+}
+
+void SyncEngine::notSent(const DavReply& reply, const QString& refusal, const QString& what)
+{
+    // A refusal of this one request is told and the others go on; the
+    // password, a full server, a server fault or no answer stops them all.
+    if (reply.answered() && reply.status != 401 && reply.status != 507 && reply.status < 500) {
+        outcome_.notices << refusal;
+        return;
+    }
+    stopSending_ = true;
+    if (!done_ && outcome_.status.isEmpty())
+        failOn(reply, what);
 }
 
 bool SyncEngine::flushState()

@@ -107,6 +107,9 @@ private:
     void sendNext();
     void sent(const Upload& upload, const DavReply& reply);
     void removed(const Removal& removal, const DavReply& reply);
+    // A task request that failed: `refusal` is what the user is told when
+    // the server refused this one; `what` names it in a failure.
+    void notSent(const DavReply& reply, const QString& refusal, const QString& what);
     bool flushState();
     void endRound();
 

@@ -46,9 +46,17 @@ if ((${#missing[@]} > 0)); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The German locale the end-to-end test of the translations runs in.
-if [[ "${1:-}" != "--windows" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
+# The German and French locales the end-to-end tests of the translations
+# run in.
+if [[ "${1:-}" != "--windows" ]]; then
+  for lang in de_DE fr_FR; do
+    if ! locale -a 2>/dev/null | grep -qi "^$lang\.utf-\?8\$"; then
+      $SUDO sed -i "s/^# *\($lang.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^$lang.UTF-8 UTF-8" /etc/locale.gen || echo "$lang.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+      locale_missing=1
+    fi
+  done
+  if [[ -n "${locale_missing:-}" ]]; then
+    $SUDO locale-gen >/dev/null
+  fi
 fi

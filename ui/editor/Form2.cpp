@@ -300,10 +300,18 @@ void Form2::PushButton5_Click()
         t.step(132, [&] { rows_.setText(selectedRow_(), Text1->text()); });
         writeRow(t, selectedRow_, 134);
     }
-    // The list keeps a row selected whenever it has rows.
+    // The dialog never changes the selection: a task added to a list without
+    // a selected row leaves the scratch pad as it was.
     t.step(158, [&] {
-        if (rows_.count() > 0)
-            itemClick_(selectedRow_());
+        if (rows_.count() == 0)
+            return;
+        int row = 0;
+        try {
+            row = selectedRow_();
+        } catch (const AppError&) {
+            return;
+        }
+        itemClick_(row);
     });
     t.step(160, [&] { accept(); });
 }

@@ -168,6 +168,11 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(PushButton6, &PushButton::clicked, this, &Form1::PushButton6_Click);
     connect(PushButton7, &PushButton::clicked, this, &Form1::PushButton7_Click);
     connect(ListView1, &ListView::keyDown, this, &Form1::ListView1_KeyDown);
+    // A double click on a task edits it; its first click selected it.
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.isValid())
+            PushButton1_Click();
+    });
     connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton3, &PushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton4, &PushButton::clicked, this, &Form1::PushButton4_Click);

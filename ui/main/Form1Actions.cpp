@@ -41,6 +41,10 @@ void Form1::createActions()
     addCommand("actMoveUp", QStringLiteral("Move Up"), QKeySequence(QStringLiteral("Alt+Up")), &Form1::PushButton5_Click);
     addCommand("actMoveDown", QStringLiteral("Move Down"), QKeySequence(QStringLiteral("Alt+Down")),
         &Form1::PushButton6_Click);
+    // The list answers Enter and Delete itself, so the menu only names them:
+    // as shortcuts they would also fire inside the open menu.
+    for (const auto& [name, key] : {std::pair{"actEditTask", Qt::Key_Enter}, std::pair{"actDeleteTask", Qt::Key_Delete}})
+        actions_[name]->setText(actions_[name]->text() + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
     addCommand("actClearAll", QStringLiteral("Clear All Tasks"), QKeySequence(), &Form1::PushButton7_Click);
     addCommand("actAddCategory", QStringLiteral("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
         &Form1::PushButton2_Click);

@@ -75,6 +75,14 @@
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
+    <message>
+        <source>Text of a task or of its notes</source>
+        <translation>Text einer Aufgabe oder ihrer Notizen</translation>
+    </message>
+    <message>
+        <source>Tasks found</source>
+        <translation>Gefundene Aufgaben</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -532,6 +540,42 @@ Brindlemark fragt beim nächsten Start danach.</translation>
         <source>%1 — not synced, %2</source>
         <translation>%1 — nicht synchronisiert, %2</translation>
     </message>
+    <message>
+        <source>Adds a task to the selected category</source>
+        <translation>Fügt der gewählten Kategorie eine Aufgabe hinzu</translation>
+    </message>
+    <message>
+        <source>Edits the selected task</source>
+        <translation>Bearbeitet die gewählte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Deletes the selected task</source>
+        <translation>Löscht die gewählte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Moves the selected task up</source>
+        <translation>Schiebt die gewählte Aufgabe nach oben</translation>
+    </message>
+    <message>
+        <source>Moves the selected task down</source>
+        <translation>Schiebt die gewählte Aufgabe nach unten</translation>
+    </message>
+    <message>
+        <source>Deletes every task of the selected category</source>
+        <translation>Löscht alle Aufgaben der gewählten Kategorie</translation>
+    </message>
+    <message>
+        <source>Adds a category</source>
+        <translation>Fügt eine Kategorie hinzu</translation>
+    </message>
+    <message>
+        <source>Adds a subcategory below the selected category</source>
+        <translation>Fügt unter der gewählten Kategorie eine Unterkategorie hinzu</translation>
+    </message>
+    <message>
+        <source>Deletes the selected category with its subcategories</source>
+        <translation>Löscht die gewählte Kategorie mit ihren Unterkategorien</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -663,6 +707,34 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
         <source>Edit Task</source>
         <translation>Aufgabe bearbeiten</translation>
     </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Use Due Date</source>
+        <translation>Fälligkeit verwenden</translation>
+    </message>
+    <message>
+        <source>This task is Done</source>
+        <translation>Diese Aufgabe ist erledigt</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -703,6 +775,10 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     <message>
         <source>Password:</source>
         <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
+        <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,14 @@
         <source>Restore</source>
         <translation>Restaurer</translation>
     </message>
+    <message>
+        <source>Text of a task or of its notes</source>
+        <translation>Texte d’une tâche ou de ses notes</translation>
+    </message>
+    <message>
+        <source>Tasks found</source>
+        <translation>Tâches trouvées</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -532,6 +540,42 @@ Brindlemark le demandera au prochain démarrage.</translation>
         <source>%1 — not synced, %2</source>
         <translation>%1 — non synchronisé, %2</translation>
     </message>
+    <message>
+        <source>Adds a task to the selected category</source>
+        <translation>Ajoute une tâche à la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Edits the selected task</source>
+        <translation>Modifie la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Deletes the selected task</source>
+        <translation>Supprime la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Moves the selected task up</source>
+        <translation>Monte la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Moves the selected task down</source>
+        <translation>Descend la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Deletes every task of the selected category</source>
+        <translation>Supprime toutes les tâches de la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Adds a category</source>
+        <translation>Ajoute une catégorie</translation>
+    </message>
+    <message>
+        <source>Adds a subcategory below the selected category</source>
+        <translation>Ajoute une sous-catégorie sous la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Deletes the selected category with its subcategories</source>
+        <translation>Supprime la catégorie choisie avec ses sous-catégories</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -663,6 +707,34 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
         <source>Edit Task</source>
         <translation>Modifier la tâche</translation>
     </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Use Due Date</source>
+        <translation>Avec échéance</translation>
+    </message>
+    <message>
+        <source>This task is Done</source>
+        <translation>Cette tâche est faite</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Date d’échéance</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -703,6 +775,10 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
     <message>
         <source>Password:</source>
         <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
+        <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
     </message>
 </context>
 <context>

@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Temporary Scratch Pad:</source>
-        <translation>Vorübergehender Notizblock:</translation>
+        <translation>Temporärer Notizblock:</translation>
     </message>
     <message>
         <source>Add To Do Category</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>Delete Selected Category (or Sub)</source>
-        <translation>Gewählte Kategorie (oder Unterkategorie) löschen</translation>
+        <translation>Gewählte (Unter-)Kategorie löschen</translation>
     </message>
     <message>
         <source>Task(s) for [%1]</source>
@@ -252,7 +252,7 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
     </message>
     <message>
         <source>Temporary Scratch Pad</source>
-        <translation>Vorübergehender Notizblock</translation>
+        <translation>Temporärer Notizblock</translation>
     </message>
     <message>
         <source>The notes of the task clicked last; nothing here is stored</source>
@@ -581,11 +581,11 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     <name>Form2</name>
     <message>
         <source>Task:</source>
-        <translation>Aufgabe:</translation>
+        <translation>Titel:</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation>Priorität:</translation>
+        <translation>Prio:</translation>
     </message>
     <message>
         <source>Type:</source>
@@ -593,11 +593,11 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>Notes:</source>
-        <translation>Notizen:</translation>
+        <translation>Notiz:</translation>
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Art hinzufügen</translation>
+        <translation>Neue Art</translation>
     </message>
     <message>
         <source>Delete Type</source>
@@ -605,11 +605,11 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>Use Due Date:</source>
-        <translation>Fälligkeit verwenden:</translation>
+        <translation>Fällig am:</translation>
     </message>
     <message>
         <source>This task is Done:</source>
-        <translation>Diese Aufgabe ist erledigt:</translation>
+        <translation>Aufgabe erledigt:</translation>
     </message>
     <message>
         <source>Today</source>
@@ -633,7 +633,7 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>The day the task is due, when Use Due Date is ticked</source>
-        <translation>Der Tag, an dem die Aufgabe fällig ist, wenn „Fälligkeit verwenden“ angekreuzt ist</translation>
+        <translation>Der Tag, an dem die Aufgabe fällig ist, wenn „Fällig am“ angekreuzt ist</translation>
     </message>
     <message>
         <source>Anything else about the task</source>
@@ -693,7 +693,7 @@ Entfernen Sie „%2“ aus %1 und drücken Sie erneut OK.</translation>
 Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
         <translation>Eine Art darf kein „;“ enthalten: „%1“ käme beim nächsten Öffnen als mehrere Arten zurück.
 
-Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein.</translation>
+Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</translation>
     </message>
     <message>
         <source>The task types could not be stored.</source>
@@ -721,11 +721,11 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     </message>
     <message>
         <source>Use Due Date</source>
-        <translation>Fälligkeit verwenden</translation>
+        <translation>Fällig am</translation>
     </message>
     <message>
         <source>This task is Done</source>
-        <translation>Diese Aufgabe ist erledigt</translation>
+        <translation>Aufgabe erledigt</translation>
     </message>
     <message>
         <source>Due date</source>

@@ -112,19 +112,19 @@
     </message>
     <message>
         <source>Categories:</source>
-        <translation>Catégories :</translation>
+        <translation>Catégories</translation>
     </message>
     <message>
         <source>Task(s) for [X]:</source>
-        <translation>Tâche(s) de [X] :</translation>
+        <translation>Tâche(s) de [X]</translation>
     </message>
     <message>
         <source>Move Up</source>
-        <translation>Monter</translation>
+        <translation>Vers le haut</translation>
     </message>
     <message>
         <source>Move Down</source>
-        <translation>Descendre</translation>
+        <translation>Vers le bas</translation>
     </message>
     <message>
         <source>Add Task</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Temporary Scratch Pad:</source>
-        <translation>Bloc-notes temporaire :</translation>
+        <translation>Bloc-notes temporaire</translation>
     </message>
     <message>
         <source>Add To Do Category</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>Delete Selected Category (or Sub)</source>
-        <translation>Supprimer la catégorie choisie (ou sous-catégorie)</translation>
+        <translation>Supprimer la (sous-)catégorie choisie</translation>
     </message>
     <message>
         <source>Task(s) for [%1]</source>
@@ -581,35 +581,35 @@ Brindlemark le demandera au prochain démarrage.</translation>
     <name>Form2</name>
     <message>
         <source>Task:</source>
-        <translation>Tâche :</translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation>Priorité :</translation>
+        <translation>Priorité</translation>
     </message>
     <message>
         <source>Type:</source>
-        <translation>Type :</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Notes:</source>
-        <translation>Notes :</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Ajouter un type</translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Delete Type</source>
-        <translation>Supprimer le type</translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Use Due Date:</source>
-        <translation>Avec échéance :</translation>
+        <translation>Avec échéance</translation>
     </message>
     <message>
         <source>This task is Done:</source>
-        <translation>Cette tâche est faite :</translation>
+        <translation>Cette tâche est faite</translation>
     </message>
     <message>
         <source>Today</source>
@@ -693,7 +693,7 @@ Retirez « %2 » du champ « %1 » et appuyez de nouveau sur OK.</translation>
 Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
         <translation>Un type ne peut pas contenir « ; » : « %1 » reviendrait en plusieurs types à la prochaine ouverture.
 
-Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».</translation>
+Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</translation>
     </message>
     <message>
         <source>The task types could not be stored.</source>

@@ -29,13 +29,6 @@ struct Cut {
     QSize has;
 };
 
-// The text as drawn: an ampersand marks the mnemonic and is not shown.
-QString drawn(QString text)
-{
-    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
-        QLatin1Char('\x01'), QLatin1Char('&'));
-}
-
 QString where(const QWidget& control)
 {
     return control.window()->objectName() + QLatin1Char('.') + control.objectName() + QLatin1String(" (")
@@ -56,11 +49,10 @@ public:
         if (text.isEmpty())
             return;
         const QFontMetrics metrics(font);
-        const QString shown = drawn(text);
         const QRect box = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20),
-            Qt::AlignLeft | Qt::AlignTop | (wraps ? Qt::TextWordWrap : 0), shown);
-        const int advance = wraps ? box.width() : metrics.horizontalAdvance(shown);
-        const QSize needs(advance - metrics.rightBearing(shown.back()), box.height());
+            Qt::AlignLeft | Qt::AlignTop | (wraps ? Qt::TextWordWrap : 0), text);
+        const int advance = wraps ? box.width() : metrics.horizontalAdvance(text);
+        const QSize needs(advance - metrics.rightBearing(text.back()), box.height());
         if (needs.width() > room.width() + EdgePixels || needs.height() > room.height())
             cuts.push_back({at, text, needs, room});
     }
@@ -132,7 +124,8 @@ public:
         option.text = window.windowTitle();
         option.icon = window.windowIcon();
         option.titleBarFlags = window.windowFlags();
-        option.rect = QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window));
+        option.rect =
+            QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window));
         const QRect room =
             window.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &window);
         text(window.objectName() + QLatin1String(" title"), window.font(), window.windowTitle(), room.size());
@@ -150,7 +143,7 @@ public:
             if (action->isSeparator() || !action->isVisible())
                 continue;
             const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
-            const int needs = metrics.horizontalAdvance(drawn(action->text()))
+            const int needs = metrics.horizontalAdvance(action->text())
                 + (shortcut.isEmpty() ? 0 : metrics.horizontalAdvance(QLatin1Char(' ') + shortcut));
             const QRect room = menu.actionGeometry(action);
             if (needs > room.width())

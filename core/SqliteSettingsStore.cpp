@@ -1,6 +1,7 @@
 #include "core/SqliteSettingsStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,45 @@ std::optional<std::string> databaseProblem(const fs::path& path)
     return "the file cannot be written: " + std::string(sqlite3_errmsg(probe.get()));
 }
 
+// A file name as an SQLite URI path: every byte that could end the path or
+// start a parameter is percent-coded.
+std::string uriPath(const fs::path& path)
+{
+    static const char* const Hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A connection that only reads a store this user may not write: a journal
+// in DELETE mode is read as it is; a WAL whose shared-memory file cannot be
+// made is read as an immutable file, which SQLite reads without one. Nothing
+// when neither reads the settings.
+Connection openForReading(const fs::path& path, int busyTimeoutMs)
+{
+    for (const char* parameters : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        const std::string uri = "file:" + uriPath(path) + parameters;
+        sqlite3* raw = nullptr;
+        const int rc
+            = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+        Connection db(raw);
+        if (rc != SQLITE_OK)
+            continue;
+        sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+        if (sqlite3_exec(db.get(), "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return db;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // One run of a kept statement. It is reset when the run ends, which ends
@@ -334,8 +374,16 @@ bool SqliteSettingsStore::open(bool create) const
         "CREATE TABLE IF NOT EXISTS settings("
         " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
         " PRIMARY KEY(section, key));";
-    if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw failure(db.get(), path_, "preparing the database failed");
+    if (const int setupRc = sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr); setupRc != SQLITE_OK) {
+        // The set-up writes, which a store this user may not write refuses;
+        // its settings are still there to be read.
+        const bool cannotWrite = (setupRc & 0xff) == SQLITE_READONLY || (setupRc & 0xff) == SQLITE_CANTOPEN
+            || sqlite3_db_readonly(db.get(), "main") == 1;
+        Connection reader = cannotWrite ? openForReading(path_, busyTimeoutMs_) : nullptr;
+        if (!reader)
+            throw failure(db.get(), path_, "preparing the database failed");
+        db = std::move(reader);
+    }
     db_ = db.release();
     return true;
 }

@@ -135,6 +135,10 @@ protected:
 private:
     brindlemark::ErrorTrap trap(const char* procedure);
     std::string selectedKey() const;
+    // The selected key, which task commands store the rows on show under.
+    std::string shownKey() const;
+    // The one way a command shows a node: selected, labelled and listed.
+    void showNode(QTreeWidgetItem* node);
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
     // An editor ends its life once the window is idle again, so a command
@@ -274,6 +278,8 @@ private:
     // The rows on show keep their UIDs: the list's UIDs key was in step
     // with it when it was listed.
     bool listUids_ = false;
+    // The category whose rows are on show.
+    std::string listedKey_;
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
     FindWindow* findWindow_ = nullptr;

@@ -46,9 +46,8 @@ void Form1::showFound(const QString& categoryKey, int row)
     TreeView::Node* node = tvFolders->find(categoryKey);
     if (!node)
         return;
-    tvFolders->select(node);
+    showNode(node);
     tvFolders->ensureVisible(node);
-    tvFolders_NodeClick(node);
     if (row >= 1 && row <= ListView1->count()) {
         ListView1->select(row);
         ListView1->ensureVisible(row);
@@ -162,8 +161,7 @@ void Form1::importFile(const QString& path)
     freshKeys_.clear();
     reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
-        tvFolders->select(node);
-        tvFolders_NodeClick(node);
+        showNode(node);
     }
     readDateFormat();
     if (findWindow_)

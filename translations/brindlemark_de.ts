@@ -576,6 +576,14 @@ Brindlemark fragt beim nächsten Start danach.</translation>
         <source>Deletes the selected category with its subcategories</source>
         <translation>Löscht die gewählte Kategorie mit ihren Unterkategorien</translation>
     </message>
+    <message>
+        <source>Brindlemark cannot read %1: %2
+
+No category or task can be shown, and nothing is changed.</source>
+        <translation>Brindlemark kann %1 nicht lesen: %2
+
+Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geändert.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

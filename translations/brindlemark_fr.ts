@@ -576,6 +576,14 @@ Brindlemark le demandera au prochain démarrage.</translation>
         <source>Deletes the selected category with its subcategories</source>
         <translation>Supprime la catégorie choisie avec ses sous-catégories</translation>
     </message>
+    <message>
+        <source>Brindlemark cannot read %1: %2
+
+No category or task can be shown, and nothing is changed.</source>
+        <translation>Brindlemark ne peut pas lire %1 : %2
+
+Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

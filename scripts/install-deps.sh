@@ -20,8 +20,8 @@ packages=(
   # the start-up benchmark watches the X server itself
   libxcb1-dev
   fonts-liberation
-  # lupdate and lrelease for the translations; a German locale for the
-  # end-to-end test of them.
+  # lupdate and lrelease for the translations; German and French locales for
+  # the end-to-end tests of them.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   # libFuzzer's runtime is only recommended by clang, and recommends are
   # not installed.

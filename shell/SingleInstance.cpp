@@ -57,13 +57,6 @@ QString describeLockError(QLockFile::LockError error)
     }
 }
 
-#ifdef Q_OS_UNIX
-bool ownedByThisUser(const QFileInfo& info)
-{
-    return info.ownerId() == ::geteuid();
-}
-#endif
-
 // The other end of a connected local socket is a process of this user's.
 // A program of another user that took the channel's name first would be
 // told which file to import and answer "done" without doing it.
@@ -85,18 +78,16 @@ bool peerIsThisUser(qintptr descriptor)
 #endif
 }
 
+#ifdef Q_OS_UNIX
 // A folder nobody but this user can enter or change.
 bool isPrivateFolder(const QString& path)
 {
     const QFileInfo info(path);
-#ifdef Q_OS_UNIX
     constexpr QFile::Permissions Others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
         | QFile::WriteOther | QFile::ExeOther;
-    return info.isDir() && ownedByThisUser(info) && !(info.permissions() & Others);
-#else
-    return info.isDir();
-#endif
+    return info.isDir() && info.ownerId() == ::geteuid() && !(info.permissions() & Others);
 }
+#endif
 
 // Makes a folder and those missing above it, each for this user alone, as
 // the store would: the lock is made before the store is first written.
@@ -136,7 +127,11 @@ Channel channelFor(const QString& canonicalLocation, const QString& lockFolder)
     if (!runtime.isEmpty() && isPrivateFolder(runtime) && fits(QDir(runtime).absoluteFilePath(name)))
         return {QDir(runtime).absoluteFilePath(name), false};
     const QString beside = QDir(lockFolder).absoluteFilePath(QStringLiteral(".channel"));
-    QDir().mkdir(beside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    // Opened to others since it was made, it is closed again; another
+    // user's is left to them and not used.
+    if (!QDir().mkdir(beside, OwnerOnly) && QFileInfo(beside).ownerId() == ::geteuid())
+        QFile::setPermissions(beside, OwnerOnly);
     if (isPrivateFolder(beside) && fits(QDir(beside).absoluteFilePath(name)))
         return {QDir(beside).absoluteFilePath(name), false};
     return {QStringLiteral("brindlemark-") + QString::fromLatin1(hash), true};

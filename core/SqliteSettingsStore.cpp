@@ -701,6 +701,7 @@ void SqliteSettingsStore::makeDailyBackup(const std::string& isoDate)
     if (!fs::exists(path_, ec))
         return;
     const fs::path folder = backupFolder();
+    refuseForeignLink(folder, "the backup folder");
     removeHalfMadeCopies(folder);
     const fs::path target = folder / backupName(isoDate);
     // Only a file of its own counts as the day's backup: a link under its

@@ -360,7 +360,8 @@ void SingleInstance::answer(QLocalSocket* socket)
         return;
     }
     socket->disconnectFromServer();
-    // Last, for the same reason.
+    // Last, as the window may open a dialog, whose event loop can delete
+    // the socket.
     if (raise)
         emit activationRequested();
     else if (sync)

@@ -752,6 +752,13 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Das Programm eines anderen Benutzers belegt %1, den Namen, über den ein zweiter Start von Brindlemark dieses Fenster erreicht. Ein zweiter Start mit diesen Aufgaben öffnet kein Fenster und importiert nichts, bis Brindlemark geschlossen wird.</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <source>Hide this at next startup</source>

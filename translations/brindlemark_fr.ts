@@ -752,6 +752,13 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Le programme d&apos;un autre utilisateur a pris %1, le nom par lequel un second démarrage de Brindlemark atteint cette fenêtre. Un second démarrage sur ces tâches n&apos;ouvrira pas de fenêtre et n&apos;importera rien tant que Brindlemark n&apos;est pas fermé.</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <source>Hide this at next startup</source>

@@ -109,12 +109,16 @@ struct ImportResult {
     int tasksAdded = 0;
     int categoriesAdded = 0;
     std::vector<ImportProblem> problems;
+    // Values read only after a correction ("PRIORITY 12 ... read as
+    // Medium"); the tasks they name are added all the same.
+    std::vector<ImportProblem> notices;
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
 
     // One line per problem, naming where it is: "Line 4: ...",
     // "Component 2: ...", "The calendar: ...".
     std::vector<std::string> problemLines() const;
+    std::vector<std::string> noticeLines() const;
 };
 
 // Adds the tasks of an iCalendar or CSV file to the store. A file with

@@ -35,6 +35,8 @@ struct TodoObject {
     // Its path is empty when the object names no category.
     IncomingTask task;
     std::string problem;
+    // What a task was read as only after a correction, once per reading.
+    std::vector<std::string> notices;
 };
 TodoObject readTodoObject(const std::string& text, const std::string& dateFormat);
 

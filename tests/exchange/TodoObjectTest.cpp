@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "exchange/ICalendarFormat.h"
 #include "tests/exchange/ExchangeFixtures.h"
 
@@ -70,9 +73,6 @@ TEST(TodoObject, ObjectsWithoutATaskOrThatCannotBeTakenSayWhich)
         {"no calendar", "this is not iCalendar", TodoObject::Kind::Unreadable, "it holds no complete VCALENDAR"},
         {"no UID", object("BEGIN:VTODO\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:x\r\nEND:VTODO\r\n"),
             TodoObject::Kind::Unreadable, "the to-do has no UID"},
-        {"a bad priority", object("BEGIN:VTODO\r\nUID:p\r\nSUMMARY:x\r\nPRIORITY:4\r\nEND:VTODO\r\n"),
-            TodoObject::Kind::Unreadable,
-            "PRIORITY 4 is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)"},
         {"a bad category", object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:x\r\nX-BRINDLEMARK-CATEGORY:1_Root_1\r\nEND:VTODO\r\n"),
             TodoObject::Kind::Unreadable, "X-BRINDLEMARK-CATEGORY cannot be read"},
     };
@@ -134,4 +134,58 @@ TEST(TodoObject, WrittenOverAnotherProgramsObjectOnlyWhatTheTaskSaysChanges)
     const std::string open = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, completed);
     EXPECT_EQ(readTodoObject(open, "M/d/yyyy").task.task, task) << open;
     EXPECT_EQ(open.find("PERCENT-COMPLETE"), std::string::npos) << open;
+}
+
+TEST(TodoObject, EveryPriorityReadsAsTheNearestLevelAndAnotherClientsValueIsKeptWhileTheLevelIsUnchanged)
+{
+    const struct {
+        std::string line;  // as another client writes it
+        const char* level;
+        std::string sentUnchanged;  // what a rename here sends
+        const char* notice;
+    } cases[] = {
+        {"", "Medium", "", nullptr},
+        {"PRIORITY:0\r\n", "Medium", "PRIORITY:0\r\n", nullptr},
+        {"PRIORITY:1\r\n", "Highest", "PRIORITY:1\r\n", nullptr},
+        {"PRIORITY:2\r\n", "Highest", "PRIORITY:2\r\n", nullptr},
+        {"PRIORITY:3\r\n", "High", "PRIORITY:3\r\n", nullptr},
+        {"PRIORITY:4\r\n", "High", "PRIORITY:4\r\n", nullptr},
+        {"PRIORITY:5\r\n", "Medium", "PRIORITY:5\r\n", nullptr},
+        {"PRIORITY:6\r\n", "Low", "PRIORITY:6\r\n", nullptr},
+        {"PRIORITY:7\r\n", "Low", "PRIORITY:7\r\n", nullptr},
+        {"PRIORITY:8\r\n", "Lowest", "PRIORITY:8\r\n", nullptr},
+        {"PRIORITY:9\r\n", "Lowest", "PRIORITY:9\r\n", nullptr},
+        // None RFC 5545 allows: named, read as Medium, and not kept.
+        {"PRIORITY:12\r\n", "Medium", "PRIORITY:5\r\n", "PRIORITY 12 is outside 0 to 9 and was read as Medium"},
+        {"PRIORITY:-1\r\n", "Medium", "PRIORITY:5\r\n", "PRIORITY -1 is outside 0 to 9 and was read as Medium"},
+    };
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string theirs =
+            object("BEGIN:VTODO\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Task\r\n" + c.line + "END:VTODO\r\n");
+        const TodoObject read = readTodoObject(theirs, "M/d/yyyy");
+        ASSERT_EQ(read.kind, TodoObject::Kind::Task) << read.problem;
+        EXPECT_EQ(read.task.task.record[FieldPriority], c.level);
+        EXPECT_EQ(read.notices, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+
+        StoredTask renamed = read.task.task;
+        renamed.record[FieldTask] = "Renamed";
+        const std::string sent = writeTodoObject(inbox, renamed, "p", "M/d/yyyy", 1767225600, theirs);
+        if (c.sentUnchanged.empty()) {
+            EXPECT_EQ(sent.find("PRIORITY"), std::string::npos) << sent;
+        } else {
+            EXPECT_NE(sent.find("\r\n" + c.sentUnchanged), std::string::npos) << sent;
+        }
+        EXPECT_EQ(readTodoObject(sent, "M/d/yyyy").task.task, renamed) << sent;
+
+        // Another level chosen here is written as that level's own value.
+        StoredTask lowest = read.task.task;
+        lowest.record[FieldPriority] = "Lowest";
+        const std::string changed = writeTodoObject(inbox, lowest, "p", "M/d/yyyy", 1767225600, theirs);
+        EXPECT_EQ(readTodoObject(changed, "M/d/yyyy").task.task, lowest) << changed;
+        if (std::string_view(c.level) != "Lowest") {
+            EXPECT_NE(changed.find("\r\nPRIORITY:9\r\n"), std::string::npos) << changed;
+        }
+    }
 }

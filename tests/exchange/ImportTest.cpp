@@ -484,3 +484,17 @@ TEST(Import, AListOrItsUidsChangedByAnotherProgramMeanwhileIsNotWrittenOver)
         EXPECT_EQ(store.values(), expected);
     }
 }
+
+TEST(Import, APriorityOutsideZeroToNineIsNamedAndItsTaskStillArrives)
+{
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, calendar(todo("SUMMARY:a\r\nPRIORITY:4\r\n") + todo("SUMMARY:b\r\nPRIORITY:10\r\n")),
+        "M/d/yyyy", false);
+
+    EXPECT_TRUE(result.applied);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(result.noticeLines(), std::vector<std::string>{"Component 2: PRIORITY 10 is outside 0 to 9 and was read as Medium."});
+    EXPECT_EQ(tasksOf(store, "1_Root_3"), (std::vector<StoredTask>{{{"a", "High", "", "", "", ""}, {}},
+                                              {{"b", "Medium", "", "", "", ""}, {}}}));
+}

@@ -189,3 +189,115 @@ TEST(TodoObject, EveryPriorityReadsAsTheNearestLevelAndAnotherClientsValueIsKept
         }
     }
 }
+
+TEST(TodoObject, AKeptRecordThatAParserOrAnotherClientRewroteGivesWayToTheStandardProperties)
+{
+    // GIVEN a task whose notes hold a carriage return and a ";", with a
+    // field after the sixth, as this program writes it
+    const StoredTask exact{{"Plan trip", "Low", "Idea", "05/01/2027", "Lisbon\r\nor Porto; maybe Faro", ""}, {"kept"}};
+    const StoredTask standard{{"Plan trip", "Low", "Idea", "5/1/2027", "Lisbon\nor Porto; maybe Faro", ""}, {}};
+    StoredTask done = standard;
+    done.record[FieldDone] = "Done";
+    std::string written = writeTodoObject({{"Work", "1_Root_1", ""}}, exact, "t", "M/d/yyyy", 1767225600);
+    for (std::size_t at = written.find("\r\n "); at != std::string::npos; at = written.find("\r\n ", at))
+        written.erase(at, 3);
+    const std::size_t from = written.find("X-BRINDLEMARK-RECORD:");
+    const std::string record = written.substr(from, written.find("\r\n", from) + 2 - from);
+    const std::string properties = "SUMMARY:Plan trip\r\nPRIORITY:7\r\nCATEGORIES:Idea\r\nDUE;VALUE=DATE:20270501\r\n"
+                                   "DESCRIPTION:Lisbon\\nor Porto\\; maybe Faro\r\n";
+    const struct {
+        const char* name;
+        std::string lines;
+        StoredTask expected;
+    } cases[] = {
+        {"as written", properties + record, exact},
+        {"the percent form written before", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea;05/01/2027;Lisbon%0D%0Aor Porto%3B maybe Faro;;kept\r\n",
+            exact},
+        // Python's icalendar decodes %3B and %2C in any value and escapes
+        // the result: the ";" in the notes became a field separator.
+        {"the percent form as Xandikos serves it", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip\\;Low\\;Idea\\;05/01/2027\\;Lisbon%0D%0Aor Porto\\; maybe Faro\\;\\;kept\r\n",
+            standard},
+        {"the same, then marked done in another client", properties + "STATUS:COMPLETED\r\n"
+                + "X-BRINDLEMARK-RECORD:Plan trip\\;Low\\;Idea\\;05/01/2027\\;Lisbon%0D%0Aor Porto\\; maybe Faro\\;\\;kept\r\n",
+            done},
+        {"a comma decoded", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea;05/01/2027;Lisbon%0D%0Aor Porto%3B maybe Faro,;;kept\r\n",
+            standard},
+        {"done in a client that keeps the record", properties + "STATUS:COMPLETED\r\n" + record, done},
+        {"renamed in a client that keeps the record",
+            "SUMMARY:Plan a trip\r\nPRIORITY:7\r\nCATEGORIES:Idea\r\nDUE;VALUE=DATE:20270501\r\n"
+            "DESCRIPTION:Lisbon\\nor Porto\\; maybe Faro\r\n" + record,
+            {{"Plan a trip", "Low", "Idea", "5/1/2027", "Lisbon\nor Porto; maybe Faro", ""}, {}}},
+        {"cut short", properties + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea\r\n", standard},
+        {"no record at all", properties + "X-BRINDLEMARK-RECORD:@@\r\n", standard},
+    };
+    for (const auto& c : cases) {
+        // WHEN the server's object is read
+        const TodoObject back = readTodoObject(
+            object("BEGIN:VTODO\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\n" + c.lines + "END:VTODO\r\n"), "M/d/yyyy");
+
+        // THEN it has exactly the fields this program wrote, or those the standard properties say
+        ASSERT_EQ(back.kind, TodoObject::Kind::Task) << c.name << ": " << back.problem;
+        EXPECT_EQ(back.task.task, c.expected) << c.name;
+    }
+}
+
+TEST(TodoObject, ADueTimeIsDatedByTheDayItFallsOnHereAndADateAsItIs)
+{
+    const std::string berlin = "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                               "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const struct {
+        const char* zone;
+        std::string due;
+        const char* expected;
+    } cases[] = {
+        {"America/New_York", "DUE:20270302T010000Z", "3/1/2027"},
+        {"Europe/Berlin", "DUE:20270120T233000Z", "1/21/2027"},
+        {"UTC", "DUE:20270120T233000Z", "1/20/2027"},
+        {"America/New_York", "DUE;TZID=Europe/Berlin:20270121T003000", "1/20/2027"},
+        {"Asia/Tokyo", "DUE;TZID=Europe/Berlin:20270120T233000", "1/21/2027"},
+        {"America/New_York", "DUE:20270120T233000", "1/20/2027"},
+        {"America/New_York", "DUE;VALUE=DATE:20270120", "1/20/2027"},
+        {"Pacific/Kiritimati", "DUE;VALUE=DATE:20270120", "1/20/2027"},
+    };
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept ? kept : "";
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const TodoObject back = readTodoObject(
+            object(berlin + "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:x\r\n" + c.due + "\r\nEND:VTODO\r\n"), "M/d/yyyy");
+        EXPECT_EQ(back.task.task.record[FieldDueDate], c.expected) << c.zone << " " << c.due << " " << back.problem;
+
+        // The time of day the other client chose stays while the day is unchanged here.
+        StoredTask renamed = back.task.task;
+        renamed.record[FieldTask] = "y";
+        const std::string sent = writeTodoObject({{"Inbox", "1_Root_4", ""}}, renamed, "d", "M/d/yyyy", 1767225600,
+            object(berlin + "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:x\r\n" + c.due + "\r\nEND:VTODO\r\n"));
+        EXPECT_NE(sent.find(c.due + "\r\n"), std::string::npos) << c.zone << "\n" << sent;
+    }
+    if (kept)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(TodoObject, ACategoryWithACommaIsWrittenEscapedAndStaysOneCategory)
+{
+    const StoredTask task{{"Call", "Medium", "Work, Urgent", "", "", ""}, {}};
+    // Another client's categories with commas in them stay as they were too.
+    const std::string theirs = object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:Call\r\nCATEGORIES:Work\\, Urgent\r\n"
+                                      "END:VTODO\r\nBEGIN:VTODO\r\nUID:c\r\nRECURRENCE-ID:20270101T090000Z\r\n"
+                                      "SUMMARY:Once\r\nCATEGORIES:Home\\, Garden;x,Other\r\nEND:VTODO\r\n");
+    for (const std::string& base : {std::string(), theirs}) {
+        const std::string text = writeTodoObject({{"Inbox", "1_Root_4", ""}}, task, "c", "M/d/yyyy", 1767225600, base);
+        EXPECT_NE(text.find("\r\nCATEGORIES:Work\\, Urgent\r\n"), std::string::npos) << text;
+        EXPECT_EQ(readTodoObject(text, "M/d/yyyy").task.task, task) << text;
+        if (!base.empty()) {
+            EXPECT_NE(text.find("\r\nCATEGORIES:Home\\, Garden\\;x\r\nCATEGORIES:Other\r\n"), std::string::npos) << text;
+        }
+    }
+}

@@ -3,9 +3,9 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <charconv>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>

@@ -468,6 +468,23 @@ def main(server):
     if "1 sent" not in out or there[uid].get("SUMMARY") != "Renamed here" or there[uid].get("PRIORITY") != "4":
         fail(f"the rename was not sent over the other client's PRIORITY 4: {there[uid]}\n{out}")
 
+    step("a synced task another client made unreadable, then renamed here")
+    uid = a.first_uid(keys[15])
+    theirs = calendar.todo_by_uid(uid)
+    theirs.data = re.sub(r"\r?\nSUMMARY[^\r\n]*(\r?\n[ \t][^\r\n]*)*", "", theirs.data)
+    theirs.save()
+    a.sync()
+    a.edit(keys[15], lambda r, u: ([["Renamed here, unreadable there"] + r[0][1:]] + r[1:], u))
+    out, _ = a.sync()
+    if "kept changing" in out or "on the server was left out" not in out:
+        fail("a task left out on the server was not named, or was said to keep changing: " + out)
+    # Deleted there, changed here: the change wins and goes back.
+    calendar.todo_by_uid(uid).delete()
+    a.sync()
+    here, there = agree(a, calendar, "the unreadable task deleted there", left_out=["odd-1"])
+    if there.get(uid, {}).get("SUMMARY") != "Renamed here, unreadable there":
+        fail("the task changed here did not go back to the server")
+
     step("a \";\" and a \",\" in the notes, through a second Brindlemark and another client")
     uid = a.first_uid(keys[13])
     notes = "Lisbon\nor Porto; maybe Faro, or Braga"

@@ -151,8 +151,10 @@ void Form1::importFile(const QString& path)
                 return;
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
-        ctx_.prompts.message(ProductName,
-            tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded));
+        QString done = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
+        for (const std::string& line : result.noticeLines())
+            done += QLatin1Char('\n') + qs(line);
+        ctx_.prompts.message(ProductName, done);
     } catch (const AppError& e) {
         reportStoreFailure(ctx_.prompts, tr("The file could not be imported completely."), e);
     }

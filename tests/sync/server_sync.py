@@ -60,8 +60,34 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Radicale:
-    """A Radicale of our own, started and stopped by its PID."""
+class Server:
+    """A server of our own on 127.0.0.1, started and stopped by its PID."""
+
+    def wait_for_port(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return
+            except OSError:
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.05)
+        raise SystemExit(f"{type(self).__name__} did not start: " + open(os.path.join(self.folder, "log")).read())
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.kill(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.process = None
+
+
+class Radicale(Server):
+    """A Radicale of our own."""
 
     checks_password = True
 
@@ -96,33 +122,11 @@ level = warning
                                         stdout=log, stderr=log)
         self.wait_for_port()
 
-    def wait_for_port(self):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                return
-            except OSError:
-                if self.process.poll() is not None:
-                    break
-                time.sleep(0.05)
-        raise SystemExit(f"{type(self).__name__} did not start: " + open(os.path.join(self.folder, "log")).read())
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.kill(self.process.pid, signal.SIGKILL)
-                self.process.wait()
-        self.process = None
-
     def tasks_folder(self):
         return os.path.join(self.folder, "collections", "collection-root", USER, "tasks")
 
 
-class Xandikos(Radicale):
+class Xandikos(Server):
     """A Xandikos of our own. It asks for no password: any is taken."""
 
     checks_password = False

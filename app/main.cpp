@@ -91,6 +91,8 @@ int importFrom(const QString& path, const QByteArray& contents, brindlemark::Set
     say(stdout, QStringLiteral("Imported %1 and %2.")
                     .arg(counted(result.tasksAdded, "task", "tasks"),
                         counted(result.categoriesAdded, "category", "categories")));
+    for (const std::string& line : result.noticeLines())
+        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
     for (const std::string& line : result.problemLines())
         say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
     return result.problems.empty() ? ExitDone : ExitSomeLeftOut;

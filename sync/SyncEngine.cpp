@@ -104,6 +104,7 @@ void SyncEngine::beginRound()
     gone_.clear();
     newToken_.reset();
     toFetch_.clear();
+    forcedHrefs_.clear();
     fetched_.clear();
     bases_.clear();
     if (!state_.token.empty())
@@ -203,6 +204,17 @@ void SyncEngine::takeListing(const Multistatus& listing, bool complete)
         if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || forceFetch_.contains(path))
             toFetch_.push_back(path);
     }
+    // A refused request names an object changed on the server, which a list
+    // of changes since the kept token may not name again (its change came
+    // before the token): it is fetched all the same, or the same request
+    // would be made, and refused, at every sync.
+    for (const QString& path : forceFetch_) {
+        const auto at = known.find(path);
+        if (!listed_.count(path) && !gone_.contains(path) && at != known.end()) {
+            forcedHrefs_[path] = qs(at->second->href);
+            toFetch_.push_back(path);
+        }
+    }
     forceFetch_.clear();
     fetchNext();
 }
@@ -214,8 +226,10 @@ void SyncEngine::fetchNext()
     QStringList hrefs;
     QStringList paths;
     while (!toFetch_.empty() && hrefs.size() < FetchBatch) {
-        paths << toFetch_.front();
-        hrefs << listed_[toFetch_.front()].href;
+        const QString& path = toFetch_.front();
+        const auto listed = listed_.find(path);
+        paths << path;
+        hrefs << (listed != listed_.end() ? listed->second.href : forcedHrefs_[path]);
         toFetch_.pop_front();
     }
     client_->report(1, multigetBody(hrefs), [this, paths](const DavReply& reply) {
@@ -225,9 +239,15 @@ void SyncEngine::fetchNext()
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's changed tasks could not be read."));
         for (const DavEntry& entry : answer->entries) {
-            if (!entry.calendarData)
-                continue;
             const QString path = pathOf(entry.href);
+            const bool forced = forcedHrefs_.count(path) > 0;
+            if (!entry.calendarData) {
+                if (forced && entry.status == 404)
+                    gone_.insert(path);
+                continue;
+            }
+            if (forced && entry.etag)
+                listed_.try_emplace(path, Listed{entry.href, *entry.etag});
             const auto listed = listed_.find(path);
             if (listed == listed_.end())
                 continue;
@@ -279,6 +299,10 @@ void SyncEngine::decide()
                     keys << qs(change.key);
                 emit changedHere(keys);
             }
+            // The list of changes this round began with was taken after
+            // the objects made by the last round, so its token covers them.
+            if (newToken_)
+                createdThere_ = false;
             state_ = std::move(plan.state);
             outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();
             outcome_.received += plan.received;
@@ -325,6 +349,8 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         s.href = item.href;
         s.etag = item.etag;
         s.task = item.object.task;
+        for (const std::string& notice : item.object.notices)
+            plan.notices << tr("\"%1\" on the server: %2.").arg(taskName(item.object), qs(notice));
         if (replaceSeparators(s.task))
             plan.notices << tr("\"%1\" came with text that cannot be stored as it is; a %2 stands in for it.")
                                 .arg(qs(s.task.task.record[FieldTask]), qs(SeparatorStandIn));
@@ -580,6 +606,7 @@ void SyncEngine::sent(const Upload& upload, const DavReply& reply)
 {
     auto entry = state_.entries.find(upload.uid);
     if (reply.succeeded()) {
+        createdThere_ = createdThere_ || !upload.ifMatch;
         if (entry != state_.entries.end()) {
             entry->second.hash = upload.hash;
             entry->second.etag = reply.etag.toStdString();
@@ -639,7 +666,15 @@ bool SyncEngine::flushState()
     sinceFlush_ = 0;
     if (!stateDirty_)
         return true;
-    const std::string value = writeSyncState(state_);
+    // A server that tells changes as the difference between two states
+    // (Xandikos) never names an object made after the kept token and
+    // deleted before the next sync. Until a list of changes taken after
+    // the objects made here gives a new token, the stored state keeps none,
+    // so a sync ended meanwhile is followed by one that lists everything.
+    SyncState stored = state_;
+    if (createdThere_)
+        stored.token.clear();
+    const std::string value = writeSyncState(stored);
     try {
         if (!store_.SaveSettingsIf({{SyncStateKey, stateValue_, value}})) {
             stopSending_ = true;
@@ -667,7 +702,9 @@ void SyncEngine::endRound()
         moreListed_ = false;
         return beginRound();
     }
-    if (anotherRound_ && round_ < MostRounds) {
+    // Objects made in this round are listed once more for a token that
+    // covers them; past the last round the state keeps no token instead.
+    if ((anotherRound_ || (createdThere_ && !state_.token.empty())) && round_ < MostRounds) {
         anotherRound_ = false;
         return beginRound();
     }

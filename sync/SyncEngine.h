@@ -136,6 +136,7 @@ private:
     QSet<QString> gone_;
     std::optional<QString> newToken_;
     QSet<QString> forceFetch_;
+    std::map<QString, QString> forcedHrefs_;  // fetched though not listed, by decoded path
     std::deque<QString> toFetch_;
     std::map<QString, Fetched> fetched_;
 
@@ -150,6 +151,8 @@ private:
     bool stopSending_ = false;
     bool anotherRound_ = false;
     bool moreListed_ = false;
+    // Objects were made on the server since the token in state_ was listed.
+    bool createdThere_ = false;
 
     std::function<bool()> mayChangeHere_;
     SyncOutcome outcome_;

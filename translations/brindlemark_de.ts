@@ -882,6 +882,10 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
         <translation>Die Aufgaben änderten sich während der Synchronisation fortwährend; die nächste Synchronisation versucht es erneut.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; on the server: %2.</source>
+        <translation>„%1“ auf dem Server: %2.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
         <translation>„%1“ kam mit Text, der so nicht gespeichert werden kann; ein %2 steht stattdessen da.</translation>
     </message>

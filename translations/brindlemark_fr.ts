@@ -882,6 +882,10 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
         <translation>Les tâches changeaient sans cesse pendant la synchronisation ; la prochaine synchronisation réessaiera.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; on the server: %2.</source>
+        <translation>« %1 » sur le serveur : %2.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
         <translation>« %1 » contenait du texte qui ne peut pas être enregistré tel quel ; un %2 le remplace.</translation>
     </message>

@@ -122,6 +122,24 @@ TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
     EXPECT_EQ(ListView1(f)->count(), 3);  // the list on show is read again
 }
 
+TEST_F(FindAndFilesTest, AValueReadOnlyAfterACorrectionIsNamedWithTheImportedTasks)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("phone.ics");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:p\r\nSUMMARY:Call\r\n"
+              "PRIORITY:12\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    out.close();
+
+    Form1& f = startFilled();
+    f.importFile(file);
+
+    EXPECT_TRUE(world.prompts.questions.empty());
+    EXPECT_EQ(world.prompts.messages.back().text, "Imported 1 tasks and 1 categories.\n"
+                                                  "Component 1: PRIORITY 12 is outside 0 to 9 and was read as Medium.");
+}
+
 TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
 {
     QTemporaryDir folder;

@@ -162,8 +162,10 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
         told(result.problems.empty() ? ImportOutcome::Imported : ImportOutcome::SomeLeftOut);
-        ctx_.prompts.message(ProductName,
-            tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded));
+        QString done = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
+        for (const std::string& line : result.noticeLines())
+            done += QLatin1Char('\n') + qs(line);
+        ctx_.prompts.message(ProductName, done);
     } catch (const AppError& e) {
         told(ImportOutcome::Failed);
         reportStoreFailure(ctx_.prompts, tr("The file could not be imported completely."), e);

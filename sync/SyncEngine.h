@@ -87,6 +87,7 @@ private:
         StoredTask task;
         std::string hash;
         std::optional<QByteArray> ifMatch;
+        QByteArray body;  // written on the worker before sending
     };
     struct Removal {
         std::string uid;
@@ -104,6 +105,7 @@ private:
     void decide();
     RoundPlan planRound(const LocalTasks& local);
     void fetchBases();
+    void writeBodies();
     void sendNext();
     void sent(const Upload& upload, const DavReply& reply);
     void removed(const Removal& removal, const DavReply& reply);

@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QTimer>
+#include <algorithm>
 
 namespace brindlemark {
 
@@ -122,6 +123,15 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
         early->elsewhere = to;
         reply->abort();
     });
+    // The body is taken as it arrives, into room made once from its
+    // length: one copy of megabytes at the end would stall the event loop.
+    connect(reply, &QNetworkReply::readyRead, this, [reply, early] {
+        if (early->body.isEmpty()) {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            early->body.reserve(std::clamp<qint64>(length, 0, MostBody));
+        }
+        early->body += reply->readAll();
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [reply, early](qint64 received, qint64 total) {
         if (received <= MostBody && total <= MostBody)
             return;
@@ -149,8 +159,10 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
         // line came before.
         if (!result.timedOut && !result.tooLarge && result.elsewhere.isEmpty()) {
             result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            result.body = reply->readAll();
+            result.body += reply->readAll();
             result.etag = reply->rawHeader("ETag");
+        } else {
+            result.body.clear();
         }
         reply->deleteLater();
         answer(std::move(result), done);

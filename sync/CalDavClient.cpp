@@ -86,7 +86,7 @@ void CalDavClient::remove(const QString& href, const QByteArray& etag, Done done
     send(request, "DELETE", {}, std::move(done));
 }
 
-void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done)
+void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects)
 {
     // A member the server names on another origin is never asked for: the
     // credentials would go with the request. Told later, as every answer
@@ -101,9 +101,10 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
     if (!authorization_.isEmpty())
         request.setRawHeader("Authorization", authorization_);
-    // Every redirect is looked at before it is followed: Qt's own policies
-    // would take the Authorization header along to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are followed here, not by Qt: its policies would take the
+    // Authorization header along to another host, and turn a PROPFIND
+    // moved by 301 or 302 into a GET.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network_.sendCustomRequest(request, verb, body);
     ours_.insert(reply);
 
@@ -113,15 +114,6 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
     connect(reply, &QNetworkReply::sslErrors, this, [early](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
             early->tlsErrors << error.errorString();
-    });
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, early](const QUrl& target) {
-        const QUrl to = reply->url().resolved(target);
-        if (sameOrigin(to, collection_)) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        early->elsewhere = to;
-        reply->abort();
     });
     // The body is taken as it arrives, into room made once from its
     // length: one copy of megabytes at the end would stall the event loop.
@@ -148,23 +140,38 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
     });
     deadline->start(timeout_);
 
-    connect(reply, &QNetworkReply::finished, this, [this, reply, early, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [=, this] {
         ours_.remove(reply);
         answeredChallenge_.remove(reply);
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!early->timedOut && !target.isEmpty() && (status == 301 || status == 302 || status == 307 || status == 308)) {
+            const QUrl to = reply->url().resolved(target);
+            if (!sameOrigin(to, collection_)) {
+                DavReply moved;
+                moved.elsewhere = to;
+                return done(moved);
+            }
+            if (redirects < MostRedirects) {
+                QNetworkRequest again = request;
+                again.setUrl(to);
+                return send(again, verb, body, done, redirects + 1);
+            }
+        }
         DavReply result = *early;
         result.error = reply->error();
         result.errorText = reply->errorString();
         result.timedOut = result.timedOut || reply->error() == QNetworkReply::TimeoutError;
         // A request this client cut short has no answer, whatever status
         // line came before.
-        if (!result.timedOut && !result.tooLarge && result.elsewhere.isEmpty()) {
-            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!result.timedOut && !result.tooLarge) {
+            result.status = status;
             result.body += reply->readAll();
             result.etag = reply->rawHeader("ETag");
         } else {
             result.body.clear();
         }
-        reply->deleteLater();
         answer(std::move(result), done);
     });
 }

@@ -81,7 +81,9 @@ public:
     SyncWorker& worker() { return worker_; }
 
 private:
-    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done);
+    // `redirects` counts those followed on the way to this request.
+    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects = 0);
+    static constexpr int MostRedirects = 5;
     void answer(DavReply reply, Done done);
 
     QNetworkAccessManager& network_;

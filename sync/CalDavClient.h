@@ -28,8 +28,8 @@ struct DavReply {
     QByteArray etag;        // the ETag header
     QStringList tlsErrors;  // why the server's certificate was refused
     bool timedOut = false;
-    // Where the server sent the request, on another origin: it was not
-    // followed, and nothing went there.
+    // An address on another origin the request was to go to, by a
+    // redirect or by a member's href: nothing was sent there.
     QUrl elsewhere;
     bool tooLarge = false;  // the answer passed MostBody and was dropped
     // A 207's body as read, on the worker thread; nothing when it is none.

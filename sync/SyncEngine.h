@@ -55,7 +55,7 @@ public:
 
     // How many requests run at once while sending.
     void setParallelRequests(int count) { parallel_ = count < 1 ? 1 : count; }
-    // How long a request may go without an answer; 30 seconds unless set.
+    // How long a request may take from start to end; 30 seconds unless set.
     void setTimeout(std::chrono::milliseconds timeout) { client_->setTimeout(timeout); }
 
     // Asked before the tasks here are changed; while it says no (a dialog

@@ -37,8 +37,10 @@ public:
     std::optional<int> putStatus;  // answers every PUT with this instead
     std::optional<int> status;     // answers every request with this instead
     // Requests under this folder are redirected, with `movedStatus`, to the
-    // same path under /c/: a collection moved within the server.
+    // same path under `movedTo`: a collection moved within the server, or
+    // to another.
     QByteArray movedFrom;
+    QByteArray movedTo = "/c/";
     int movedStatus = 308;
     // Runs before a request is answered: another client's change meanwhile.
     std::function<void(const Request&)> before;
@@ -109,7 +111,7 @@ private:
         if (status)
             return {*status, {}};
         if (!movedFrom.isEmpty() && r.path.startsWith(movedFrom)) {
-            extra = "Location: /c/" + r.path.mid(movedFrom.size()) + "\r\n";
+            extra = "Location: " + movedTo + r.path.mid(movedFrom.size()) + "\r\n";
             return {movedStatus, {}};
         }
         const QByteArray head = "<d:multistatus xmlns:d=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">";

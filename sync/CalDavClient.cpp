@@ -1,6 +1,7 @@
 #include "sync/CalDavClient.h"
 
 #include <QAuthenticator>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslError>
@@ -86,8 +87,11 @@ void CalDavClient::remove(const QString& href, const QByteArray& etag, Done done
     send(request, "DELETE", {}, std::move(done));
 }
 
-void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects)
+void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects,
+    QDeadlineTimer deadline)
 {
+    if (redirects == 0)
+        deadline = QDeadlineTimer(timeout_);
     // A member the server names on another origin is never asked for: the
     // credentials would go with the request. Told later, as every answer
     // is, so a caller starting several requests is not entered meanwhile.
@@ -132,13 +136,13 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
     });
     // Qt's transfer timeout starts again with every byte, so a server
     // dripping one a second would hold the sync for ever.
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply, early] {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, early] {
         early->timedOut = true;
         reply->abort();
     });
-    deadline->start(timeout_);
+    timer->start(std::chrono::milliseconds(deadline.remainingTime()));
 
     connect(reply, &QNetworkReply::finished, this, [=, this] {
         ours_.remove(reply);
@@ -156,7 +160,7 @@ void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const Q
             if (redirects < MostRedirects) {
                 QNetworkRequest again = request;
                 again.setUrl(to);
-                return send(again, verb, body, done, redirects + 1);
+                return send(again, verb, body, done, redirects + 1, deadline);
             }
         }
         DavReply result = *early;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QObject>
 #include <QSet>
@@ -81,8 +82,10 @@ public:
     SyncWorker& worker() { return worker_; }
 
 private:
-    // `redirects` counts those followed on the way to this request.
-    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects = 0);
+    // `redirects` counts those followed on the way to this request, which
+    // ends, like the first, by the first one's deadline.
+    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects = 0,
+        QDeadlineTimer deadline = {});
     static constexpr int MostRedirects = 5;
     void answer(DavReply reply, Done done);
 

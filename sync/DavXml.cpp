@@ -9,10 +9,10 @@ namespace brindlemark {
 namespace {
 
 const QString Dav = QStringLiteral("DAV:");
+const QString CalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 // Deeper than any server's answer goes: a multistatus, its response,
 // propstat, prop, a property and what that property holds.
 constexpr int MostDepth = 32;
-const QString CalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 
 QByteArray escaped(const QString& text)
 {

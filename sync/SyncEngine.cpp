@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <ctime>
 #include <set>
+#include <utility>
 
 #include "core/AppError.h"
 #include "exchange/ImportBatch.h"
@@ -118,7 +119,7 @@ void SyncEngine::inspectCollection()
     client_->propfind(0, collectionPropfindBody(), [this](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the collection"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer || answer->entries.empty())
             return fail(SyncOutcome::Result::Failed, tr("The server's description of %1 could not be read.")
                                                          .arg(account_.url.toDisplayString()));
@@ -140,7 +141,7 @@ void SyncEngine::listBySyncToken(const QString& token)
 {
     client_->report(0, syncCollectionBody(token), [this, token](const DavReply& reply) {
         if (reply.status == 207) {
-            if (const auto answer = readMultistatus(reply.body))
+            if (const auto& answer = reply.multistatus)
                 return takeListing(*answer, token.isEmpty());
             return fail(SyncOutcome::Result::Failed, tr("The server's list of changes could not be read."));
         }
@@ -163,7 +164,7 @@ void SyncEngine::listByPropfind()
     client_->propfind(1, listingPropfindBody(), [this](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the list of tasks"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's list of tasks could not be read."));
         takeListing(*answer, true);
@@ -235,9 +236,10 @@ void SyncEngine::fetchNext()
     client_->report(1, multigetBody(hrefs), [this, paths](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the changed tasks"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's changed tasks could not be read."));
+        std::vector<std::pair<QString, Fetched>> arrived;
         for (const DavEntry& entry : answer->entries) {
             const QString path = pathOf(entry.href);
             const bool forced = forcedHrefs_.count(path) > 0;
@@ -251,11 +253,22 @@ void SyncEngine::fetchNext()
             const auto listed = listed_.find(path);
             if (listed == listed_.end())
                 continue;
-            const std::string data = entry.calendarData->toStdString();
-            fetched_[path] = Fetched{listed->second.href, entry.etag.value_or(listed->second.etag),
-                readTodoObject(data, dateFormat_), data};
+            arrived.emplace_back(path, Fetched{listed->second.href, entry.etag.value_or(listed->second.etag), {},
+                entry.calendarData->toStdString()});
         }
-        fetchNext();
+        // Read on the worker: one object may be megabytes of a single line.
+        using Read = std::vector<std::pair<QString, Fetched>>;
+        client_->worker().run<Read>(
+            [arrived = std::move(arrived), format = dateFormat_]() mutable {
+                for (auto& [path, item] : arrived)
+                    item.object = readTodoObject(item.data, format);
+                return std::move(arrived);
+            },
+            [this](Read read) {
+                for (auto& [path, item] : read)
+                    fetched_[path] = std::move(item);
+                fetchNext();
+            });
     });
 }
 
@@ -541,7 +554,7 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         const auto s = server.find(uid);
         const bool there = s != server.end() && s->second.side != ServerSide::Absent;
         Upload upload{uid, qs(entry->second.href), stored->first, stored->second, hash,
-            there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt};
+            there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt, {}};
         plan.uploads.push_back(std::move(upload));
     }
     return plan;
@@ -554,11 +567,11 @@ void SyncEngine::fetchBases()
         if (upload.ifMatch && !bases_.count(pathOf(upload.href)) && hrefs.size() < FetchBatch)
             hrefs << upload.href;
     if (hrefs.isEmpty())
-        return sendNext();
+        return writeBodies();
     client_->report(1, multigetBody(hrefs), [this, hrefs](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the tasks to change"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's tasks to change could not be read."));
         for (const DavEntry& entry : answer->entries)
@@ -571,6 +584,30 @@ void SyncEngine::fetchBases()
     });
 }
 
+void SyncEngine::writeBodies()
+{
+    // Written on the worker: each keeps what the server's object holds,
+    // which may be megabytes to read.
+    std::vector<std::pair<Upload, std::string>> work;
+    for (const Upload& upload : uploads_) {
+        const auto base = bases_.find(pathOf(upload.href));
+        work.emplace_back(upload, base != bases_.end() ? base->second : std::string());
+    }
+    client_->worker().run<std::vector<QByteArray>>(
+        [work = std::move(work), format = dateFormat_, now = std::time(nullptr)] {
+            std::vector<QByteArray> bodies;
+            for (const auto& [upload, base] : work)
+                bodies.push_back(QByteArray::fromStdString(
+                    writeTodoObject(upload.path, upload.task, upload.uid, format, now, base)));
+            return bodies;
+        },
+        [this](std::vector<QByteArray> bodies) {
+            for (std::size_t i = 0; i < bodies.size() && i < uploads_.size(); ++i)
+                uploads_[i].body = std::move(bodies[i]);
+            sendNext();
+        });
+}
+
 void SyncEngine::sendNext()
 {
     while (!stopSending_ && running_ < parallel_ && (!uploads_.empty() || !removals_.empty())) {
@@ -579,9 +616,7 @@ void SyncEngine::sendNext()
             Upload upload = std::move(uploads_.front());
             uploads_.pop_front();
             const QString href = upload.href;
-            const auto base = bases_.find(pathOf(href));
-            const QByteArray body = QByteArray::fromStdString(writeTodoObject(upload.path, upload.task, upload.uid,
-                dateFormat_, std::time(nullptr), base != bases_.end() ? base->second : std::string()));
+            const QByteArray body = std::exchange(upload.body, {});
             const std::optional<QByteArray> ifMatch = upload.ifMatch;
             client_->put(href, body, ifMatch, [this, upload = std::move(upload)](const DavReply& reply) {
                 --running_;
@@ -727,6 +762,16 @@ void SyncEngine::fail(SyncOutcome::Result result, const QString& status)
 void SyncEngine::failOn(const DavReply& reply, const QString& what)
 {
     const QString where = account_.url.toDisplayString();
+    if (!reply.elsewhere.isEmpty())
+        return fail(SyncOutcome::Result::Failed,
+            tr("%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, "
+               "set up sync with the new address.")
+                .arg(where, reply.elsewhere.toDisplayString()));
+    if (reply.tooLarge)
+        return fail(SyncOutcome::Result::Failed,
+            tr("%1 answered the request for %2 with more than %3 MB; the answer was not read.")
+                .arg(where, what)
+                .arg(CalDavClient::MostBody / (1024 * 1024)));
     if (!reply.tlsErrors.isEmpty())
         return fail(SyncOutcome::Result::Failed,
             tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; "))));

@@ -55,7 +55,7 @@ public:
 
     // How many requests run at once while sending.
     void setParallelRequests(int count) { parallel_ = count < 1 ? 1 : count; }
-    // How long a request may go without an answer; 30 seconds unless set.
+    // How long a request may take from start to end; 30 seconds unless set.
     void setTimeout(std::chrono::milliseconds timeout) { client_->setTimeout(timeout); }
 
     // Asked before the tasks here are changed; while it says no (a dialog
@@ -87,6 +87,7 @@ private:
         StoredTask task;
         std::string hash;
         std::optional<QByteArray> ifMatch;
+        QByteArray body;  // written on the worker before sending
     };
     struct Removal {
         std::string uid;
@@ -104,6 +105,7 @@ private:
     void decide();
     RoundPlan planRound(const LocalTasks& local);
     void fetchBases();
+    void writeBodies();
     void sendNext();
     void sent(const Upload& upload, const DavReply& reply);
     void removed(const Removal& removal, const DavReply& reply);

@@ -942,6 +942,14 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
         <translation>Einige Aufgaben änderten sich während der Synchronisation fortwährend auf dem Server; die nächste Synchronisation übernimmt sie.</translation>
     </message>
     <message>
+        <source>%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, set up sync with the new address.</source>
+        <translation>%1 hat die Synchronisation an %2 weitergeleitet, einen anderen Server; dorthin wurde ihr nicht gefolgt. Sind die Aufgaben umgezogen, richten Sie die Synchronisation mit der neuen Adresse ein.</translation>
+    </message>
+    <message>
+        <source>%1 answered the request for %2 with more than %3 MB; the answer was not read.</source>
+        <translation>%1 hat auf die Anfrage nach %2 mit mehr als %3 MB geantwortet; die Antwort wurde nicht gelesen.</translation>
+    </message>
+    <message>
         <source>The certificate of %1 was refused: %2</source>
         <translation>Das Zertifikat von %1 wurde abgelehnt: %2</translation>
     </message>

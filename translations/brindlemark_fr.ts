@@ -942,6 +942,14 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
         <translation>Certaines tâches changeaient sans cesse sur le serveur pendant la synchronisation ; la prochaine synchronisation les reprendra.</translation>
     </message>
     <message>
+        <source>%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, set up sync with the new address.</source>
+        <translation>%1 a renvoyé la synchronisation vers %2, un autre serveur ; elle n’y a pas été suivie. Si les tâches ont été déplacées, configurez la synchronisation avec la nouvelle adresse.</translation>
+    </message>
+    <message>
+        <source>%1 answered the request for %2 with more than %3 MB; the answer was not read.</source>
+        <translation>%1 a répondu à la demande de %2 par plus de %3 Mo ; la réponse n’a pas été lue.</translation>
+    </message>
+    <message>
         <source>The certificate of %1 was refused: %2</source>
         <translation>Le certificat de %1 a été refusé : %2</translation>
     </message>

@@ -245,6 +245,50 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
     EXPECT_TRUE(server.objects.at("/c/phone.ics").body.contains("SUMMARY:Buy milk\r\nEND:VTODO"));
 }
 
+TEST(SyncEngine, ARedirectWithinTheServerIsFollowedWithTheCredentials)
+{
+    for (const int code : {301, 302, 307, 308}) {
+        // GIVEN a collection moved within its server
+        FakeCalDav server;
+        server.movedFrom = "/old/";
+        server.movedStatus = code;
+        MemorySettingsStore store = workStore();
+
+        // WHEN the tasks are synced with its old address
+        const SyncOutcome outcome = sync(store, QString(server.url()).replace(QStringLiteral("/c/"), QStringLiteral("/old/")));
+
+        // THEN they arrive at the new one, the password going along
+        EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << code << ": " << outcome.status.toStdString();
+        EXPECT_EQ(server.objects.size(), 2u) << code;
+        for (const FakeCalDav::Request& r : server.requests)
+            EXPECT_TRUE(r.headers.value("authorization").startsWith("Basic ")) << code << " " << r.method.constData();
+    }
+}
+
+TEST(SyncEngine, ATaskTheServerNamesOnAnotherServerIsNeverSentThere)
+{
+    // GIVEN another client's task that the server names by an address on
+    // another server, taken here by a first sync
+    FakeCalDav server;
+    FakeCalDav other;
+    const QByteArray there = other.url().toUtf8() + "phone.ics";
+    server.put(there, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
+                      "SUMMARY:Buy milk\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).received, 1);
+    ASSERT_EQ(store.GetSetting("1_Root_2 UIDs", ""), "phone-1");
+
+    // WHEN it is changed here and synced again
+    store.SaveSetting("1_Root_2", listOf({"Buy oat milk"}));
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN the sync stops naming that address, and the other server heard nothing
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Failed);
+    EXPECT_TRUE(outcome.status.contains(QString::fromUtf8(there))) << outcome.status.toStdString();
+    EXPECT_TRUE(other.requests.empty());
+    EXPECT_EQ(server.count("PUT"), 2);  // our own two of the first sync
+}
+
 TEST(SyncEngine, NothingIsSyncedWhileACategoryCannotBeRead)
 {
     // GIVEN a tree record without a key: its tasks would look deleted here

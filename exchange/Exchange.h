@@ -51,7 +51,10 @@
 // stored text when it does not read as a date; Done is "Done" or empty.
 // On import the due date may also be in `dateFormat`; an empty priority is
 // Medium; an empty category is "Imported". Categories without tasks and
-// the keys are not carried.
+// the keys are not carried. A cell that begins with "=", "+", "-", "@", a
+// tab or a carriage return, which a spreadsheet would run as a formula, is
+// written after a "'" (so is one that begins with "'" and then one of
+// those or another "'"), and the import takes that first "'" away again.
 //
 // Categories are found, on import, level by level under the parent found
 // for the level above: the category of the same key with the same name and
@@ -63,8 +66,11 @@
 // stored tasks. While no tree is stored the window shows Work, Home and
 // Other; they count as present only when one of their keys holds stored
 // tasks, so an export brought into a new store gives back exactly its tree.
-// Tasks are appended to the category's stored list, never replacing it.
+// Tasks are appended to the category's stored list, never replacing it,
+// and a task the category already holds is not added again (see
+// ImportApplier).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +95,10 @@ std::optional<ExchangeFormat> detectFormat(std::string_view contents);
 std::string exportICalendar(const SettingsStore& store, const std::string& dateFormat);
 std::string exportCsv(const SettingsStore& store, const std::string& dateFormat);
 
+// The largest file an import reads; a larger one is refused before it is
+// read. The import holds the file and the lists it adds to at once.
+inline constexpr std::size_t MaxImportBytes = std::size_t{64} << 20;
+
 // Something in the file that could not be taken as it is; the task (or
 // the category of the calendar's tree) it names is left out.
 struct ImportProblem {
@@ -103,11 +113,14 @@ struct ImportProblem {
 struct ImportResult {
     // Nothing when the file is neither iCalendar nor CSV.
     std::optional<ExchangeFormat> format;
-    // Set when the file could not be read at all; nothing was written.
+    // Set when the file could not be read at all, is too large, or would
+    // give a category more tasks than it can hold; nothing was written.
     std::optional<std::string> failure;
     // What was added, or, while not applied, what would be.
     int tasksAdded = 0;
     int categoriesAdded = 0;
+    // Tasks of the file the store already held, which were not added again.
+    int tasksAlreadyThere = 0;
     std::vector<ImportProblem> problems;
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
@@ -120,13 +133,14 @@ struct ImportResult {
 // Adds the tasks of an iCalendar or CSV file to the store. A file with
 // problems changes nothing unless applyDespiteProblems, so the caller can
 // show the problems, ask, and call again; a file that fails completely
-// never changes anything. The task lists are written first, then the kept
-// date format (when none is kept yet and a due date was added), the tree
-// last. A list whose "<CategoryKey> UIDs" is in step with it gets a fresh
-// UID for each task added, drawn from `random`, in the same write as the
-// tasks. Raises AppError when the store cannot be read or written, or when
-// another program changes a list (or its UIDs) while it is being added to;
-// lists already written then stay.
+// never changes anything. Everything is written in one change: the task
+// lists with their UIDs, the kept date format (when none is kept yet and a
+// due date was added) and the tree, so a killed import leaves nothing of
+// itself. A list whose "<CategoryKey> UIDs" is in step with it gets a UID
+// for each task added: the file's own where no list uses it yet, else a
+// fresh one drawn from `random`. Raises AppError when the store cannot be
+// read or written, or when another program changes one of those values
+// while the file is imported; nothing is written then.
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
     bool applyDespiteProblems, const UidRandom& random = systemUidRandom());
 

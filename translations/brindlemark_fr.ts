@@ -461,8 +461,12 @@ Importer les %3 autres tâches ?</translation>
         <translation>%1 tâches et %2 catégories importées.</translation>
     </message>
     <message>
-        <source>The file could not be imported completely.</source>
-        <translation>Le fichier n’a pas pu être importé entièrement.</translation>
+        <source>The file could not be imported; nothing of it was stored.</source>
+        <translation>Le fichier n’a pas pu être importé ; rien n’en a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 tasks of the file were already there and were not added again.</source>
+        <translation>%1 tâches du fichier existaient déjà et n’ont pas été ajoutées une seconde fois.</translation>
     </message>
     <message>
         <source>Sync...</source>

@@ -43,6 +43,8 @@ std::vector<StoredTask> tasksOf(const SettingsStore& store, const std::string& k
 class RecordingStore : public MemorySettingsStore {
 public:
     std::vector<std::string> written;
+    // The keys of each change of several keys.
+    std::vector<std::vector<std::string>> changed;
 
 protected:
     void write(const std::string& key, const std::string& value) override
@@ -53,6 +55,10 @@ protected:
 
     bool writeAllIf(const std::vector<SettingChange>& changes) override
     {
+        std::vector<std::string> keys;
+        for (const SettingChange& change : changes)
+            keys.push_back(change.key);
+        changed.push_back(keys);
         const bool stored = MemorySettingsStore::writeAllIf(changes);
         for (const SettingChange& change : changes)
             if (stored && change.value != change.expected)
@@ -239,22 +245,20 @@ TEST(Import, ACalendarsCategoryKeepsItsKeyOnlyWhereThatKeyIsFree)
     EXPECT_EQ(store.GetSetting("1_Root_9", ""), "tasks of a deleted category");
 }
 
-TEST(Import, AnExportBroughtBackIntoItsOwnStoreAddsEachTaskAgainToItsOwnCategory)
+TEST(Import, AnExportBroughtBackIntoItsOwnStoreFindsEveryTaskAlreadyThere)
 {
     MemorySettingsStore store = everyOddityStore();
-    const MemorySettingsStore before = everyOddityStore();
+    const auto before = store.values();
 
     const ImportResult result = importFile(store, exportICalendar(store, "M/d/yyyy"), "M/d/yyyy", false);
 
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(result.categoriesAdded, 0);
-    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), before.GetSetting(TreeNodesKey, ""));
-    // The second "Work" is told from the first by its key.
-    for (const std::string key : {"1_Root_1", "2_Sublist_4", "2_Sublist_5", "1_Root_7", "1_Root_8"}) {
-        SCOPED_TRACE(key);
-        const std::string list = before.GetSetting(key, "");
-        EXPECT_EQ(store.GetSetting(key, ""), list + list);
-    }
+    EXPECT_EQ(result.tasksAdded, 0);
+    // The second "Work" is told from the first by its key, so each task is
+    // looked for in its own category.
+    EXPECT_EQ(result.tasksAlreadyThere, 8);
+    EXPECT_EQ(store.values(), before);
 }
 
 TEST(Import, AFieldEditedInAnotherCalendarProgramWinsOverTheKeptRecord)
@@ -346,35 +350,61 @@ TEST(Import, TheDefaultCategoriesCountOnlyOnceTasksAreStoredUnderThem)
     }
 }
 
-TEST(Import, WritesTheTaskListsThenTheDateFormatAndTheTreeLast)
+TEST(Import, WritesTheListsTheirUidsTheDateFormatAndTheTreeInOneChange)
 {
     RecordingStore store;
     store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
     store.written.clear();
+    store.changed.clear();
 
     importFile(store, CsvHeader + "Work,a,Low,,2027-01-02,,\r\nNew,b,Low,,,,\r\n", "M/d/yyyy", false);
 
+    // One change, so a kill at any moment leaves all of it or none: never a
+    // list that no category of the tree shows.
+    ASSERT_EQ(store.changed.size(), 1u);
+    EXPECT_EQ(store.changed[0], (std::vector<std::string>{"1_Root_1", "1_Root_1 UIDs", "1_Root_2", "1_Root_2 UIDs",
+                                    DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.written, (std::vector<std::string>{"1_Root_1", "1_Root_2", DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.GetSetting(DateFormatKey, ""), "M/d/yyyy");
 }
 
-TEST(Import, ACategoryTakesNoMoreTasksThanItsRowsCanCount)
+TEST(Import, AFileThatWouldOverfillACategoryIsRefusedWithNothingWritten)
 {
     MemorySettingsStore store = usedStore();
     std::string full;
     for (int i = 0; i < MaxTasksPerCategory - 1; ++i)
         appendTaskRecord(full, {"t", "Low", "", "", "", ""});
     store.SaveSetting("1_Root_2", full);
+    const auto before = store.values();
 
-    const ImportResult result =
-        importFile(store, CsvHeader + "Home,fits,,,,,\r\nHome,one too many,,,,,\r\nHome,two too many,,,,,\r\n",
-            "M/d/yyyy", true);
+    // Tasks already there take no room; the last new one is one too many.
+    const ImportResult result = importFile(store,
+        CsvHeader + "New,elsewhere,,,,,\r\nHome,fits,,,,,\r\nHome,t,Low,,,,\r\nHome,one too many,,,,,\r\n",
+        "M/d/yyyy", true);
 
-    EXPECT_EQ(result.problemLines(), std::vector<std::string>{
-        "Line 3: the category \"Home\" cannot hold more than 32767 tasks; this task and the 1 after it in the "
-        "category were left out."});
-    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(result.failure, "The category \"Home\" would hold more than 32767 tasks, the most a category can hold.");
+    EXPECT_FALSE(result.applied);
+    EXPECT_EQ(store.values(), before);
+
+    const ImportResult fits =
+        importFile(store, CsvHeader + "Home,fits,,,,,\r\nHome,t,Low,,,,\r\n", "M/d/yyyy", true);
+    EXPECT_FALSE(fits.failure);
+    EXPECT_EQ(fits.tasksAdded, 1);
+    EXPECT_EQ(fits.tasksAlreadyThere, 1);
     EXPECT_EQ(tasksOf(store, "1_Root_2").size(), static_cast<std::size_t>(MaxTasksPerCategory));
+}
+
+TEST(Import, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    MemorySettingsStore store = usedStore();
+    const auto before = store.values();
+    std::string contents = CsvHeader + "Work,a,Low,,,,\r\n";
+    contents.resize(MaxImportBytes + 1, '\n');
+
+    const ImportResult result = importFile(store, contents, "M/d/yyyy", true);
+
+    EXPECT_EQ(result.failure, "The file is larger than 64 MB, the most an import reads.");
+    EXPECT_EQ(store.values(), before);
 }
 
 TEST(Import, AStoreThatCannotBeWrittenRaisesTheStoreError)

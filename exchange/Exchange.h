@@ -42,7 +42,10 @@
 // several CATEGORIES are joined with ", "; DUE with a time keeps its date
 // as written; a to-do is done with STATUS:COMPLETED or a COMPLETED date; a
 // VTODO without X-BRINDLEMARK-CATEGORY goes to the top-level category
-// "Imported". Components other than VTODO are passed over.
+// "Imported". Components other than VTODO are passed over. The file is
+// read a component at a time with its lines unfolded here (libical's own
+// line reading grows with the square of a line's length); a line over
+// 8 MB leaves its component out.
 //
 // CSV: UTF-8, CRLF line ends, the header row Category, Task, Priority,
 // Type, Due Date, Notes, Done, one row per task in the tree's order. The

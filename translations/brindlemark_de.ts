@@ -674,6 +674,10 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
         <source>Application Error</source>
         <translation>Anwendungsfehler</translation>
     </message>
+    <message>
+        <source>... and %1 more failed statements, not listed here.</source>
+        <translation>... und %1 weitere fehlgeschlagene Anweisungen, hier nicht aufgeführt.</translation>
+    </message>
 </context>
 <context>
     <name>Splash</name>

@@ -674,6 +674,10 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
         <source>Application Error</source>
         <translation>Erreur de l’application</translation>
     </message>
+    <message>
+        <source>... and %1 more failed statements, not listed here.</source>
+        <translation>... et %1 autres instructions en échec, non listées ici.</translation>
+    </message>
 </context>
 <context>
     <name>Splash</name>

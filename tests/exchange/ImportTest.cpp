@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "exchange/Exchange.h"
+#include "exchange/ICalendarLines.h"
 #include "tests/exchange/ExchangeFixtures.h"
 
 using namespace brindlemark;
@@ -508,4 +509,121 @@ TEST(Import, AListOrItsUidsChangedByAnotherProgramMeanwhileIsNotWrittenOver)
         expected[key] = theirs;
         EXPECT_EQ(store.values(), expected);
     }
+}
+
+TEST(Import, ATaskItsCategoryAlreadyHoldsIsNotAddedAgain)
+{
+    const std::string withUid = [] {
+        MemorySettingsStore synced = usedStore();
+        synced.SaveSetting("1_Root_1 UIDs", "kept-uid");
+        return exportICalendar(synced, "M/d/yyyy");
+    }();
+    struct Case {
+        const char* name;
+        std::optional<std::string> workUids;  // of Work's one stored task, "kept"
+        std::string contents;
+        int added;
+        int alreadyThere;
+    };
+    const Case cases[] = {
+        {"CSV, the same six fields", std::nullopt, CsvHeader + "Work,kept,High,,2027-01-02,,\r\nWork,new,Low,,,,\r\n", 1, 1},
+        {"CSV into a synced list: six fields, as CSV has no UIDs", "kept-uid",
+            CsvHeader + "Work,kept,High,,2027-01-02,,\r\n", 0, 1},
+        {"one field differs", std::nullopt, CsvHeader + "Work,kept,High,,2027-01-02,,Done\r\n", 1, 0},
+        {"the same task in another category", std::nullopt, CsvHeader + "Home,kept,High,,2027-01-02,,\r\n", 1, 0},
+        {"a stored task stands for one task of the file", std::nullopt,
+            CsvHeader + "Work,kept,High,,2027-01-02,,\r\nWork,kept,High,,2027-01-02,,\r\n", 1, 1},
+        {"the same UID, fields changed since", "kept-uid", [&] {
+             std::string text = withUid;
+             text.replace(text.find("SUMMARY:kept"), 12, "SUMMARY:renamed elsewhere");
+             return text;
+         }(), 0, 1},
+        {"another UID, the same six fields", "other-uid", withUid, 1, 0},
+        {"a UID where the list has none: six fields", std::nullopt, withUid, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        if (c.workUids)
+            store.SaveSetting("1_Root_1 UIDs", *c.workUids);
+
+        const ImportResult first = importFile(store, c.contents, "M/d/yyyy", false);
+        const auto afterFirst = store.values();
+        const ImportResult second = importFile(store, c.contents, "M/d/yyyy", false);
+
+        EXPECT_TRUE(first.problems.empty());
+        EXPECT_EQ(first.tasksAdded, c.added);
+        EXPECT_EQ(first.tasksAlreadyThere, c.alreadyThere);
+        // Brought in twice, a file adds nothing the second time.
+        EXPECT_EQ(second.tasksAdded, 0);
+        EXPECT_EQ(second.tasksAlreadyThere, c.added + c.alreadyThere);
+        EXPECT_EQ(store.values(), afterFirst);
+    }
+}
+
+TEST(Import, AFileHoldingATaskTwiceAddsItTwiceOnceOnly)
+{
+    MemorySettingsStore store = usedStore();
+    const std::string twice = CsvHeader + "New,same,Low,,,,\r\nNew,same,Low,,,,\r\n";
+
+    EXPECT_EQ(importFile(store, twice, "M/d/yyyy", false).tasksAdded, 2);
+    const ImportResult again = importFile(store, twice, "M/d/yyyy", false);
+
+    EXPECT_EQ(again.tasksAdded, 0);
+    EXPECT_EQ(again.tasksAlreadyThere, 2);
+    EXPECT_EQ(tasksOf(store, "1_Root_3").size(), 2u);
+}
+
+TEST(Import, ANewRowOfASyncedListKeepsTheFilesUidUnlessAListUsesItAlready)
+{
+    const UidRandom draws = counting();
+    const std::string fresh = freshUid(draws);
+    struct Case {
+        const char* name;
+        std::string fileUid;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"free", "from-the-file", "kept-uid;from-the-file"},
+        {"used by another list", "home-uid", "kept-uid;" + fresh},
+        {"holds the UIDs' separator", "a;b", "kept-uid;" + fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        store.SaveSetting("1_Root_1 UIDs", "kept-uid");
+        store.SaveSetting("1_Root_2", taskList({{{"h", "Low", "", "", "", ""}, {}}}));
+        store.SaveSetting("1_Root_2 UIDs", "home-uid");
+        std::string uidLine = "UID:" + c.fileUid + "\r\n";
+        if (c.fileUid == "a;b")
+            uidLine = "UID:a\\;b\r\n";
+        const std::string contents = calendar("BEGIN:VTODO\r\n" + uidLine
+            + "DTSTAMP:20260101T000000Z\r\nSUMMARY:new\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nEND:VTODO\r\n");
+
+        const ImportResult result = importFile(store, contents, "M/d/yyyy", false, counting());
+
+        EXPECT_EQ(result.tasksAdded, 1);
+        EXPECT_EQ(store.read("1_Root_1 UIDs"), c.expected);
+    }
+}
+
+TEST(Import, ICalendarLinesAreUnfoldedBeforeLibicalAndAnOverlongOneLeavesOnlyItsComponentOut)
+{
+    // Folded as RFC 5545 allows: inside a UTF-8 letter, after CRLF or LF,
+    // with a blank or a tab.
+    const std::string folded = "SUMMARY:Gr\xC3\r\n \xBC\xC3\x9F" "e\r\nDESCRIPTION:one\n\t two\r\n";
+    std::string huge = "SUMMARY:huge\r\nDESCRIPTION:";
+    for (std::size_t written = 0; written <= MaxICalendarLineBytes; written += 74)
+        huge += std::string(74, 'x') + "\r\n ";
+    huge += "end\r\n";
+    const std::string contents =
+        calendar(todo(folded) + todo(huge) + todo("SUMMARY:after\r\nX-BRINDLEMARK-CATEGORY:1_Root_2;Home\r\n"));
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, contents, "M/d/yyyy", true);
+
+    EXPECT_EQ(result.problemLines(), std::vector<std::string>{"Component 2: a line is longer than 8 MB."});
+    EXPECT_EQ(tasksOf(store, "1_Root_3"),
+        (std::vector<StoredTask>{{{"Grüße", "Medium", "", "", "one two", ""}, {}}}));
+    EXPECT_EQ(tasksOf(store, "1_Root_2"), (std::vector<StoredTask>{{{"after", "Medium", "", "", "", ""}, {}}}));
 }

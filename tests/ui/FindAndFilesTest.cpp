@@ -136,3 +136,27 @@ TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
     EXPECT_EQ(world.store.values(), before);
     EXPECT_TRUE(world.prompts.messages.back().text.contains("was not imported"));
 }
+
+TEST_F(FindAndFilesTest, AFileImportedTwiceAddsItsTasksOnceAndSaysTheyWereThere)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("twice.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+              "Work,Fine,Medium,General,,,\r\n"
+              "Work,Alpha,Medium,General,,,\r\n");
+    out.close();
+    Form1& f = startFilled();
+
+    f.importFile(file);
+    const auto once = world.store.values();
+    f.importFile(file);
+
+    EXPECT_EQ(world.store.values(), once);
+    EXPECT_EQ(ListView1(f)->count(), 3);
+    ASSERT_EQ(world.prompts.messages.size(), 2u);
+    EXPECT_EQ(world.prompts.messages[1].text,
+        QStringLiteral("Imported 0 tasks and 0 categories. 2 tasks of the file were already there and were not added "
+                       "again."));
+}

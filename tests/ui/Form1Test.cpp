@@ -314,10 +314,10 @@ TEST_F(Form1Test, FiftyShortRecordsGiveOneReport)
     Form1& f = start();
     ASSERT_EQ(world.prompts.reports.size(), 1u);
     EXPECT_EQ(ListView1(f)->count(), 50);
-    // Seven statements fail for each record; the box lists the first twenty
+    // Eight statements fail for each record; the box lists the first twenty
     // and counts the rest.
     EXPECT_EQ(reportedLines(world.prompts.reports, "listTask").size(), MostFailuresListed);
-    EXPECT_TRUE(world.prompts.reports[0].contains("... and 330 more failed statements, not listed here."))
+    EXPECT_TRUE(world.prompts.reports[0].contains("... and 380 more failed statements, not listed here."))
         << world.prompts.reports[0].toStdString();
 }
 

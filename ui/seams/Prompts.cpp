@@ -42,8 +42,12 @@ int execFitted(QMessageBox& box)
     const int room = screen->availableGeometry().height() - box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const qsizetype tail = std::min<qsizetype>(2, lines.size());
     QStringList head = lines.mid(0, lines.size() - tail);
+    // Each round leaves out as many lines as the box is too tall by, so a
+    // box of thousands of lines fits in a few.
+    const int lineHeight = std::max(1, box.fontMetrics().lineSpacing());
     while (box.frameGeometry().height() > room && head.size() > 1) {
-        head.removeLast();
+        const qsizetype over = (box.frameGeometry().height() - room) / lineHeight + 1;
+        head.resize(std::max<qsizetype>(1, head.size() - over));
         box.setText((head + QStringList{QString(QChar(0x2026))} + lines.mid(lines.size() - tail)).join(QLatin1Char('\n')));
     }
     return box.exec();

@@ -132,7 +132,7 @@ std::optional<std::string> readICalendarParts(std::string_view text, const std::
             } else if (tooLong) {
                 calendar.problem = tooLongProblem();
             } else if (!line.empty()) {
-                calendar.lines.push_back(line);
+                calendar.lines.push_back(std::move(line));
             }
             continue;
         }
@@ -145,7 +145,7 @@ std::optional<std::string> readICalendarParts(std::string_view text, const std::
         else if (delimiter(line, "END"))
             --depth;
         if (!line.empty() && !component.problem)
-            component.lines.push_back(line);
+            component.lines.push_back(std::move(line));
         if (depth > 0)
             continue;
         if (component.name == "VTIMEZONE") {

@@ -164,10 +164,19 @@ ImportResult ImportApplier::finish(bool applyDespiteProblems)
         if (into.addedCount == 0)
             continue;
         const PlannedCategory& category = plan_.all()[static_cast<std::size_t>(index)];
-        std::string value = into.stored.value_or("");
-        if (!value.empty() && !value.ends_with(RecordSeparator))
-            value += RecordSeparator;
-        value += into.added;
+        // The new rows are moved, not copied, where nothing is stored before
+        // them: a large import holds its text once.
+        std::string value;
+        if (into.stored && !into.stored->empty()) {
+            value.reserve(into.stored->size() + RecordSeparator.size() + into.added.size());
+            value = *into.stored;
+            if (!value.ends_with(RecordSeparator))
+                value += RecordSeparator;
+            value += into.added;
+            std::string().swap(into.added);
+        } else {
+            value = std::move(into.added);
+        }
         changes.push_back({category.key, into.stored, std::move(value)});
         // A new category's UIDs key is read only now that it has a key; it
         // must stay as it is.

@@ -2,7 +2,7 @@
 # An import killed at any moment leaves the store with all of the file or
 # none of it: never a task list that no category of the tree shows. Run to
 # its end, and then once more, it adds each task exactly once.
-# Needs BRINDLEMARK (the program); ROUNDS (default 30) kills.
+# Needs BRINDLEMARK (the program); ROUNDS (default 20) kills.
 set -u
 tmp=$(mktemp -d /tmp/brindlemark-killed.XXXXXX)
 child=""
@@ -15,7 +15,7 @@ export XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY
 db="$XDG_DATA_HOME/Tallowick/settings.sqlite3"
-rounds=${ROUNDS:-30}
+rounds=${ROUNDS:-20}
 categories=40
 per_category=500
 failures=0

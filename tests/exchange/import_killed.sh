@@ -57,7 +57,9 @@ completed=0
 for ((round = 1; round <= rounds; round++)); do
   "$BRINDLEMARK" --import "$tmp/big.csv" >/dev/null 2>&1 &
   child=$!
-  delay_ms=$(( (RANDOM % (whole_ms + whole_ms / 4 + 1)) ))
+  # From a quarter of the way in to half as long again, so that many kills
+  # fall on the reading and many on the writing at its end.
+  delay_ms=$(( whole_ms / 4 + RANDOM % (whole_ms * 5 / 4 + 1) ))
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   kill -9 "$child" 2>/dev/null
   wait "$child" 2>/dev/null

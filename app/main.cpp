@@ -99,6 +99,30 @@ int importFrom(const QString& path, const QByteArray& contents, brindlemark::Set
     return result.problems.empty() ? ExitDone : ExitSomeLeftOut;
 }
 
+// A running window imported the file: this start ends as the import did,
+// so a script learns that a refused or failed import took nothing in.
+int endOfHandedOverImport(const QString& path, ImportOutcome outcome)
+{
+    switch (outcome) {
+    case ImportOutcome::Imported:
+        return ExitDone;
+    case ImportOutcome::SomeLeftOut:
+        say(stderr, QStringLiteral("%1: the window left out what the file's problems name.").arg(path));
+        return ExitSomeLeftOut;
+    case ImportOutcome::Refused:
+        say(stderr, QStringLiteral("%1 was not imported: the window refused it (its settings cannot be written, "
+                                   "changes still wait to be stored, or the import was cancelled).")
+                        .arg(path));
+        return ExitNothingDone;
+    case ImportOutcome::Failed:
+        break;
+    }
+    say(stderr, QStringLiteral("%1 was not imported, or not completely: the window could not read it or could not "
+                               "store the tasks.")
+                    .arg(path));
+    return ExitNothingDone;
+}
+
 struct Options {
     QCommandLineParser parser;
     QCommandLineOption exportFile{QStringLiteral("export"),
@@ -216,7 +240,7 @@ int main(int argc, char* argv[])
             return importFrom(path, contents, *store);
         case SingleInstance::Claim::HandedOver:
             say(stdout, QStringLiteral("Brindlemark is running; it imports %1 in its window.").arg(path));
-            return ExitDone;
+            return endOfHandedOverImport(path, instance.waitForImportOutcome());
         case SingleInstance::Claim::Unreachable:
             say(stderr, instance.problem());
             return ExitNothingDone;
@@ -238,6 +262,8 @@ int main(int argc, char* argv[])
     }
 
     QtPrompts prompts;
+    if (!instance.notice().isEmpty())
+        prompts.message(ProductName, instance.notice());
     SystemClock clock;
     SystemRandomDraw random;
     DesktopUrlLauncher launcher;
@@ -249,9 +275,9 @@ int main(int argc, char* argv[])
     // The same way back as a click on the notification-area icon, which
     // also undoes a minimise that hid the window there.
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.cSysTray1_MouseUp(0, 0); });
-    QObject::connect(&instance, &SingleInstance::importRequested, &form, [&form](const QString& path) {
+    instance.setImportHandler([&form](const QString& path, const std::function<void(ImportOutcome)>& tell) {
         form.cSysTray1_MouseUp(0, 0);
-        form.importFile(path);
+        form.importFile(path, tell);
     });
     QObject::connect(&instance, &SingleInstance::syncRequested, &form, &Form1::syncNow);
     form.show();

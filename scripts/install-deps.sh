@@ -20,8 +20,8 @@ packages=(
   # the start-up benchmark watches the X server itself
   libxcb1-dev
   fonts-liberation
-  # lupdate and lrelease for the translations; a German locale for the
-  # end-to-end test of them.
+  # lupdate and lrelease for the translations; German and French locales for
+  # the end-to-end tests of them.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   # libFuzzer's runtime is only recommended by clang, and recommends are
   # not installed.
@@ -46,9 +46,17 @@ if ((${#missing[@]} > 0)); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The German locale the end-to-end test of the translations runs in.
-if [[ "${1:-}" != "--windows" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
+# The German and French locales the end-to-end tests of the translations
+# run in.
+if [[ "${1:-}" != "--windows" ]]; then
+  for lang in de_DE fr_FR; do
+    if ! locale -a 2>/dev/null | grep -qi "^$lang\.utf-\?8\$"; then
+      $SUDO sed -i "s/^# *\($lang.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+      grep -q "^$lang.UTF-8 UTF-8" /etc/locale.gen || echo "$lang.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+      locale_missing=1
+    fi
+  done
+  if [[ -n "${locale_missing:-}" ]]; then
+    $SUDO locale-gen >/dev/null
+  fi
 fi

@@ -1,5 +1,7 @@
 # Runs lupdate over the window and sync sources into copies of the shipped .ts files
-# and fails when it finds a text that is new, unfinished or obsolete.
+# and fails when it finds a text that is new, unfinished or obsolete; then
+# builds the windows under a marking translator ($SHOWN_TEXTS) and fails
+# when one shows a text that skipped tr().
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/ui/*.cpp ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/shell/*.h
@@ -27,6 +29,13 @@ foreach(language de fr)
     string(APPEND problems "${language}: entries for texts that are gone\n")
   endif()
 endforeach()
+# A text shown without tr() is in no .ts file at all.
+execute_process(COMMAND "${SHOWN_TEXTS}" --gtest_filter=ShownTexts.* --gtest_brief=1
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  # The toolkit's own warnings on the error stream would bury the texts.
+  string(APPEND problems "shown without tr():\n${out}\n")
+endif()
 if(problems)
   message(FATAL_ERROR "Translations are not complete:\n${problems}")
 endif()

@@ -75,6 +75,14 @@
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
+    <message>
+        <source>Text of a task or of its notes</source>
+        <translation>Text einer Aufgabe oder ihrer Notizen</translation>
+    </message>
+    <message>
+        <source>Tasks found</source>
+        <translation>Gefundene Aufgaben</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -136,7 +144,7 @@
     </message>
     <message>
         <source>Temporary Scratch Pad:</source>
-        <translation>Vorübergehender Notizblock:</translation>
+        <translation>Temporärer Notizblock:</translation>
     </message>
     <message>
         <source>Add To Do Category</source>
@@ -148,7 +156,7 @@
     </message>
     <message>
         <source>Delete Selected Category (or Sub)</source>
-        <translation>Gewählte Kategorie (oder Unterkategorie) löschen</translation>
+        <translation>Gewählte (Unter-)Kategorie löschen</translation>
     </message>
     <message>
         <source>Task(s) for [%1]</source>
@@ -244,7 +252,7 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
     </message>
     <message>
         <source>Temporary Scratch Pad</source>
-        <translation>Vorübergehender Notizblock</translation>
+        <translation>Temporärer Notizblock</translation>
     </message>
     <message>
         <source>The notes of the task clicked last; nothing here is stored</source>
@@ -536,16 +544,60 @@ Brindlemark fragt beim nächsten Start danach.</translation>
         <source>%1 — not synced, %2</source>
         <translation>%1 — nicht synchronisiert, %2</translation>
     </message>
+    <message>
+        <source>Adds a task to the selected category</source>
+        <translation>Fügt der gewählten Kategorie eine Aufgabe hinzu</translation>
+    </message>
+    <message>
+        <source>Edits the selected task</source>
+        <translation>Bearbeitet die gewählte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Deletes the selected task</source>
+        <translation>Löscht die gewählte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Moves the selected task up</source>
+        <translation>Schiebt die gewählte Aufgabe nach oben</translation>
+    </message>
+    <message>
+        <source>Moves the selected task down</source>
+        <translation>Schiebt die gewählte Aufgabe nach unten</translation>
+    </message>
+    <message>
+        <source>Deletes every task of the selected category</source>
+        <translation>Löscht alle Aufgaben der gewählten Kategorie</translation>
+    </message>
+    <message>
+        <source>Adds a category</source>
+        <translation>Fügt eine Kategorie hinzu</translation>
+    </message>
+    <message>
+        <source>Adds a subcategory below the selected category</source>
+        <translation>Fügt unter der gewählten Kategorie eine Unterkategorie hinzu</translation>
+    </message>
+    <message>
+        <source>Deletes the selected category with its subcategories</source>
+        <translation>Löscht die gewählte Kategorie mit ihren Unterkategorien</translation>
+    </message>
+    <message>
+        <source>Brindlemark cannot read %1: %2
+
+No category or task can be shown, and nothing is changed.</source>
+        <translation>Brindlemark kann %1 nicht lesen: %2
+
+Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geändert.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
     <message>
         <source>Task:</source>
-        <translation>Aufgabe:</translation>
+        <translation>Titel:</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation>Priorität:</translation>
+        <translation>Prio:</translation>
     </message>
     <message>
         <source>Type:</source>
@@ -553,11 +605,11 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>Notes:</source>
-        <translation>Notizen:</translation>
+        <translation>Notiz:</translation>
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Art hinzufügen</translation>
+        <translation>Neue Art</translation>
     </message>
     <message>
         <source>Delete Type</source>
@@ -565,11 +617,11 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>Use Due Date:</source>
-        <translation>Fälligkeit verwenden:</translation>
+        <translation>Fällig am:</translation>
     </message>
     <message>
         <source>This task is Done:</source>
-        <translation>Diese Aufgabe ist erledigt:</translation>
+        <translation>Aufgabe erledigt:</translation>
     </message>
     <message>
         <source>Today</source>
@@ -593,7 +645,7 @@ Brindlemark fragt beim nächsten Start danach.</translation>
     </message>
     <message>
         <source>The day the task is due, when Use Due Date is ticked</source>
-        <translation>Der Tag, an dem die Aufgabe fällig ist, wenn „Fälligkeit verwenden“ angekreuzt ist</translation>
+        <translation>Der Tag, an dem die Aufgabe fällig ist, wenn „Fällig am“ angekreuzt ist</translation>
     </message>
     <message>
         <source>Anything else about the task</source>
@@ -653,7 +705,7 @@ Entfernen Sie „%2“ aus %1 und drücken Sie erneut OK.</translation>
 Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
         <translation>Eine Art darf kein „;“ enthalten: „%1“ käme beim nächsten Öffnen als mehrere Arten zurück.
 
-Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein.</translation>
+Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</translation>
     </message>
     <message>
         <source>The task types could not be stored.</source>
@@ -667,6 +719,34 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
         <source>Edit Task</source>
         <translation>Aufgabe bearbeiten</translation>
     </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Use Due Date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>This task is Done</source>
+        <translation>Aufgabe erledigt</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -677,6 +757,13 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     <message>
         <source>... and %1 more failed statements, not listed here.</source>
         <translation>... und %1 weitere fehlgeschlagene Anweisungen, hier nicht aufgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Das Programm eines anderen Benutzers belegt %1, den Namen, über den ein zweiter Start von Brindlemark dieses Fenster erreicht. Ein zweiter Start mit diesen Aufgaben öffnet kein Fenster und importiert nichts, bis Brindlemark geschlossen wird.</translation>
     </message>
 </context>
 <context>
@@ -711,6 +798,10 @@ Drücken Sie erneut „Art hinzufügen“ und geben Sie die Art ohne „;“ ein
     <message>
         <source>Password:</source>
         <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
+        <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,14 @@
         <source>Restore</source>
         <translation>Restaurer</translation>
     </message>
+    <message>
+        <source>Text of a task or of its notes</source>
+        <translation>Texte d’une tâche ou de ses notes</translation>
+    </message>
+    <message>
+        <source>Tasks found</source>
+        <translation>Tâches trouvées</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -104,19 +112,19 @@
     </message>
     <message>
         <source>Categories:</source>
-        <translation>Catégories :</translation>
+        <translation>Catégories</translation>
     </message>
     <message>
         <source>Task(s) for [X]:</source>
-        <translation>Tâche(s) de [X] :</translation>
+        <translation>Tâche(s) de [X]</translation>
     </message>
     <message>
         <source>Move Up</source>
-        <translation>Monter</translation>
+        <translation>Vers le haut</translation>
     </message>
     <message>
         <source>Move Down</source>
-        <translation>Descendre</translation>
+        <translation>Vers le bas</translation>
     </message>
     <message>
         <source>Add Task</source>
@@ -136,7 +144,7 @@
     </message>
     <message>
         <source>Temporary Scratch Pad:</source>
-        <translation>Bloc-notes temporaire :</translation>
+        <translation>Bloc-notes temporaire</translation>
     </message>
     <message>
         <source>Add To Do Category</source>
@@ -148,7 +156,7 @@
     </message>
     <message>
         <source>Delete Selected Category (or Sub)</source>
-        <translation>Supprimer la catégorie choisie (ou sous-catégorie)</translation>
+        <translation>Supprimer la (sous-)catégorie choisie</translation>
     </message>
     <message>
         <source>Task(s) for [%1]</source>
@@ -536,40 +544,84 @@ Brindlemark le demandera au prochain démarrage.</translation>
         <source>%1 — not synced, %2</source>
         <translation>%1 — non synchronisé, %2</translation>
     </message>
+    <message>
+        <source>Adds a task to the selected category</source>
+        <translation>Ajoute une tâche à la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Edits the selected task</source>
+        <translation>Modifie la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Deletes the selected task</source>
+        <translation>Supprime la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Moves the selected task up</source>
+        <translation>Monte la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Moves the selected task down</source>
+        <translation>Descend la tâche choisie</translation>
+    </message>
+    <message>
+        <source>Deletes every task of the selected category</source>
+        <translation>Supprime toutes les tâches de la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Adds a category</source>
+        <translation>Ajoute une catégorie</translation>
+    </message>
+    <message>
+        <source>Adds a subcategory below the selected category</source>
+        <translation>Ajoute une sous-catégorie sous la catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Deletes the selected category with its subcategories</source>
+        <translation>Supprime la catégorie choisie avec ses sous-catégories</translation>
+    </message>
+    <message>
+        <source>Brindlemark cannot read %1: %2
+
+No category or task can be shown, and nothing is changed.</source>
+        <translation>Brindlemark ne peut pas lire %1 : %2
+
+Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
     <message>
         <source>Task:</source>
-        <translation>Tâche :</translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation>Priorité :</translation>
+        <translation>Priorité</translation>
     </message>
     <message>
         <source>Type:</source>
-        <translation>Type :</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Notes:</source>
-        <translation>Notes :</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Ajouter un type</translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Delete Type</source>
-        <translation>Supprimer le type</translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Use Due Date:</source>
-        <translation>Avec échéance :</translation>
+        <translation>Avec échéance</translation>
     </message>
     <message>
         <source>This task is Done:</source>
-        <translation>Cette tâche est faite :</translation>
+        <translation>Cette tâche est faite</translation>
     </message>
     <message>
         <source>Today</source>
@@ -653,7 +705,7 @@ Retirez « %2 » du champ « %1 » et appuyez de nouveau sur OK.</translation>
 Press &quot;Add Type&quot; again and enter the type without &quot;;&quot;.</source>
         <translation>Un type ne peut pas contenir « ; » : « %1 » reviendrait en plusieurs types à la prochaine ouverture.
 
-Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».</translation>
+Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</translation>
     </message>
     <message>
         <source>The task types could not be stored.</source>
@@ -667,6 +719,34 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
         <source>Edit Task</source>
         <translation>Modifier la tâche</translation>
     </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Use Due Date</source>
+        <translation>Avec échéance</translation>
+    </message>
+    <message>
+        <source>This task is Done</source>
+        <translation>Cette tâche est faite</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Date d’échéance</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -677,6 +757,13 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
     <message>
         <source>... and %1 more failed statements, not listed here.</source>
         <translation>... et %1 autres instructions en échec, non listées ici.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Le programme d&apos;un autre utilisateur a pris %1, le nom par lequel un second démarrage de Brindlemark atteint cette fenêtre. Un second démarrage sur ces tâches n&apos;ouvrira pas de fenêtre et n&apos;importera rien tant que Brindlemark n&apos;est pas fermé.</translation>
     </message>
 </context>
 <context>
@@ -711,6 +798,10 @@ Appuyez de nouveau sur « Ajouter un type » et saisissez le type sans « ; ».<
     <message>
         <source>Password:</source>
         <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
+        <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
     </message>
 </context>
 <context>

@@ -24,12 +24,18 @@ const std::string CannotBeChanged = "the file cannot be changed (it is read-only
 struct Outcome {
     std::string problem;  // empty: no problem
     std::string writeError;  // empty: the write went through
+    std::string read;  // what the store read for "Tree Nodes" first
 };
 
 Outcome tryStore(const fs::path& db)
 {
     Outcome outcome;
     SqliteSettingsStore store(db);
+    try {
+        outcome.read = store.GetSetting("Tree Nodes", "<absent>");
+    } catch (const AppError& e) {
+        outcome.read = std::string("<failed> ") + e.what();
+    }
     outcome.problem = store.writeProblem().value_or("");
     try {
         store.SaveSetting("Tree Nodes", "written");
@@ -48,6 +54,12 @@ void expectProblem(const Outcome& outcome, const std::string& problem)
 void makeDatabase(const fs::path& db)
 {
     SqliteSettingsStore(db).SaveSetting("Tree Nodes", "Work;Home;Other");
+}
+
+// A database as the sqlite3 shell makes one: with a rollback journal.
+void useRollbackJournal(const fs::path& db)
+{
+    ASSERT_EQ(std::system(("sqlite3 '" + db.string() + "' 'PRAGMA journal_mode=DELETE' >/dev/null").c_str()), 0);
 }
 
 // Runs tryStore as a user the permission bits apply to: nobody, in a child
@@ -73,7 +85,7 @@ std::optional<Outcome> tryStoreUnprivileged(const fs::path& db, std::string& why
         if (setgroups(0, nullptr) == 0 && setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) == 0
             && setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0) {
             const Outcome outcome = tryStore(db);
-            report = outcome.problem + '\n' + outcome.writeError;
+            report = outcome.problem + '\n' + outcome.writeError + '\n' + outcome.read;
         }
         [[maybe_unused]] const auto written = ::write(pipeFds[1], report.data(), report.size());
         _exit(0);
@@ -87,11 +99,12 @@ std::optional<Outcome> tryStoreUnprivileged(const fs::path& db, std::string& why
     int status = 0;
     waitpid(child, &status, 0);
     const auto newline = report.find('\n');
-    if (newline == std::string::npos) {
+    const auto second = newline == std::string::npos ? newline : report.find('\n', newline + 1);
+    if (second == std::string::npos) {
         whyNot = "the child running as nobody said: " + report;
         return std::nullopt;
     }
-    return Outcome{report.substr(0, newline), report.substr(newline + 1)};
+    return Outcome{report.substr(0, newline), report.substr(newline + 1, second - newline - 1), report.substr(second + 1)};
 }
 
 }  // namespace
@@ -155,6 +168,7 @@ TEST(SqliteWriteProblem, FoldersAndFilesTheUserMayNotWrite)
         fs::perms appFolderMode;
         fs::perms fileMode;
         Blocker blocker;
+        bool rollbackJournal = false;
     };
     const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec
         | fs::perms::others_read | fs::perms::others_exec;
@@ -166,6 +180,12 @@ TEST(SqliteWriteProblem, FoldersAndFilesTheUserMayNotWrite)
         {"read-only database in a writable folder", true, true, all, all, readOnly, Blocker::File},
         {"database yet to be made in a read-only folder", true, false, all, rx, readOnly, Blocker::AppFolder},
         {"folder yet to be made in a read-only folder", false, false, rx, rx, readOnly, Blocker::DataFolder},
+        // Read all the same: a WAL whose shared memory cannot be made, and a
+        // rollback journal, which the set-up of a new connection would change.
+        {"read-only database in a read-only folder", true, true, all, rx, readOnly, Blocker::AppFolder},
+        {"read-only database with a rollback journal in a read-only folder", true, true, all, rx, readOnly,
+            Blocker::AppFolder, true},
+        {"read-only database with a rollback journal", true, true, all, all, readOnly, Blocker::File, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +197,8 @@ TEST(SqliteWriteProblem, FoldersAndFilesTheUserMayNotWrite)
         fs::create_directories(c.appFolderExists ? appFolder : dataFolder);
         if (c.databaseExists) {
             makeDatabase(db);
+            if (c.rollbackJournal)
+                useRollbackJournal(db);
             fs::permissions(db, c.fileMode);
         }
         if (c.appFolderExists)
@@ -203,6 +225,7 @@ TEST(SqliteWriteProblem, FoldersAndFilesTheUserMayNotWrite)
             break;
         }
         if (c.databaseExists) {
+            EXPECT_EQ(outcome->read, "Work;Home;Other");
             EXPECT_EQ(bytesOf(db), before);
         } else {
             EXPECT_FALSE(fs::exists(db));
@@ -224,7 +247,9 @@ TEST(SqliteWriteProblem, AnImmutableDatabaseCannotBeChangedEvenByRoot)
         ~Release() { static_cast<void>(std::system(command.c_str())); }
     } release{"chattr -i " + quoted};
 
-    expectProblem(tryStore(db), CannotBeChanged);
+    const Outcome outcome = tryStore(db);
+    expectProblem(outcome, CannotBeChanged);
+    EXPECT_EQ(outcome.read, "Work;Home;Other");
     EXPECT_EQ(bytesOf(db), before);
     EXPECT_EQ(rowsOf(db), "Brindlemark|Tree Nodes|Work;Home;Other\n");
 }

@@ -168,3 +168,31 @@ e2e_add_task() {
   xdotool type --delay 20 "$2"
   xdotool key Return
 }
+
+# With E2E_SHOTS naming a folder, keeps a picture of the whole screen
+# there as $1.png, for a person to look at; otherwise does nothing.
+e2e_shot() {
+  [[ -n "${E2E_SHOTS:-}" ]] || return 0
+  mkdir -p "$E2E_SHOTS"
+  import -window root "$E2E_SHOTS/$1.png"
+}
+
+# A context menu of the program on screen: a window of its own that the
+# window manager does not frame.
+e2e_popup_menu() {
+  local w
+  for w in $(xdotool search --onlyvisible --class brindlemark 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# Right-clicks the main window $1 at x $2, y $3, keeps the screen with the
+# menu open as $4 (see e2e_shot) and closes the menu again.
+e2e_context_menu() {
+  xdotool mousemove --window "$1" "$2" "$3" click 3
+  e2e_wait_for e2e_popup_menu 50 || e2e_fail "no context menu opened at $2,$3"
+  e2e_shot "$4"
+  xdotool key Escape
+  e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "the context menu did not close"
+}

@@ -89,7 +89,7 @@ TEST(ListView, RowsCountFromOneAndFailOutsideTheList)
     EXPECT_THROW(list.rows().subItem(5, 1), AppError);
     EXPECT_THROW(list.rows().subItem(1, 6), AppError);
 
-    EXPECT_EQ(list.selectedIndex(), 1);  // the first row added is selected
+    EXPECT_EQ(list.selectedIndex(), 0);  // adding rows selects none of them
     list.select(3);
     EXPECT_EQ(list.selectedIndex(), 3);
     list.remove(1);

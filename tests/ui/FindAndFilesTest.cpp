@@ -160,3 +160,56 @@ TEST_F(FindAndFilesTest, AFileImportedTwiceAddsItsTasksOnceAndSaysTheyWereThere)
         QStringLiteral("Imported 0 tasks and 0 categories. 2 tasks of the file were already there and were not added "
                        "again."));
 }
+
+// A later start that handed its --import over ends as the import did, and
+// learns it before the window's box, which the user may read much later.
+TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& contents) {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+        return out.fileName();
+    };
+    const QByteArray header = "Category,Task,Priority,Type,Due Date,Notes,Done\r\n";
+    const QString fine = write("fine.csv", header + "Work,Fine,Medium,General,,,\r\n");
+    const QString bad = write("bad.csv", header + "Work,Fine,Medium,General,,,\r\nWork,Odd,Urgent,General,,,\r\n");
+    const QString notes = write("notes.txt", "just some notes\n");
+    // Its task is not yet there when the store fails: one already there
+    // would need no write.
+    const QString fresh = write("fresh.csv", header + "Work,Fresh,Medium,General,,,\r\n");
+
+    struct Case {
+        const char* name;
+        QString file;
+        std::optional<bool> cancel;
+        bool failWrites;
+        ImportOutcome expected;
+    };
+    const Case cases[] = {
+        {"a file without problems", fine, std::nullopt, false, ImportOutcome::Imported},
+        {"a file with problems, taken in part", bad, false, false, ImportOutcome::SomeLeftOut},
+        {"a file with problems, cancelled", bad, true, false, ImportOutcome::Refused},
+        {"a file of neither format", notes, std::nullopt, false, ImportOutcome::Failed},
+        {"a file that is not there", folder.filePath("gone.csv"), std::nullopt, false, ImportOutcome::Failed},
+        {"a store that cannot be written", fresh, std::nullopt, true, ImportOutcome::Failed},
+    };
+    Form1& f = startFilled();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.store.failWrites = c.failWrites;
+        if (c.cancel)
+            world.prompts.askAnswers.push_back(*c.cancel);
+        world.prompts.messages.clear();
+        world.prompts.reports.clear();
+        std::vector<ImportOutcome> told;
+        std::size_t boxesWhenTold = 0;
+        f.importFile(c.file, [&](ImportOutcome outcome) {
+            told.push_back(outcome);
+            boxesWhenTold = world.prompts.messages.size() + world.prompts.reports.size();
+        });
+        EXPECT_EQ(told, std::vector<ImportOutcome>{c.expected});
+        EXPECT_EQ(boxesWhenTold, 0u);
+    }
+}

@@ -303,7 +303,7 @@ TEST_F(HistoryTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
         QStringList on;
         for (const QAction* a : menu->actions())
             if (!a->isSeparator() && a->isEnabled())
-                on << a->text();
+                on << a->text().section(QLatin1Char('\t'), 0, 0);  // without the key a menu names
         return on;
     };
 

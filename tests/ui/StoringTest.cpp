@@ -153,7 +153,13 @@ TEST_F(StoringTest, AStoreThatCannotEvenBeReadShowsOneMessageAndNoErrorReport)
     world.store.failReads = true;
     start();
     closeWindow();
-    EXPECT_EQ(world.prompts.messages.size(), 1u);
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    // The message says nothing can be shown, and why; it never claims the
+    // tasks are on show.
+    const QString said = world.prompts.messages[0].text;
+    EXPECT_TRUE(said.contains("cannot read")) << said.toStdString();
+    EXPECT_TRUE(said.contains("No category or task can be shown")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Your tasks are shown")) << said.toStdString();
     EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_TRUE(world.store.values().empty());
 }

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -67,7 +68,7 @@ TEST_F(TaskCommandsTest, AddTaskStoresTheNewTaskWithTheEditorsDefaults)
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"Buy milk", "Medium", "General", "", "", ""}}));
     EXPECT_EQ(world.stored("1_Root_1"), stored(rows()));
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;");
-    EXPECT_EQ(ListView1(f)->selectedIndex(), 1);
+    EXPECT_EQ(ListView1(f)->selectedIndex(), 0);
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -406,4 +407,69 @@ TEST_F(TaskCommandsTest, AFullCategoryTakesNoMoreTasksAndIsStoredWhole)
     EXPECT_EQ(ListView1(f)->count(), MaxTasksPerCategory);
     EXPECT_EQ(ListView1(f)->rows().text(MaxTasksPerCategory), "the last one that fits");
     EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+// What every peer's list does: a double click edits a task, the list's menu
+// names the keys that edit and delete, and adding a first task leaves the
+// selection, and so the scratch pad, as they were.
+TEST_F(TaskCommandsTest, EverydayHabits)
+{
+    {
+        SCOPED_TRACE("a double click on a task opens Edit Task for it");
+        Form1& f = startWith({A, B});
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QString caption;
+        inEditor([&](Form2& editor) {
+            caption = editor.windowTitle();
+            Text1(editor)->setText("Bravo edited");
+            PushButton5(editor)->click();
+        });
+        const QRect r = ListView1(f)->visualRect(ListView1(f)->rows().index(1, 0));
+        // A real double click starts with a click; the test one does not.
+        QTest::mouseClick(ListView1(f)->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(ListView1(f)->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(caption, "Edit Task");
+        EXPECT_EQ(rows()[1][0], "Bravo edited");
+        EXPECT_EQ(rows()[0], A);
+        // Below the last row there is no task to edit.
+        QTest::mouseDClick(ListView1(f)->viewport(), Qt::LeftButton, {}, QPoint(10, ListView1(f)->viewport()->height() - 5));
+        EXPECT_EQ(world.prompts.modalCount, 1);
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("the list's menu names Enter and Delete");
+        Form1& f = startWith({A});
+        const auto* menu = f.findChild<QMenu*>("ListView1Menu");
+        ASSERT_NE(menu, nullptr);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text();
+        EXPECT_TRUE(texts.contains("Edit Task\tEnter")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("Delete Task\tDel")) << texts.join('|').toStdString();
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("a first task added to an empty list is not selected");
+        Form1& f = startWith({});
+        Text1(f)->setPlainText("kept in the pad");
+        inEditor([](Form2& editor) {
+            Text1(editor)->setText("First");
+            Text2(editor)->setPlainText("its notes");
+            PushButton5(editor)->click();
+        });
+        f.PushButton8_Click();
+        ASSERT_EQ(rows().size(), 1u);
+        EXPECT_EQ(ListView1(f)->selectedIndex(), 0);
+        EXPECT_EQ(Text1(f)->toPlainText(), "kept in the pad");
+        // A task added to a list with a selected row leaves that row selected.
+        ListView1(f)->select(1);
+        inEditor([](Form2& editor) {
+            Text1(editor)->setText("Second");
+            PushButton5(editor)->click();
+        });
+        f.PushButton8_Click();
+        EXPECT_EQ(ListView1(f)->selectedIndex(), 1);
+        EXPECT_EQ(Text1(f)->toPlainText(), "its notes");
+    }
 }

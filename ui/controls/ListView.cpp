@@ -22,11 +22,11 @@ ListView::ListView(QWidget* parent) : QTreeView(parent)
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(1);
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) { emit itemClick(index.row() + 1); });
-    // Edit and Delete act on the selected row, so they must never find rows
-    // on screen and none of them selected.
+    // A list just listed, or one that lost its selected row, has a row
+    // selected for Edit and Delete to act on. A row added to the list
+    // changes no selection: a first task added to an empty list stays
+    // unselected, and the scratch pad keeps what it shows.
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { keepARowSelected(1); });
-    connect(&model_, &QAbstractItemModel::rowsInserted, this,
-        [this](const QModelIndex&, int first, int) { keepARowSelected(first + 1); });
     connect(&model_, &QAbstractItemModel::rowsRemoved, this,
         [this](const QModelIndex&, int first, int) { keepARowSelected(first + 1); });
 }

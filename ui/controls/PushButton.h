@@ -10,6 +10,8 @@ public:
     explicit PushButton(const QString& caption, QWidget* parent = nullptr);
 
     void setPicture(const QIcon& picture);
+    // With a picture the caption wraps at its blanks below it.
+    const QIcon& picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,15 +15,26 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit nodeClick(node); });
+    // Whatever moves the selection (either mouse button, a key, a command)
+    // lists the node now selected, so the rows on show are always those of
+    // the selected node.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (Node* node = selectedItem())
+            emit nodeClick(node);
+    });
+    // A click on the node already selected moves nothing, yet lists it again
+    // from the store.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) {
+        if (node == selectedAtPress_)
+            emit nodeClick(node);
+        selectedAtPress_ = nullptr;
+    });
 }
 
-void TreeView::keyPressEvent(QKeyEvent* event)
+void TreeView::mousePressEvent(QMouseEvent* event)
 {
-    Node* before = selectedItem();
-    QTreeWidget::keyPressEvent(event);
-    if (Node* after = selectedItem(); after && after != before)
-        emit nodeClick(after);
+    selectedAtPress_ = selectedItem();
+    QTreeWidget::mousePressEvent(event);
 }
 
 TreeView::Node* TreeView::item(int index) const

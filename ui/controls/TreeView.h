@@ -37,17 +37,20 @@ public:
     void ensureVisible(Node* node);
 
 signals:
-    // A click on a node, or a key that moved the selection to another node:
-    // either way the window must show the node now selected, or a task
-    // command would store one category's rows under another's key.
+    // The selection moved to a node, by either mouse button, a key or a
+    // command, or the selected node was clicked again: either way the window
+    // must show the node now selected, or a task command would store one
+    // category's rows under another's key.
     void nodeClick(QTreeWidgetItem* node);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Node* append(Node* node, const QString& key, const QString& text);
 
     std::vector<Node*> nodes_;
     QHash<QString, Node*> byKey_;
+    // Compared, never followed: the node may be gone by the release.
+    const Node* selectedAtPress_ = nullptr;
 };

@@ -106,11 +106,12 @@ Form2::Form2(AppContext& context, TaskListModel& rows, std::function<int()> sele
         pointer->watchButton(button);
 
     // What a screen reader announces for each field.
-    const std::pair<QWidget*, const char*> fields[] = {{Text1, "Task"}, {Combo1, "Priority"}, {Combo2, "Type"},
-        {Check2, "Use Due Date"}, {Check3, "This task is Done"}, {DTPicker1, "Due date"}, {Text2, "Notes"},
-        {PushButton8, "Add Type"}, {PushButton1, "Delete Type"}, {PushButton5, "OK"}, {PushButton4, "Cancel"}};
+    const std::pair<QWidget*, const char*> fields[] = {{Text1, QT_TR_NOOP("Task")}, {Combo1, QT_TR_NOOP("Priority")},
+        {Combo2, QT_TR_NOOP("Type")}, {Check2, QT_TR_NOOP("Use Due Date")}, {Check3, QT_TR_NOOP("This task is Done")},
+        {DTPicker1, QT_TR_NOOP("Due date")}, {Text2, QT_TR_NOOP("Notes")}, {PushButton8, QT_TR_NOOP("Add Type")},
+        {PushButton1, QT_TR_NOOP("Delete Type")}, {PushButton5, QT_TR_NOOP("OK")}, {PushButton4, QT_TR_NOOP("Cancel")}};
     for (const auto& [field, name] : fields)
-        field->setAccessibleName(QLatin1String(name));
+        field->setAccessibleName(tr(name));
     lblStatus->setAccessibleName(tr("Due date status"));
     QWidget* const labelled[] = {Text1, Combo1, Combo2, Text2};
     for (int i = 0; i < 4; ++i)
@@ -300,10 +301,18 @@ void Form2::PushButton5_Click()
         t.step(132, [&] { rows_.setText(selectedRow_(), Text1->text()); });
         writeRow(t, selectedRow_, 134);
     }
-    // The list keeps a row selected whenever it has rows.
+    // The dialog never changes the selection: a task added to a list without
+    // a selected row leaves the scratch pad as it was.
     t.step(158, [&] {
-        if (rows_.count() > 0)
-            itemClick_(selectedRow_());
+        if (rows_.count() == 0)
+            return;
+        int row = 0;
+        try {
+            row = selectedRow_();
+        } catch (const AppError&) {
+            return;
+        }
+        itemClick_(row);
     });
     t.step(160, [&] { accept(); });
 }

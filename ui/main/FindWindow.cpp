@@ -113,13 +113,13 @@ FindWindow::FindWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("findText"));
     findText_->setAccessibleName(QCoreApplication::translate("FindWindow", "Find"));
-    findText_->setPlaceholderText(QStringLiteral("Text of a task or of its notes"));
+    findText_->setPlaceholderText(QCoreApplication::translate("FindWindow", "Text of a task or of its notes"));
     findText_->setClearButtonEnabled(true);
 
     model_ = new FoundTasksModel(this);
     findResults_ = new QTreeView(this);
     findResults_->setObjectName(QStringLiteral("findResults"));
-    findResults_->setAccessibleName(QStringLiteral("Tasks found"));
+    findResults_->setAccessibleName(QCoreApplication::translate("FindWindow", "Tasks found"));
     findResults_->setModel(model_);
     findResults_->setRootIsDecorated(false);
     findResults_->setUniformRowHeights(true);

@@ -168,6 +168,11 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(PushButton6, &PushButton::clicked, this, &Form1::PushButton6_Click);
     connect(PushButton7, &PushButton::clicked, this, &Form1::PushButton7_Click);
     connect(ListView1, &ListView::keyDown, this, &Form1::ListView1_KeyDown);
+    // A double click on a task edits it; its first click selected it.
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.isValid())
+            PushButton1_Click();
+    });
     connect(PushButton2, &PushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton3, &PushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton4, &PushButton::clicked, this, &Form1::PushButton4_Click);
@@ -294,14 +299,13 @@ void Form1::loadTree()
     if (value == DefaultTreeNodes) {
         for (const char* text : {"Work", "Home", "Other"}) {
             TreeView::Node* node = tvFolders->add(qs(rootKey(NextNodeId)), QLatin1String(text));
+            // Selecting lists it: tasks stored for the first category by a
+            // run that ended before it could store the tree are shown rather
+            // than hidden, so the next task command does not overwrite them.
             if (tvFolders->count() == 1)
                 tvFolders->select(node);
             NextNodeId.increment();
         }
-        // Tasks stored for the first category by a run that ended before it
-        // could store the tree are listed rather than hidden, so the next
-        // task command does not overwrite them.
-        tvFolders_NodeClick(tvFolders->item(1));
         return;
     }
     if (value.empty())
@@ -342,10 +346,8 @@ void Form1::buildStoredTree(const std::string& value)
         ctx_.prompts.message(ProductName, text);
     }
 
-    if (tvFolders->count() > 0) {
-        tvFolders->select(tvFolders->item(1));
-        tvFolders_NodeClick(tvFolders->item(1));
-    }
+    if (tvFolders->count() > 0)
+        showNode(tvFolders->item(1));
 }
 
 void Form1::tvFolders_NodeClick(QTreeWidgetItem* node)
@@ -354,9 +356,28 @@ void Form1::tvFolders_NodeClick(QTreeWidgetItem* node)
     listTask();
 }
 
+void Form1::showNode(TreeView::Node* node)
+{
+    // Selecting a node lists it; the node already selected is listed again,
+    // so its rows are the store's as they are now.
+    if (tvFolders->selectedItem() == node)
+        tvFolders_NodeClick(node);
+    else
+        tvFolders->select(node);
+}
+
 std::string Form1::selectedKey() const
 {
     return TreeView::key(tvFolders->selectedItem()).toStdString();
+}
+
+std::string Form1::shownKey() const
+{
+    const std::string key = selectedKey();
+    // Rows listed from one category are never stored under another's key.
+    if (key != listedKey_)
+        throw errors::keyNotFound(key);
+    return key;
 }
 
 void Form1::listTask()
@@ -369,6 +390,7 @@ void Form1::listTask()
     // and store it as they always have.
     bool readAsStored = true;
     listUids_ = false;
+    listedKey_ = selectedCategoryKey();
     t.step(100, [&] {
         ListText listed = readTaskList(selectedKey());
         *value = std::move(listed.value);
@@ -454,7 +476,7 @@ void Form1::updateRegistry()
             appendStoredTaskRecord(value, run);
         });
     keepDateFormat();
-    t.step(108, [&] { storeTaskList(selectedKey(), std::move(value)); });
+    t.step(108, [&] { storeTaskList(shownKey(), std::move(value)); });
 }
 
 void Form1::ListView1_ItemClick(int index)

@@ -14,6 +14,7 @@
 
 #include "core/ErrorTrap.h"
 #include "core/Int16.h"
+#include "shell/SingleInstance.h"
 #include "ui/seams/AppContext.h"
 
 class QAction;
@@ -103,8 +104,9 @@ public:
     void cSysTray1_BalloonClick(qint32 Id);
 
     // Adds the tasks of an iCalendar or CSV file, asking before a file with
-    // problems is taken in part; a second start hands its --import here.
-    void importFile(const QString& path);
+    // problems is taken in part; a second start hands its --import here
+    // and learns through `tell` how it went, before the window says so.
+    void importFile(const QString& path, const std::function<void(ImportOutcome)>& tell = {});
 
     // The Find window (Form1Find.cpp): Ctrl+F, and the reminder's click
     // listing the tasks due.
@@ -135,6 +137,10 @@ protected:
 private:
     brindlemark::ErrorTrap trap(const char* procedure);
     std::string selectedKey() const;
+    // The selected key, which task commands store the rows on show under.
+    std::string shownKey() const;
+    // The one way a command shows a node: selected, labelled and listed.
+    void showNode(QTreeWidgetItem* node);
     void showCategory(const QString& text);
     void buildStoredTree(const std::string& value);
     // An editor ends its life once the window is idle again, so a command
@@ -274,6 +280,8 @@ private:
     // The rows on show keep their UIDs: the list's UIDs key was in step
     // with it when it was listed.
     bool listUids_ = false;
+    // The category whose rows are on show.
+    std::string listedKey_;
     std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
     FindWindow* findWindow_ = nullptr;

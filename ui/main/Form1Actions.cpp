@@ -35,14 +35,18 @@ void Form1::createActions()
     // are enough to walk back through a working session.
     undoStack_->setUndoLimit(100);
 
-    addCommand("actAddTask", QStringLiteral("Add Task"), QKeySequence(QStringLiteral("Ctrl+N")), &Form1::PushButton8_Click);
-    addCommand("actEditTask", QStringLiteral("Edit Task"), QKeySequence(), &Form1::PushButton1_Click);
-    addCommand("actDeleteTask", QStringLiteral("Delete Task"), QKeySequence(), &Form1::PushButton9_Click);
-    addCommand("actMoveUp", QStringLiteral("Move Up"), QKeySequence(QStringLiteral("Alt+Up")), &Form1::PushButton5_Click);
-    addCommand("actMoveDown", QStringLiteral("Move Down"), QKeySequence(QStringLiteral("Alt+Down")),
+    addCommand("actAddTask", tr("Add Task"), QKeySequence(QStringLiteral("Ctrl+N")), &Form1::PushButton8_Click);
+    addCommand("actEditTask", tr("Edit Task"), QKeySequence(), &Form1::PushButton1_Click);
+    addCommand("actDeleteTask", tr("Delete Task"), QKeySequence(), &Form1::PushButton9_Click);
+    addCommand("actMoveUp", tr("Move Up"), QKeySequence(QStringLiteral("Alt+Up")), &Form1::PushButton5_Click);
+    addCommand("actMoveDown", tr("Move Down"), QKeySequence(QStringLiteral("Alt+Down")),
         &Form1::PushButton6_Click);
-    addCommand("actClearAll", QStringLiteral("Clear All Tasks"), QKeySequence(), &Form1::PushButton7_Click);
-    addCommand("actAddCategory", QStringLiteral("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
+    // The list answers Enter and Delete itself, so the menu only names them:
+    // as shortcuts they would also fire inside the open menu.
+    for (const auto& [name, key] : {std::pair{"actEditTask", Qt::Key_Enter}, std::pair{"actDeleteTask", Qt::Key_Delete}})
+        actions_[name]->setText(actions_[name]->text() + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
+    addCommand("actClearAll", tr("Clear All Tasks"), QKeySequence(), &Form1::PushButton7_Click);
+    addCommand("actAddCategory", tr("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
         &Form1::PushButton2_Click);
     addCommand("actAddSubcategory", tr("Add To Do Subcategory"),
         QKeySequence(QStringLiteral("Ctrl+Alt+N")), &Form1::PushButton3_Click);
@@ -50,7 +54,7 @@ void Form1::createActions()
     addCommand("actExport", tr("Export..."), QKeySequence(), &Form1::exportFile);
     addCommand("actImport", tr("Import..."), QKeySequence(), &Form1::chooseImportFile);
     addCommand("actSync", tr("Sync..."), QKeySequence(), &Form1::openSync);
-    addCommand("actDeleteCategory", QStringLiteral("Delete Selected Category (or Sub)"), QKeySequence(),
+    addCommand("actDeleteCategory", tr("Delete Selected Category (or Sub)"), QKeySequence(),
         &Form1::PushButton4_Click);
     // Shift+Delete deletes a category only where the categories are.
     auto* deleteCategoryKey = new QAction(this);
@@ -182,18 +186,18 @@ void Form1::describeForAssistiveTools()
     Text1->setAccessibleName(tr("Temporary Scratch Pad"));
     Text1->setAccessibleDescription(tr("The notes of the task clicked last; nothing here is stored"));
     const std::pair<PushButton*, const char*> buttons[] = {
-        {PushButton8, "Adds a task to the selected category"},
-        {PushButton1, "Edits the selected task"},
-        {PushButton9, "Deletes the selected task"},
-        {PushButton5, "Moves the selected task up"},
-        {PushButton6, "Moves the selected task down"},
-        {PushButton7, "Deletes every task of the selected category"},
-        {PushButton2, "Adds a category"},
-        {PushButton3, "Adds a subcategory below the selected category"},
-        {PushButton4, "Deletes the selected category with its subcategories"},
+        {PushButton8, QT_TR_NOOP("Adds a task to the selected category")},
+        {PushButton1, QT_TR_NOOP("Edits the selected task")},
+        {PushButton9, QT_TR_NOOP("Deletes the selected task")},
+        {PushButton5, QT_TR_NOOP("Moves the selected task up")},
+        {PushButton6, QT_TR_NOOP("Moves the selected task down")},
+        {PushButton7, QT_TR_NOOP("Deletes every task of the selected category")},
+        {PushButton2, QT_TR_NOOP("Adds a category")},
+        {PushButton3, QT_TR_NOOP("Adds a subcategory below the selected category")},
+        {PushButton4, QT_TR_NOOP("Deletes the selected category with its subcategories")},
     };
     for (const auto& [button, description] : buttons) {
         button->setAccessibleName(button->text().simplified());
-        button->setAccessibleDescription(QLatin1String(description));
+        button->setAccessibleDescription(tr(description));
     }
 }

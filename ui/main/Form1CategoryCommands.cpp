@@ -136,10 +136,13 @@ void Form1::showSelectedCategory()
     // The task commands store the rows on show under the selected key, so
     // the rows must always be those of the selected category, or none.
     if (TreeView::Node* node = tvFolders->selectedItem()) {
-        tvFolders_NodeClick(node);
+        // Selecting the node listed it already.
+        if (TreeView::key(node).toStdString() != listedKey_)
+            tvFolders_NodeClick(node);
         return;
     }
     ListView1->clear();
     listUids_ = false;
+    listedKey_.clear();
     showCategory(QString());
 }

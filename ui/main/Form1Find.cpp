@@ -46,9 +46,8 @@ void Form1::showFound(const QString& categoryKey, int row)
     TreeView::Node* node = tvFolders->find(categoryKey);
     if (!node)
         return;
-    tvFolders->select(node);
+    showNode(node);
     tvFolders->ensureVisible(node);
-    tvFolders_NodeClick(node);
     if (row >= 1 && row <= ListView1->count()) {
         ListView1->select(row);
         ListView1->ensureVisible(row);
@@ -114,18 +113,26 @@ void Form1::chooseImportFile()
         importFile(path);
 }
 
-void Form1::importFile(const QString& path)
+void Form1::importFile(const QString& path, const std::function<void(ImportOutcome)>& tell)
 {
+    const auto told = [&tell](ImportOutcome outcome) {
+        if (tell)
+            tell(outcome);
+    };
+    if (readOnly_)
+        told(ImportOutcome::Refused);
     if (refuseWhileReadOnly())
         return;
     retryPending();
     if (!pending_.empty()) {
+        told(ImportOutcome::Refused);
         ctx_.prompts.message(ProductName,
             tr("Changes are still waiting for the settings store; import the file once they are stored."));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        told(ImportOutcome::Failed);
         ctx_.prompts.message(ProductName, tr("%1 could not be read: %2").arg(path, file.errorString()));
         return;
     }
@@ -136,6 +143,7 @@ void Form1::importFile(const QString& path)
         ImportResult result =
             brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
         if (result.failure) {
+            told(ImportOutcome::Failed);
             ctx_.prompts.message(ProductName, tr("%1 was not imported: %2").arg(path, qs(*result.failure)));
             return;
         }
@@ -148,15 +156,19 @@ void Form1::importFile(const QString& path)
                     .arg(path, lines.mid(0, 20).join(QLatin1Char('\n')))
                     .arg(result.tasksAdded),
                 tr("Cancel"), tr("Import"));
-            if (cancel)
+            if (cancel) {
+                told(ImportOutcome::Refused);
                 return;
+            }
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
+        told(result.problems.empty() ? ImportOutcome::Imported : ImportOutcome::SomeLeftOut);
         QString summary = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
         if (result.tasksAlreadyThere > 0)
             summary += QLatin1Char(' ') + tr("%1 tasks of the file were already there and were not added again.").arg(result.tasksAlreadyThere);
         ctx_.prompts.message(ProductName, summary);
     } catch (const AppError& e) {
+        told(ImportOutcome::Failed);
         reportStoreFailure(ctx_.prompts, tr("The file could not be imported; nothing of it was stored."), e);
     }
     // What the import wrote is shown, and guarded, from the store as it is now.
@@ -165,8 +177,7 @@ void Form1::importFile(const QString& path)
     freshKeys_.clear();
     reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
-        tvFolders->select(node);
-        tvFolders_NodeClick(node);
+        showNode(node);
     }
     readDateFormat();
     if (findWindow_)

@@ -207,9 +207,8 @@ void Form1::showStoredValue(const std::string& key, const std::string& select)
     // back; a list step selects its own category.
     const std::string category = key == TreeNodesKey ? select : key;
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(category))) {
-        tvFolders->select(node);
+        showNode(node);
         tvFolders->ensureVisible(node);
-        tvFolders_NodeClick(node);
     } else {
         showSelectedCategory();
     }

@@ -66,6 +66,16 @@ void Form1::checkStoreAtStart()
     if (!problem)
         return;
     readOnly_ = true;
+    // A store that cannot be read either shows nothing: that is said here,
+    // once, with its reason, rather than an empty window without a word.
+    try {
+        ctx_.store.read(TreeNodesKey);
+    } catch (const AppError& e) {
+        ctx_.prompts.message(ProductName,
+            tr("Brindlemark cannot read %1: %2\n\nNo category or task can be shown, and nothing is changed.")
+                .arg(qs(ctx_.store.location()), QString::fromUtf8(e.what())));
+        return;
+    }
     QString backup = tr("There is no backup of your tasks yet.");
     try {
         if (const auto newest = ctx_.store.newestBackup())

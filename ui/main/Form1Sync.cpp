@@ -218,8 +218,7 @@ void Form1::syncChangedHere(const QStringList& keys)
     if (keys.contains(QLatin1String(TreeNodesKey)))
         reloadTree();
     if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
-        tvFolders->select(node);
-        tvFolders_NodeClick(node);
+        showNode(node);
     }
     if (keys.contains(QLatin1String(DateFormatKey)))
         readDateFormat();

@@ -30,7 +30,8 @@ SyncDialog::SyncDialog(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     url_ = new QLineEdit(this);
     url_->setObjectName(QStringLiteral("syncUrl"));
-    url_->setPlaceholderText(QStringLiteral("https://cloud.example.com/remote.php/dav/calendars/me/tasks/"));
+    // An example address: a translation may give one of its own country.
+    url_->setPlaceholderText(tr("https://cloud.example.com/remote.php/dav/calendars/me/tasks/"));
     user_ = new QLineEdit(this);
     user_->setObjectName(QStringLiteral("syncUser"));
     password_ = new QLineEdit(this);

@@ -91,6 +91,9 @@ int importFrom(const QString& path, const QByteArray& contents, brindlemark::Set
     say(stdout, QStringLiteral("Imported %1 and %2.")
                     .arg(counted(result.tasksAdded, "task", "tasks"),
                         counted(result.categoriesAdded, "category", "categories")));
+    if (result.tasksAlreadyThere > 0)
+        say(stdout, QStringLiteral("%1 already there, not added again.")
+                        .arg(counted(result.tasksAlreadyThere, "task was", "tasks were")));
     for (const std::string& line : result.noticeLines())
         say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
     for (const std::string& line : result.problemLines())
@@ -230,7 +233,8 @@ int main(int argc, char* argv[])
             say(stderr, QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
             return ExitNothingDone;
         }
-        const QByteArray contents = file.readAll();
+        // One byte past the limit is enough for the import to refuse the file.
+        const QByteArray contents = file.read(static_cast<qint64>(brindlemark::MaxImportBytes) + 1);
         // Only the program holding the store writes it.
         instance.handOverImport(path);
         switch (instance.claim()) {

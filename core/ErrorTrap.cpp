@@ -15,7 +15,8 @@ std::string errorReportText(const std::string& description, const std::string& s
     return errorReportText(std::vector<TrapFailure>{{description, line}}, source);
 }
 
-std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source)
+std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source,
+    std::size_t unlisted, const UnlistedLine& unlistedLine)
 {
     std::string text;
     for (const TrapFailure& failure : failures) {
@@ -23,23 +24,28 @@ std::string errorReportText(const std::vector<TrapFailure>& failures, const std:
             text += "\r\n";
         text += failure.description + "\r\n" + source + "at line " + std::to_string(failure.line);
     }
+    if (unlisted > 0)
+        text += "\r\n" + (unlistedLine ? unlistedLine(unlisted) : "and " + std::to_string(unlisted) + " more");
     return text + "\r\r" + "Please email screenshot of this message to " + SupportAddress;
 }
 
-ErrorTrap::ErrorTrap(std::string source, ErrorReporter reporter)
-    : source_(std::move(source)), reporter_(std::move(reporter))
+ErrorTrap::ErrorTrap(std::string source, ErrorReporter reporter, UnlistedLine unlistedLine)
+    : source_(std::move(source)), reporter_(std::move(reporter)), unlistedLine_(std::move(unlistedLine))
 {
 }
 
 ErrorTrap::ErrorTrap(ErrorTrap&& other) noexcept
     : source_(std::move(other.source_)),
       reporter_(std::move(other.reporter_)),
+      unlistedLine_(std::move(other.unlistedLine_)),
       line_(other.line_),
       failures_(other.failures_),
-      pending_(std::move(other.pending_))
+      pending_(std::move(other.pending_)),
+      unlisted_(other.unlisted_)
 {
     other.reporter_ = nullptr;
     other.pending_.clear();
+    other.unlisted_ = 0;
 }
 
 ErrorTrap::~ErrorTrap()
@@ -57,14 +63,18 @@ void ErrorTrap::flush()
         return;
     std::vector<TrapFailure> failures;
     failures.swap(pending_);
+    const std::size_t unlisted = std::exchange(unlisted_, 0);
     if (reporter_)
-        reporter_(errorReportText(failures, source_));
+        reporter_(errorReportText(failures, source_, unlisted, unlistedLine_));
 }
 
 void ErrorTrap::record(const char* description)
 {
     ++failures_;
-    pending_.push_back({description, line_});
+    if (pending_.size() < MostFailuresListed)
+        pending_.push_back({description, line_});
+    else
+        ++unlisted_;
 }
 
 void ErrorTrap::step(int line, const std::function<void()>& statement)

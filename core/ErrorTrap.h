@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@ namespace brindlemark {
 
 // Where an error report goes: the program shows a message box, tests record it.
 using ErrorReporter = std::function<void(const std::string& text)>;
+
+// A report lists at most this many failed statements, so that its box
+// fits on a screen and appears at once however many records were bad.
+inline constexpr std::size_t MostFailuresListed = 20;
+
+// The line that stands for the failed statements a report leaves out,
+// given how many; the window's words in the window's language.
+using UnlistedLine = std::function<std::string(std::size_t count)>;
 
 // The support address every error report asks the user to write to.
 inline constexpr const char* SupportAddress = "support@tallowick.com";
@@ -27,18 +36,21 @@ struct TrapFailure {
 };
 
 // The text of one report for every statement that failed in one run, in
-// order: each description with its line, then the request once. One
-// failure gives exactly the single-statement text.
-std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source);
+// order: each description with its line, then, when `unlisted` more
+// failed, the line saying so, then the request once. One failure gives
+// exactly the single-statement text.
+std::string errorReportText(const std::vector<TrapFailure>& failures, const std::string& source,
+    std::size_t unlisted = 0, const UnlistedLine& unlistedLine = {});
 
 // Runs a procedure's numbered statements one at a time. A statement that
 // fails is recorded and execution carries on with the next statement, so a
 // single bad record never stops the rest of a procedure. The run's
 // failures are reported together, once, when the trap ends: a list with
-// many bad records is one box for the user, not one per statement.
+// many bad records is one box for the user, not one per statement, and it
+// lists the first MostFailuresListed of them.
 class ErrorTrap {
 public:
-    ErrorTrap(std::string source, ErrorReporter reporter);
+    ErrorTrap(std::string source, ErrorReporter reporter, UnlistedLine unlistedLine = {});
     ~ErrorTrap();
     ErrorTrap(ErrorTrap&& other) noexcept;
     ErrorTrap(const ErrorTrap&) = delete;
@@ -62,9 +74,11 @@ private:
 
     std::string source_;
     ErrorReporter reporter_;
+    UnlistedLine unlistedLine_;
     int line_ = 0;
     int failures_ = 0;
     std::vector<TrapFailure> pending_;
+    std::size_t unlisted_ = 0;
 };
 
 }  // namespace brindlemark

@@ -30,6 +30,7 @@ TargetTree readTargetTree(const SettingsStore& store)
         tree.nextNodeId = load.nextNodeId;
         tree.value = *stored;
         tree.stored = true;
+        tree.storedValue = stored;
         if (!tree.value.empty() && tree.value.back() != '^')
             tree.value += '^';
         return tree;
@@ -52,7 +53,10 @@ CategoryPlan::CategoryPlan(const TargetTree& tree)
         PlannedCategory category{node.text, node.key, -1, true, {}, keyLevel(node.key)};
         if (const auto parent = byKey.find(node.parentKey); parent != byKey.end())
             category.parent = parent->second;
-        byKey[node.key] = static_cast<int>(all_.size());
+        const int index = static_cast<int>(all_.size());
+        byKey[node.key] = index;
+        storedByKey_.try_emplace({category.parent, category.text, category.key}, index);
+        storedByName_.try_emplace({category.parent, category.text}, index);
         all_.push_back(std::move(category));
     }
     storedCount_ = all_.size();
@@ -124,20 +128,18 @@ std::string CategoryPlan::treeValue(const TargetTree& tree) const
 
 int CategoryPlan::child(int parent, const IncomingLevel& level)
 {
-    auto matches = [&](const PlannedCategory& c) { return c.parent == parent && c.text == level.name; };
     if (!level.key.empty())
-        for (std::size_t i = 0; i < storedCount_; ++i)
-            if (all_[i].key == level.key && matches(all_[i]))
-                return static_cast<int>(i);
-    for (std::size_t i = 0; i < storedCount_; ++i)
-        if (matches(all_[i]))
-            return static_cast<int>(i);
-    for (std::size_t i = storedCount_; i < all_.size(); ++i)
-        if (all_[i].fileKey == level.key && matches(all_[i]))
-            return static_cast<int>(i);
+        if (const auto found = storedByKey_.find({parent, level.name, level.key}); found != storedByKey_.end())
+            return found->second;
+    if (const auto found = storedByName_.find({parent, level.name}); found != storedByName_.end())
+        return found->second;
+    if (const auto found = plannedByKey_.find({parent, level.name, level.key}); found != plannedByKey_.end())
+        return found->second;
     const long long parentLevel = parent < 0 ? 0 : all_[static_cast<std::size_t>(parent)].level;
+    const int index = static_cast<int>(all_.size());
     all_.push_back(PlannedCategory{level.name, {}, parent, false, level.key, parentLevel + 1});
-    return static_cast<int>(all_.size() - 1);
+    plannedByKey_.emplace(std::tuple{parent, level.name, level.key}, index);
+    return index;
 }
 
 }  // namespace brindlemark

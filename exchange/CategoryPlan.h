@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/SettingsStore.h"
@@ -18,6 +21,8 @@ struct TargetTree {
     // Whether the store holds the value; while it does not, the window shows
     // the default tree.
     bool stored = false;
+    // The value exactly as read, which a new tree may only be written over.
+    std::optional<std::string> storedValue;
 };
 
 TargetTree readTargetTree(const SettingsStore& store);
@@ -62,6 +67,13 @@ private:
 
     std::vector<PlannedCategory> all_;
     std::size_t storedCount_ = 0;
+    // The first category of each kind of match, so that finding one does
+    // not grow with the number of categories: by parent, name and key and
+    // by parent and name among the stored ones, by parent, name and the
+    // file's key among the planned ones.
+    std::map<std::tuple<int, std::string, std::string>, int> storedByKey_;
+    std::map<std::pair<int, std::string>, int> storedByName_;
+    std::map<std::tuple<int, std::string, std::string>, int> plannedByKey_;
 };
 
 }  // namespace brindlemark

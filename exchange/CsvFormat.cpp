@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <variant>
 
 #include "core/StringSplit.h"
@@ -22,6 +23,13 @@ constexpr std::string_view DoneText = "Done";
 constexpr std::string_view DefaultPriority = "Medium";
 
 enum Column { ColumnCategory = 0, ColumnTask, ColumnPriority, ColumnType, ColumnDueDate, ColumnNotes, ColumnDone };
+
+// A spreadsheet runs a cell that begins with one of these as a formula,
+// which a task's text from a shared calendar could smuggle in.
+bool formula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
 
 std::string_view withoutByteOrderMark(std::string_view text)
 {
@@ -99,7 +107,7 @@ void appendRow(std::string& text, const std::vector<std::string>& fields)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             text += ',';
-        text += quoted(fields[i]);
+        text += quoted(markedCell(fields[i]));
     }
     text += "\r\n";
 }
@@ -127,12 +135,15 @@ bool isHeader(const CsvRow& row)
 }
 
 // The task of one row, or the problem that leaves it out.
-std::variant<IncomingTask, std::string> readTask(const CsvRow& row, const std::string& dateFormat)
+std::variant<IncomingTask, std::string> readTask(CsvRow& row, const std::string& dateFormat)
 {
     if (row.problem)
         return *row.problem;
     if (row.fields.size() != Header.size())
         return "the row has " + std::to_string(row.fields.size()) + " fields, not " + std::to_string(Header.size());
+    for (std::string& field : row.fields)
+        if (const std::string_view cell = unmarkedCell(field); cell.size() != field.size())
+            field.erase(0, 1);
     const std::vector<std::string>& f = row.fields;
 
     IncomingTask task;
@@ -172,20 +183,45 @@ std::variant<IncomingTask, std::string> readTask(const CsvRow& row, const std::s
     return task;
 }
 
-}  // namespace
-
-std::vector<CsvRow> readCsvRows(std::string_view text)
+// Calls `take` with each row that is not blank, until it returns false.
+template <typename Take>
+void forEachCsvRow(std::string_view text, Take take)
 {
     text = withoutByteOrderMark(text);
-    std::vector<CsvRow> rows;
     std::size_t at = 0;
     int line = 1;
     while (at < text.size()) {
         CsvRow row = readRow(text, at, line);
         if (row.fields.size() == 1 && row.fields.front().empty() && !row.problem)
             continue;
-        rows.push_back(std::move(row));
+        if (!take(row))
+            return;
     }
+}
+
+}  // namespace
+
+std::string markedCell(std::string_view cell)
+{
+    const bool mark = (!cell.empty() && formula(cell.front()))
+        || (cell.size() > 1 && cell.front() == '\'' && (formula(cell[1]) || cell[1] == '\''));
+    return mark ? "'" + std::string(cell) : std::string(cell);
+}
+
+std::string_view unmarkedCell(std::string_view cell)
+{
+    if (cell.size() > 1 && cell.front() == '\'' && (formula(cell[1]) || cell[1] == '\''))
+        cell.remove_prefix(1);
+    return cell;
+}
+
+std::vector<CsvRow> readCsvRows(std::string_view text)
+{
+    std::vector<CsvRow> rows;
+    forEachCsvRow(text, [&rows](CsvRow& row) {
+        rows.push_back(std::move(row));
+        return true;
+    });
     return rows;
 }
 
@@ -215,19 +251,20 @@ std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
     return text;
 }
 
-ImportBatch readCsv(std::string_view contents, const std::string& dateFormat)
+void readCsv(std::string_view contents, const std::string& dateFormat, ImportSink& sink)
 {
-    ImportBatch batch;
-    const std::vector<CsvRow> rows = readCsvRows(contents);
     // The first row is the header, as detectFormat found.
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        auto task = readTask(rows[i], dateFormat);
-        if (auto* problem = std::get_if<std::string>(&task))
-            batch.problems.push_back({rows[i].line, std::move(*problem)});
-        else
-            batch.tasks.push_back(std::move(std::get<IncomingTask>(task)));
-    }
-    return batch;
+    bool header = true;
+    forEachCsvRow(contents, [&](CsvRow& row) {
+        if (std::exchange(header, false))
+            return true;
+        auto task = readTask(row, dateFormat);
+        if (auto* problem = std::get_if<std::string>(&task)) {
+            sink.problem({row.line, std::move(*problem)});
+            return true;
+        }
+        return sink.task(std::move(std::get<IncomingTask>(task)));
+    });
 }
 
 }  // namespace brindlemark

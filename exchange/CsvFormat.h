@@ -25,8 +25,15 @@ std::vector<CsvRow> readCsvRows(std::string_view text);
 // True when the first row of the text is the header row.
 bool startsWithCsvHeader(std::string_view text);
 
-// The tasks of a CSV file with the header row; due dates come out in
-// dateFormat.
-ImportBatch readCsv(std::string_view contents, const std::string& dateFormat);
+// Hands the tasks of a CSV file with the header row to `sink`, one row at
+// a time; due dates come out in dateFormat. Stops where the sink refuses
+// the file.
+void readCsv(std::string_view contents, const std::string& dateFormat, ImportSink& sink);
+
+// A cell as written: after a "'" when a spreadsheet would take it for a
+// formula, or when the import would otherwise take a "'" of its own away.
+std::string markedCell(std::string_view cell);
+// A cell as read: without the "'" markedCell put before it.
+std::string_view unmarkedCell(std::string_view cell);
 
 }  // namespace brindlemark

@@ -4,7 +4,7 @@
 
 #include "exchange/CsvFormat.h"
 #include "exchange/ICalendarFormat.h"
-#include "exchange/ImportBatch.h"
+#include "exchange/ImportApplier.h"
 
 namespace brindlemark {
 
@@ -69,24 +69,28 @@ std::vector<std::string> ImportResult::noticeLines() const
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
     bool applyDespiteProblems, const UidRandom& random)
 {
+    ImportResult result;
+    if (contents.size() > MaxImportBytes) {
+        result.failure = "The file is larger than " + std::to_string(MaxImportBytes >> 20)
+            + " MB, the most an import reads.";
+        return result;
+    }
     const std::optional<ExchangeFormat> format = detectFormat(contents);
     if (!format) {
-        ImportResult result;
         result.failure = "The file is not iCalendar or CSV: it neither begins with BEGIN:VCALENDAR nor with the "
                          "header row Category,Task,Priority,Type,Due Date,Notes,Done.";
         return result;
     }
-    std::optional<ImportBatch> batch;
-    std::string failure;
+    ImportApplier applier(store, dateFormat, random);
+    std::optional<std::string> failure;
     if (*format == ExchangeFormat::ICalendar)
-        batch = readICalendar(contents, dateFormat, failure);
+        failure = readICalendar(contents, dateFormat, applier);
     else
-        batch = readCsv(contents, dateFormat);
-    ImportResult result;
-    if (batch)
-        result = applyBatch(store, *batch, dateFormat, applyDespiteProblems, random);
-    else
+        readCsv(contents, dateFormat, applier);
+    if (failure)
         result.failure = failure;
+    else
+        result = applier.finish(applyDespiteProblems);
     result.format = format;
     return result;
 }

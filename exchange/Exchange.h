@@ -54,7 +54,10 @@
 // on (from UTC or its TZID; a floating time as written); a to-do is done
 // with STATUS:COMPLETED or a COMPLETED date; a VTODO without
 // X-BRINDLEMARK-CATEGORY goes to the top-level category "Imported".
-// Components other than VTODO are passed over.
+// Components other than VTODO are passed over. The file is read a
+// component at a time with its lines unfolded here (libical's own line
+// reading grows with the square of a line's length); a line over 8 MB
+// leaves its component out.
 //
 // CSV: UTF-8, CRLF line ends, the header row Category, Task, Priority,
 // Type, Due Date, Notes, Done, one row per task in the tree's order. The
@@ -63,7 +66,10 @@
 // stored text when it does not read as a date; Done is "Done" or empty.
 // On import the due date may also be in `dateFormat`; an empty priority is
 // Medium; an empty category is "Imported". Categories without tasks and
-// the keys are not carried.
+// the keys are not carried. A cell that begins with "=", "+", "-", "@", a
+// tab or a carriage return, which a spreadsheet would run as a formula, is
+// written after a "'" (so is one that begins with "'" and then one of
+// those or another "'"), and the import takes that first "'" away again.
 //
 // Categories are found, on import, level by level under the parent found
 // for the level above: the category of the same key with the same name and
@@ -75,8 +81,11 @@
 // stored tasks. While no tree is stored the window shows Work, Home and
 // Other; they count as present only when one of their keys holds stored
 // tasks, so an export brought into a new store gives back exactly its tree.
-// Tasks are appended to the category's stored list, never replacing it.
+// Tasks are appended to the category's stored list, never replacing it,
+// and a task the category already holds is not added again (see
+// ImportApplier).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +110,10 @@ std::optional<ExchangeFormat> detectFormat(std::string_view contents);
 std::string exportICalendar(const SettingsStore& store, const std::string& dateFormat);
 std::string exportCsv(const SettingsStore& store, const std::string& dateFormat);
 
+// The largest file an import reads; a larger one is refused before it is
+// read. The import holds the file and the lists it adds to at once.
+inline constexpr std::size_t MaxImportBytes = std::size_t{64} << 20;
+
 // Something in the file that could not be taken as it is; the task (or
 // the category of the calendar's tree) it names is left out.
 struct ImportProblem {
@@ -115,11 +128,14 @@ struct ImportProblem {
 struct ImportResult {
     // Nothing when the file is neither iCalendar nor CSV.
     std::optional<ExchangeFormat> format;
-    // Set when the file could not be read at all; nothing was written.
+    // Set when the file could not be read at all, is too large, or would
+    // give a category more tasks than it can hold; nothing was written.
     std::optional<std::string> failure;
     // What was added, or, while not applied, what would be.
     int tasksAdded = 0;
     int categoriesAdded = 0;
+    // Tasks of the file the store already held, which were not added again.
+    int tasksAlreadyThere = 0;
     std::vector<ImportProblem> problems;
     // Values read only after a correction ("PRIORITY 12 ... read as
     // Medium"); the tasks they name are added all the same.
@@ -136,13 +152,14 @@ struct ImportResult {
 // Adds the tasks of an iCalendar or CSV file to the store. A file with
 // problems changes nothing unless applyDespiteProblems, so the caller can
 // show the problems, ask, and call again; a file that fails completely
-// never changes anything. The task lists are written first, then the kept
-// date format (when none is kept yet and a due date was added), the tree
-// last. A list whose "<CategoryKey> UIDs" is in step with it gets a fresh
-// UID for each task added, drawn from `random`, in the same write as the
-// tasks. Raises AppError when the store cannot be read or written, or when
-// another program changes a list (or its UIDs) while it is being added to;
-// lists already written then stay.
+// never changes anything. Everything is written in one change: the task
+// lists with their UIDs, the kept date format (when none is kept yet and a
+// due date was added) and the tree, so a killed import leaves nothing of
+// itself. A list whose "<CategoryKey> UIDs" is in step with it gets a UID
+// for each task added: the file's own where no list uses it yet, else a
+// fresh one drawn from `random`. Raises AppError when the store cannot be
+// read or written, or when another program changes one of those values
+// while the file is imported; nothing is written then.
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,
     bool applyDespiteProblems, const UidRandom& random = systemUidRandom());
 

@@ -15,6 +15,7 @@
 #include "core/StringSplit.h"
 #include "core/DateText.h"
 #include "exchange/Exchange.h"
+#include "exchange/ICalendarLines.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {
@@ -759,8 +760,10 @@ std::string exportICalendar(const SettingsStore& store, const std::string& dateF
         addX(calendar.get(), NodeProperty, encodeCategory(category.path));
     for (const StoredCategory& category : categories)
         for (std::size_t row = 0; row < category.tasks.size(); ++row) {
-            const std::string uid =
-                "brindlemark-" + utcStamp(now) + "-" + category.node.key + "-" + std::to_string(row + 1);
+            // A synced task keeps its identity, so the file brought back
+            // finds it already there.
+            const std::string uid = category.uids ? (*category.uids)[row]
+                : "brindlemark-" + utcStamp(now) + "-" + category.node.key + "-" + std::to_string(row + 1);
             icalcomponent_add_component(
                 calendar.get(), todoOf(category.path, category.tasks[row], uid, dateFormat, now));
         }
@@ -768,59 +771,53 @@ std::string exportICalendar(const SettingsStore& store, const std::string& dateF
     return calendarText(calendar.get());
 }
 
-std::optional<ImportBatch> readICalendar(const std::string& contents, const std::string& dateFormat,
-    std::string& failure)
+std::optional<std::string> readICalendar(std::string_view contents, const std::string& dateFormat, ImportSink& sink)
 {
-    const Component root(icalparser_parse_string(contents.c_str()));
-    std::vector<icalcomponent*> calendars;
-    if (root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        calendars.push_back(root.get());
-    } else if (root) {
-        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
-             c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
-    }
-    if (calendars.empty()) {
-        failure = "The file begins as iCalendar but holds no complete VCALENDAR.";
-        return std::nullopt;
-    }
-
-    ImportBatch batch;
-    int position = 0;
-    for (icalcomponent* calendar : calendars) {
-        for (const std::string& error : parseErrors(calendar))
-            batch.problems.push_back({0, "a line could not be read (" + error + ")"});
-        for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
-             p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
-            const char* name = icalproperty_get_x_name(p);
-            if (!name || std::string_view(name) != NodeProperty)
-                continue;
-            const char* value = icalproperty_get_x(p);
-            if (auto path = value ? decodeCategory(value) : std::nullopt)
-                batch.categories.push_back(std::move(*path));
-            else
-                batch.problems.push_back({0, std::string(NodeProperty) + " \"" + (value ? value : "") + "\" cannot be read"});
+    // One component at a time: libical never holds more of the file than
+    // one task, and reads each line already unfolded.
+    return readICalendarParts(contents, [&](ICalendarPart& part) {
+        if (part.problem)
+            sink.problem({part.position, *part.problem});
+        if (part.kind == ICalendarPart::Kind::Component && (part.problem || part.name != "VTODO"))
+            return true;
+        const Component root(parseICalendarPart(part));
+        if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+            sink.problem({part.position, "it cannot be read"});
+            return true;
         }
-        for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-            ++position;
-            if (icalcomponent_isa(c) != ICAL_VTODO_COMPONENT)
-                continue;
-            std::vector<std::string> notices;
-            auto todo = readTodo(c, position, dateFormat, notices);
-            for (std::string& notice : notices)
-                batch.notices.push_back({position, std::move(notice)});
-            if (auto* problem = std::get_if<std::string>(&todo)) {
-                batch.problems.push_back({position, std::move(*problem)});
-                continue;
+        icalcomponent* calendar = root.get();
+        if (part.kind == ICalendarPart::Kind::Calendar) {
+            for (const std::string& error : parseErrors(calendar))
+                sink.problem({0, "a line could not be read (" + error + ")"});
+            for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
+                 p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+                const char* name = icalproperty_get_x_name(p);
+                if (!name || std::string_view(name) != NodeProperty)
+                    continue;
+                const char* value = icalproperty_get_x(p);
+                if (auto path = value ? decodeCategory(value) : std::nullopt)
+                    sink.category(*path);
+                else
+                    sink.problem({0, std::string(NodeProperty) + " \"" + (value ? value : "") + "\" cannot be read"});
             }
-            IncomingTask& task = std::get<IncomingTask>(todo);
-            if (task.path.empty())
-                task.path = {IncomingLevel{{}, ImportedCategoryName}};
-            batch.tasks.push_back(std::move(task));
+            return true;
         }
-    }
-    return batch;
+        icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
+        std::vector<std::string> notices;
+        auto todo = readTodo(c, part.position, dateFormat, notices);
+        for (std::string& notice : notices)
+            sink.notice({part.position, std::move(notice)});
+        if (auto* problem = std::get_if<std::string>(&todo)) {
+            sink.problem({part.position, std::move(*problem)});
+            return true;
+        }
+        IncomingTask& task = std::get<IncomingTask>(todo);
+        if (task.path.empty())
+            task.path = {IncomingLevel{{}, ImportedCategoryName}};
+        if (const char* uid = icalcomponent_get_uid(c))
+            task.uid = uid;
+        return sink.task(std::move(task));
+    });
 }
 
 }  // namespace brindlemark

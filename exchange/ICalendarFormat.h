@@ -10,11 +10,11 @@
 
 namespace brindlemark {
 
-// The tasks and tree of an iCalendar file, read with libical; due dates
-// come out in dateFormat. Nothing when the file holds no VCALENDAR libical
-// can read, with the reason in failure.
-std::optional<ImportBatch> readICalendar(const std::string& contents, const std::string& dateFormat,
-    std::string& failure);
+// Hands the tasks and tree of an iCalendar file to `sink` as they are
+// read, each component by libical; due dates come out in dateFormat. Stops
+// where the sink refuses the file. The reason when the file holds no
+// complete VCALENDAR, else nothing.
+std::optional<std::string> readICalendar(std::string_view contents, const std::string& dateFormat, ImportSink& sink);
 
 // One task as a CalDAV server keeps it: an iCalendar object holding the
 // VTODO the export writes for the task, with the given UID. `path` is the

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SettingsStore.h"
@@ -23,31 +24,36 @@ struct IncomingTask {
     int position = 0;
     IncomingPath path;
     StoredTask task;  // due date already in the store's date format
-};
-
-// What a file asks to add, read but not yet checked against the store.
-struct ImportBatch {
-    // Categories asked for in their own right, in order (a calendar's tree).
-    std::vector<IncomingPath> categories;
-    std::vector<IncomingTask> tasks;
-    // Problems of the file's format; the tasks they name are not in tasks.
-    std::vector<ImportProblem> problems;
-    // Values read only after a correction; their tasks are in tasks.
-    std::vector<ImportProblem> notices;
+    // The task's identity in the file (an iCalendar UID); empty where the
+    // file gives it none.
+    std::string uid;
 };
 
 // The category of a task the file names none for.
 inline constexpr const char* ImportedCategoryName = "Imported";
 
+// Why a category of that path cannot be stored: a name that is empty, not
+// UTF-8 text, or holds a separator of the stored tree.
+std::optional<std::string> incomingPathProblem(const IncomingPath& path);
+
 // Why the task cannot be stored as it is: a category name or a field that
 // is not UTF-8 text or holds a stored separator, or an empty category name.
 std::optional<std::string> incomingTaskProblem(const IncomingTask& task);
 
-// Checks the batch's texts, finds or plans every category and, unless
-// there are problems and !applyDespiteProblems, writes the tasks, then the
-// date format, then the tree. New rows of a list with UIDs in step get
-// UIDs from `random`.
-ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const std::string& dateFormat,
-    bool applyDespiteProblems, const UidRandom& random);
+// Where a file's reader hands what it reads, as it reads it, so that a
+// file is never held as a whole list of tasks beside its text.
+class ImportSink {
+public:
+    virtual ~ImportSink() = default;
+    // A category asked for in its own right (a calendar's tree).
+    virtual void category(const IncomingPath& path) = 0;
+    // A task of the file. False when the file is refused and reading it
+    // further is of no use.
+    virtual bool task(IncomingTask&& task) = 0;
+    // A problem of the file's format; the task it names is left out.
+    virtual void problem(ImportProblem problem) = 0;
+    // A value read only after a correction; its task is handed on all the same.
+    virtual void notice(ImportProblem notice) = 0;
+};
 
 }  // namespace brindlemark

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/TaskUids.h"
+
 namespace brindlemark {
 
 std::vector<NodeRecord> defaultTree()
@@ -36,12 +38,14 @@ std::vector<StoredCategory> readStoredCategories(const SettingsStore& store)
     std::vector<StoredCategory> categories;
     std::map<std::string, std::size_t> byKey;
     for (const NodeRecord& node : nodes) {
-        StoredCategory category{node, {}, {}};
+        StoredCategory category{node, {}, {}, {}};
         // readTreeNodes puts every parent before its children.
         if (const auto parent = byKey.find(node.parentKey); !node.parentKey.empty() && parent != byKey.end())
             category.path = categories[parent->second].path;
         category.path.push_back(node);
         category.tasks = readStoredTasks(store.read(node.key).value_or(""));
+        if (const auto uids = store.read(uidsKey(node.key)))
+            category.uids = uidsInStep(*uids, category.tasks.size());
         byKey[node.key] = categories.size();
         categories.push_back(std::move(category));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct StoredCategory {
     NodeRecord node;
     std::vector<NodeRecord> path;  // the top-level category first, this one last
     std::vector<StoredTask> tasks;
+    // The tasks' UIDs, where the stored ones are in step with them.
+    std::optional<std::vector<std::string>> uids;
 };
 
 // The categories the window shows: the stored tree, or Work, Home and Other

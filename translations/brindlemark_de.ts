@@ -469,8 +469,12 @@ Die übrigen %3 Aufgaben importieren?</translation>
         <translation>%1 Aufgaben und %2 Kategorien importiert.</translation>
     </message>
     <message>
-        <source>The file could not be imported completely.</source>
-        <translation>Die Datei konnte nicht vollständig importiert werden.</translation>
+        <source>The file could not be imported; nothing of it was stored.</source>
+        <translation>Die Datei konnte nicht importiert werden; nichts davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 tasks of the file were already there and were not added again.</source>
+        <translation>%1 Aufgaben der Datei waren schon vorhanden und wurden nicht noch einmal hinzugefügt.</translation>
     </message>
     <message>
         <source>Sync...</source>
@@ -749,6 +753,10 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>Application Error</source>
         <translation>Anwendungsfehler</translation>
+    </message>
+    <message>
+        <source>... and %1 more failed statements, not listed here.</source>
+        <translation>... und %1 weitere fehlgeschlagene Anweisungen, hier nicht aufgeführt.</translation>
     </message>
 </context>
 <context>

@@ -469,8 +469,12 @@ Importer les %3 autres tâches ?</translation>
         <translation>%1 tâches et %2 catégories importées.</translation>
     </message>
     <message>
-        <source>The file could not be imported completely.</source>
-        <translation>Le fichier n’a pas pu être importé entièrement.</translation>
+        <source>The file could not be imported; nothing of it was stored.</source>
+        <translation>Le fichier n’a pas pu être importé ; rien n’en a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%1 tasks of the file were already there and were not added again.</source>
+        <translation>%1 tâches du fichier existaient déjà et n’ont pas été ajoutées une seconde fois.</translation>
     </message>
     <message>
         <source>Sync...</source>
@@ -749,6 +753,10 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>Application Error</source>
         <translation>Erreur de l’application</translation>
+    </message>
+    <message>
+        <source>... and %1 more failed statements, not listed here.</source>
+        <translation>... et %1 autres instructions en échec, non listées ici.</translation>
     </message>
 </context>
 <context>

@@ -104,3 +104,21 @@ TEST(Int16, RaisesOverflowPastTheRange)
     EXPECT_THROW(Int16(40000), AppError);
     EXPECT_THROW(Int16(-32769), AppError);
 }
+
+TEST(ErrorTrap, AReportListsTheFirstTwentyFailuresAndCountsTheRest)
+{
+    Recorder recorder;
+    {
+        ErrorTrap trap("src ", recorder.reporter(), [](std::size_t n) { return std::to_string(n) + " not listed"; });
+        for (int line = 100; line < 100 + 2 * 25; line += 2)
+            trap.step(line, [] { throw errors::indexOutOfRange(); });
+        EXPECT_EQ(trap.failures(), 25);
+    }
+
+    std::vector<TrapFailure> listed;
+    for (int line = 100; line < 100 + 2 * 20; line += 2)
+        listed.push_back({errors::indexOutOfRange().what(), line});
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0], errorReportText(listed, "src ", 5, [](std::size_t n) { return std::to_string(n) + " not listed"; }));
+    EXPECT_NE(recorder.reports[0].find("at line 138\r\n5 not listed\r\r"), std::string::npos) << recorder.reports[0];
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "exchange/CsvFormat.h"
 #include "exchange/Exchange.h"
 #include "tests/exchange/ExchangeFixtures.h"
@@ -46,4 +48,49 @@ TEST(CsvImport, ReadsAFileWithLfLineEndsAndAHeaderInAnyCase)
             {{"Work", "Reports"},
                 {{{"Q1, \"final\"", "High", "Office", "3/31/2027", "first line\nsecond line", "Done"}, {}}}},
         }));
+}
+
+// A spreadsheet opening the export must not run a task's text as a formula,
+// and the import must give back exactly what was exported.
+TEST(CsvExport, ACellASpreadsheetWouldRunAsAFormulaIsMarkedAndTheImportTakesTheMarkAway)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written;  // the cell as it stands in the file, before CSV quoting
+    };
+    const Case cases[] = {
+        {"command", "=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"plus", "+1+1", "'+1+1"},
+        {"minus", "-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"tab", "\t=1", "'\t=1"},
+        {"carriage return", "\r=1", "'\r=1"},
+        {"marked already", "'=1", "''=1"},
+        {"two quotes", "''", "'''"},
+        {"one quote", "'", "'"},
+        {"a quote before plain text", "'tis", "'tis"},
+        {"a sign inside", "a=b-c", "a=b-c"},
+        {"plain", "plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(markedCell(c.text), c.written);
+        EXPECT_EQ(unmarkedCell(c.written), c.text);
+
+        MemorySettingsStore original;
+        original.SaveSetting(TreeNodesKey, writeTreeNodes({{c.text, "1_Root_1", ""}}));
+        original.SaveSetting("1_Root_1", taskList({{{c.text, "High", c.text, "", c.text, ""}, {}}}));
+        const std::string csv = exportCsv(original, "M/d/yyyy");
+        // No cell of a task's row begins as a formula.
+        for (const CsvRow& row : readCsvRows(csv))
+            for (const std::string& field : row.fields)
+                EXPECT_TRUE(field.empty() || std::string_view("=+-@\t\r").find(field.front()) == std::string_view::npos)
+                    << field;
+
+        MemorySettingsStore copy;
+        const ImportResult result = importFile(copy, csv, "M/d/yyyy", false);
+        EXPECT_TRUE(result.problems.empty()) << result.problemLines().front();
+        EXPECT_EQ(tasksByPath(copy), tasksByPath(original));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "exchange/Exchange.h"
+#include "exchange/ICalendarLines.h"
 #include "tests/exchange/ExchangeFixtures.h"
 
 using namespace brindlemark;
@@ -43,6 +44,8 @@ std::vector<StoredTask> tasksOf(const SettingsStore& store, const std::string& k
 class RecordingStore : public MemorySettingsStore {
 public:
     std::vector<std::string> written;
+    // The keys of each change of several keys.
+    std::vector<std::vector<std::string>> changed;
 
 protected:
     void write(const std::string& key, const std::string& value) override
@@ -53,6 +56,10 @@ protected:
 
     bool writeAllIf(const std::vector<SettingChange>& changes) override
     {
+        std::vector<std::string> keys;
+        for (const SettingChange& change : changes)
+            keys.push_back(change.key);
+        changed.push_back(keys);
         const bool stored = MemorySettingsStore::writeAllIf(changes);
         for (const SettingChange& change : changes)
             if (stored && change.value != change.expected)
@@ -238,22 +245,20 @@ TEST(Import, ACalendarsCategoryKeepsItsKeyOnlyWhereThatKeyIsFree)
     EXPECT_EQ(store.GetSetting("1_Root_9", ""), "tasks of a deleted category");
 }
 
-TEST(Import, AnExportBroughtBackIntoItsOwnStoreAddsEachTaskAgainToItsOwnCategory)
+TEST(Import, AnExportBroughtBackIntoItsOwnStoreFindsEveryTaskAlreadyThere)
 {
     MemorySettingsStore store = everyOddityStore();
-    const MemorySettingsStore before = everyOddityStore();
+    const auto before = store.values();
 
     const ImportResult result = importFile(store, exportICalendar(store, "M/d/yyyy"), "M/d/yyyy", false);
 
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(result.categoriesAdded, 0);
-    EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), before.GetSetting(TreeNodesKey, ""));
-    // The second "Work" is told from the first by its key.
-    for (const std::string key : {"1_Root_1", "2_Sublist_4", "2_Sublist_5", "1_Root_7", "1_Root_8"}) {
-        SCOPED_TRACE(key);
-        const std::string list = before.GetSetting(key, "");
-        EXPECT_EQ(store.GetSetting(key, ""), list + list);
-    }
+    EXPECT_EQ(result.tasksAdded, 0);
+    // The second "Work" is told from the first by its key, so each task is
+    // looked for in its own category.
+    EXPECT_EQ(result.tasksAlreadyThere, 8);
+    EXPECT_EQ(store.values(), before);
 }
 
 TEST(Import, AFieldEditedInAnotherCalendarProgramMakesTheStandardPropertiesWinOverTheKeptRecord)
@@ -351,35 +356,61 @@ TEST(Import, TheDefaultCategoriesCountOnlyOnceTasksAreStoredUnderThem)
     }
 }
 
-TEST(Import, WritesTheTaskListsThenTheDateFormatAndTheTreeLast)
+TEST(Import, WritesTheListsTheirUidsTheDateFormatAndTheTreeInOneChange)
 {
     RecordingStore store;
     store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
     store.written.clear();
+    store.changed.clear();
 
     importFile(store, CsvHeader + "Work,a,Low,,2027-01-02,,\r\nNew,b,Low,,,,\r\n", "M/d/yyyy", false);
 
+    // One change, so a kill at any moment leaves all of it or none: never a
+    // list that no category of the tree shows.
+    ASSERT_EQ(store.changed.size(), 1u);
+    EXPECT_EQ(store.changed[0], (std::vector<std::string>{"1_Root_1", "1_Root_1 UIDs", "1_Root_2", "1_Root_2 UIDs",
+                                    DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.written, (std::vector<std::string>{"1_Root_1", "1_Root_2", DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.GetSetting(DateFormatKey, ""), "M/d/yyyy");
 }
 
-TEST(Import, ACategoryTakesNoMoreTasksThanItsRowsCanCount)
+TEST(Import, AFileThatWouldOverfillACategoryIsRefusedWithNothingWritten)
 {
     MemorySettingsStore store = usedStore();
     std::string full;
     for (int i = 0; i < MaxTasksPerCategory - 1; ++i)
         appendTaskRecord(full, {"t", "Low", "", "", "", ""});
     store.SaveSetting("1_Root_2", full);
+    const auto before = store.values();
 
-    const ImportResult result =
-        importFile(store, CsvHeader + "Home,fits,,,,,\r\nHome,one too many,,,,,\r\nHome,two too many,,,,,\r\n",
-            "M/d/yyyy", true);
+    // Tasks already there take no room; the last new one is one too many.
+    const ImportResult result = importFile(store,
+        CsvHeader + "New,elsewhere,,,,,\r\nHome,fits,,,,,\r\nHome,t,Low,,,,\r\nHome,one too many,,,,,\r\n",
+        "M/d/yyyy", true);
 
-    EXPECT_EQ(result.problemLines(), std::vector<std::string>{
-        "Line 3: the category \"Home\" cannot hold more than 32767 tasks; this task and the 1 after it in the "
-        "category were left out."});
-    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(result.failure, "The category \"Home\" would hold more than 32767 tasks, the most a category can hold.");
+    EXPECT_FALSE(result.applied);
+    EXPECT_EQ(store.values(), before);
+
+    const ImportResult fits =
+        importFile(store, CsvHeader + "Home,fits,,,,,\r\nHome,t,Low,,,,\r\n", "M/d/yyyy", true);
+    EXPECT_FALSE(fits.failure);
+    EXPECT_EQ(fits.tasksAdded, 1);
+    EXPECT_EQ(fits.tasksAlreadyThere, 1);
     EXPECT_EQ(tasksOf(store, "1_Root_2").size(), static_cast<std::size_t>(MaxTasksPerCategory));
+}
+
+TEST(Import, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    MemorySettingsStore store = usedStore();
+    const auto before = store.values();
+    std::string contents = CsvHeader + "Work,a,Low,,,,\r\n";
+    contents.resize(MaxImportBytes + 1, '\n');
+
+    const ImportResult result = importFile(store, contents, "M/d/yyyy", true);
+
+    EXPECT_EQ(result.failure, "The file is larger than 64 MB, the most an import reads.");
+    EXPECT_EQ(store.values(), before);
 }
 
 TEST(Import, AStoreThatCannotBeWrittenRaisesTheStoreError)
@@ -497,4 +528,121 @@ TEST(Import, APriorityOutsideZeroToNineIsNamedAndItsTaskStillArrives)
     EXPECT_EQ(result.noticeLines(), std::vector<std::string>{"Component 2: PRIORITY 10 is outside 0 to 9 and was read as Medium."});
     EXPECT_EQ(tasksOf(store, "1_Root_3"), (std::vector<StoredTask>{{{"a", "High", "", "", "", ""}, {}},
                                               {{"b", "Medium", "", "", "", ""}, {}}}));
+}
+
+TEST(Import, ATaskItsCategoryAlreadyHoldsIsNotAddedAgain)
+{
+    const std::string withUid = [] {
+        MemorySettingsStore synced = usedStore();
+        synced.SaveSetting("1_Root_1 UIDs", "kept-uid");
+        return exportICalendar(synced, "M/d/yyyy");
+    }();
+    struct Case {
+        const char* name;
+        std::optional<std::string> workUids;  // of Work's one stored task, "kept"
+        std::string contents;
+        int added;
+        int alreadyThere;
+    };
+    const Case cases[] = {
+        {"CSV, the same six fields", std::nullopt, CsvHeader + "Work,kept,High,,2027-01-02,,\r\nWork,new,Low,,,,\r\n", 1, 1},
+        {"CSV into a synced list: six fields, as CSV has no UIDs", "kept-uid",
+            CsvHeader + "Work,kept,High,,2027-01-02,,\r\n", 0, 1},
+        {"one field differs", std::nullopt, CsvHeader + "Work,kept,High,,2027-01-02,,Done\r\n", 1, 0},
+        {"the same task in another category", std::nullopt, CsvHeader + "Home,kept,High,,2027-01-02,,\r\n", 1, 0},
+        {"a stored task stands for one task of the file", std::nullopt,
+            CsvHeader + "Work,kept,High,,2027-01-02,,\r\nWork,kept,High,,2027-01-02,,\r\n", 1, 1},
+        {"the same UID, fields changed since", "kept-uid", [&] {
+             std::string text = withUid;
+             text.replace(text.find("SUMMARY:kept"), 12, "SUMMARY:renamed elsewhere");
+             return text;
+         }(), 0, 1},
+        {"another UID, the same six fields", "other-uid", withUid, 1, 0},
+        {"a UID where the list has none: six fields", std::nullopt, withUid, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        if (c.workUids)
+            store.SaveSetting("1_Root_1 UIDs", *c.workUids);
+
+        const ImportResult first = importFile(store, c.contents, "M/d/yyyy", false);
+        const auto afterFirst = store.values();
+        const ImportResult second = importFile(store, c.contents, "M/d/yyyy", false);
+
+        EXPECT_TRUE(first.problems.empty());
+        EXPECT_EQ(first.tasksAdded, c.added);
+        EXPECT_EQ(first.tasksAlreadyThere, c.alreadyThere);
+        // Brought in twice, a file adds nothing the second time.
+        EXPECT_EQ(second.tasksAdded, 0);
+        EXPECT_EQ(second.tasksAlreadyThere, c.added + c.alreadyThere);
+        EXPECT_EQ(store.values(), afterFirst);
+    }
+}
+
+TEST(Import, AFileHoldingATaskTwiceAddsItTwiceOnceOnly)
+{
+    MemorySettingsStore store = usedStore();
+    const std::string twice = CsvHeader + "New,same,Low,,,,\r\nNew,same,Low,,,,\r\n";
+
+    EXPECT_EQ(importFile(store, twice, "M/d/yyyy", false).tasksAdded, 2);
+    const ImportResult again = importFile(store, twice, "M/d/yyyy", false);
+
+    EXPECT_EQ(again.tasksAdded, 0);
+    EXPECT_EQ(again.tasksAlreadyThere, 2);
+    EXPECT_EQ(tasksOf(store, "1_Root_3").size(), 2u);
+}
+
+TEST(Import, ANewRowOfASyncedListKeepsTheFilesUidUnlessAListUsesItAlready)
+{
+    const UidRandom draws = counting();
+    const std::string fresh = freshUid(draws);
+    struct Case {
+        const char* name;
+        std::string fileUid;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"free", "from-the-file", "kept-uid;from-the-file"},
+        {"used by another list", "home-uid", "kept-uid;" + fresh},
+        {"holds the UIDs' separator", "a;b", "kept-uid;" + fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        store.SaveSetting("1_Root_1 UIDs", "kept-uid");
+        store.SaveSetting("1_Root_2", taskList({{{"h", "Low", "", "", "", ""}, {}}}));
+        store.SaveSetting("1_Root_2 UIDs", "home-uid");
+        std::string uidLine = "UID:" + c.fileUid + "\r\n";
+        if (c.fileUid == "a;b")
+            uidLine = "UID:a\\;b\r\n";
+        const std::string contents = calendar("BEGIN:VTODO\r\n" + uidLine
+            + "DTSTAMP:20260101T000000Z\r\nSUMMARY:new\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nEND:VTODO\r\n");
+
+        const ImportResult result = importFile(store, contents, "M/d/yyyy", false, counting());
+
+        EXPECT_EQ(result.tasksAdded, 1);
+        EXPECT_EQ(store.read("1_Root_1 UIDs"), c.expected);
+    }
+}
+
+TEST(Import, ICalendarLinesAreUnfoldedBeforeLibicalAndAnOverlongOneLeavesOnlyItsComponentOut)
+{
+    // Folded as RFC 5545 allows: inside a UTF-8 letter, after CRLF or LF,
+    // with a blank or a tab.
+    const std::string folded = "SUMMARY:Gr\xC3\r\n \xBC\xC3\x9F" "e\r\nDESCRIPTION:one\n\t two\r\n";
+    std::string huge = "SUMMARY:huge\r\nDESCRIPTION:";
+    for (std::size_t written = 0; written <= MaxICalendarLineBytes; written += 74)
+        huge += std::string(74, 'x') + "\r\n ";
+    huge += "end\r\n";
+    const std::string contents =
+        calendar(todo(folded) + todo(huge) + todo("SUMMARY:after\r\nX-BRINDLEMARK-CATEGORY:1_Root_2;Home\r\n"));
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, contents, "M/d/yyyy", true);
+
+    EXPECT_EQ(result.problemLines(), std::vector<std::string>{"Component 2: a line is longer than 8 MB."});
+    EXPECT_EQ(tasksOf(store, "1_Root_3"),
+        (std::vector<StoredTask>{{{"Grüße", "Medium", "", "", "one two", ""}, {}}}));
+    EXPECT_EQ(tasksOf(store, "1_Root_2"), (std::vector<StoredTask>{{{"after", "Medium", "", "", "", ""}, {}}}));
 }

@@ -70,6 +70,11 @@ for format in ics csv; do
   run "copy-$format" --import "$tmp/out.$format"
   expect "import of the .$format export" 0 "Imported 2 tasks and 2 categories." ""
   [[ "$(stored a)" == "$(stored "copy-$format")" ]] || fail "the .$format export read back differs: $(diff <(stored a) <(stored "copy-$format"))"
+  # Brought in again, it finds every task already there.
+  run "copy-$format" --import "$tmp/out.$format"
+  expect "import of the .$format export once more" 0 \
+    $'Imported 0 tasks and 0 categories.\n2 tasks were already there, not added again.' ""
+  [[ "$(stored a)" == "$(stored "copy-$format")" ]] || fail "the .$format export brought in twice changed the store"
 done
 head -1 "$tmp/out.ics" | grep -q "^BEGIN:VCALENDAR" || fail "the .ics export is no calendar"
 [[ $(ls "$tmp" | grep -c '^out\.') == 2 ]] || fail "files other than the exports were left: $(ls "$tmp")"
@@ -100,14 +105,20 @@ for ((t = 0; t < 100; t++)); do
   sleep 0.1
 done
 before=$(stored a)
-(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import out.csv >"$tmp/out" 2>"$tmp/err")
+printf 'Category,Task,Priority,Type,Due Date,Notes,Done\r\nWork,Handed over,Low,,,,\r\n' >"$tmp/new.csv"
+(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import new.csv >"$tmp/out" 2>"$tmp/err")
 status=$?; out=$(cat "$tmp/out"); err=$(cat "$tmp/err")
-expect "import while running" 0 "Brindlemark is running; it imports $tmp/out.csv in its window." ""
+expect "import while running" 0 "Brindlemark is running; it imports $tmp/new.csv in its window." ""
 for ((t = 0; t < 100; t++)); do
   [[ "$(stored a)" != "$before" ]] && break
   sleep 0.1
 done
 [[ "$(stored a)" != "$before" ]] || fail "the running Brindlemark did not import the file handed to it"
+# Handed over again, the file's task is already there.
+once=$(stored a)
+(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import new.csv >/dev/null 2>&1)
+sleep 2
+[[ "$(stored a)" == "$once" ]] || fail "the running Brindlemark added the handed-over file's task twice"
 # Exporting only reads, so it needs no hand-over.
 run a --export "$tmp/while-running.csv"
 expect "export while running" 0 "" ""

@@ -155,6 +155,30 @@ TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
     EXPECT_TRUE(world.prompts.messages.back().text.contains("was not imported"));
 }
 
+TEST_F(FindAndFilesTest, AFileImportedTwiceAddsItsTasksOnceAndSaysTheyWereThere)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("twice.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+              "Work,Fine,Medium,General,,,\r\n"
+              "Work,Alpha,Medium,General,,,\r\n");
+    out.close();
+    Form1& f = startFilled();
+
+    f.importFile(file);
+    const auto once = world.store.values();
+    f.importFile(file);
+
+    EXPECT_EQ(world.store.values(), once);
+    EXPECT_EQ(ListView1(f)->count(), 3);
+    ASSERT_EQ(world.prompts.messages.size(), 2u);
+    EXPECT_EQ(world.prompts.messages[1].text,
+        QStringLiteral("Imported 0 tasks and 0 categories. 2 tasks of the file were already there and were not added "
+                       "again."));
+}
+
 // A later start that handed its --import over ends as the import did, and
 // learns it before the window's box, which the user may read much later.
 TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
@@ -170,6 +194,9 @@ TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
     const QString fine = write("fine.csv", header + "Work,Fine,Medium,General,,,\r\n");
     const QString bad = write("bad.csv", header + "Work,Fine,Medium,General,,,\r\nWork,Odd,Urgent,General,,,\r\n");
     const QString notes = write("notes.txt", "just some notes\n");
+    // Its task is not yet there when the store fails: one already there
+    // would need no write.
+    const QString fresh = write("fresh.csv", header + "Work,Fresh,Medium,General,,,\r\n");
 
     struct Case {
         const char* name;
@@ -184,7 +211,7 @@ TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
         {"a file with problems, cancelled", bad, true, false, ImportOutcome::Refused},
         {"a file of neither format", notes, std::nullopt, false, ImportOutcome::Failed},
         {"a file that is not there", folder.filePath("gone.csv"), std::nullopt, false, ImportOutcome::Failed},
-        {"a store that cannot be written", fine, std::nullopt, true, ImportOutcome::Failed},
+        {"a store that cannot be written", fresh, std::nullopt, true, ImportOutcome::Failed},
     };
     Form1& f = startFilled();
     for (const Case& c : cases) {

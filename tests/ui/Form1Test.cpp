@@ -1,3 +1,5 @@
+#include <QMessageBox>
+#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -310,8 +312,54 @@ TEST_F(Form1Test, FiftyShortRecordsGiveOneReport)
         value += "only a task textMy_Separatora08";
     world.store.SaveSetting("1_Root_1", value);
     Form1& f = start();
-    EXPECT_EQ(world.prompts.reports.size(), 1u);
+    ASSERT_EQ(world.prompts.reports.size(), 1u);
     EXPECT_EQ(ListView1(f)->count(), 50);
+    // Eight statements fail for each record; the box lists the first twenty
+    // and counts the rest.
+    EXPECT_EQ(reportedLines(world.prompts.reports, "listTask").size(), MostFailuresListed);
+    EXPECT_TRUE(world.prompts.reports[0].contains("... and 380 more failed statements, not listed here."))
+        << world.prompts.reports[0].toStdString();
+}
+
+// The real boxes, as the user meets them: OK is always on the screen.
+TEST(PromptBoxes, ABoxOfManyOrOverlongLinesIsNoTallerThanTheScreen)
+{
+    QString many;
+    for (int i = 1; i <= 400; ++i)
+        many += QStringLiteral("Subscript out of range\r\nin Pelloran11/7/2013.Form1.listTask at line %1\r\n").arg(i);
+    many += QStringLiteral("\rPlease email screenshot of this message to support");
+    const QString overlong = QString(200000, QLatin1Char('x')) + QStringLiteral(" y ") + QString(200000, QLatin1Char('z'))
+        + QStringLiteral("\n\nPlease email screenshot of this message to support");
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {{"many lines", many}, {"one overlong line", overlong}};
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.name);
+        QtPrompts prompts;
+        const std::function<void(QtPrompts&)> shows[] = {
+            [&](QtPrompts& p) { p.errorReport(c.text); },
+            [&](QtPrompts& p) { p.message(QStringLiteral("Brindlemark"), c.text); },
+            [&](QtPrompts& p) { p.ask(QStringLiteral("Brindlemark"), c.text, QStringLiteral("Cancel"), QStringLiteral("Import")); },
+        };
+        for (const auto& show : shows) {
+            int height = 0;
+            int room = 0;
+            QString shown;
+            whenModal([&](QWidget* box) {
+                height = box->frameGeometry().height();
+                room = box->screen()->availableGeometry().height();
+                shown = static_cast<QMessageBox*>(box)->text();
+                box->close();
+            });
+            show(prompts);
+            EXPECT_GT(height, 0);
+            EXPECT_LE(height, room);
+            // What the box asks or requests stays at its end.
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("Please email screenshot of this message to support")))
+                << shown.right(200).toStdString();
+        }
+    }
 }
 
 TEST_F(Form1Test, UpdateRegistryWithoutASelectedCategoryReportsLine108AndStoresNothing)

@@ -136,7 +136,8 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
         ctx_.prompts.message(ProductName, tr("%1 could not be read: %2").arg(path, file.errorString()));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte past the limit is enough for the import to refuse the file.
+    const QByteArray bytes = file.read(static_cast<qint64>(MaxImportBytes) + 1);
     const std::string contents(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     try {
         ImportResult result =
@@ -162,13 +163,15 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
         told(result.problems.empty() ? ImportOutcome::Imported : ImportOutcome::SomeLeftOut);
-        QString done = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
+        QString summary = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
+        if (result.tasksAlreadyThere > 0)
+            summary += QLatin1Char(' ') + tr("%1 tasks of the file were already there and were not added again.").arg(result.tasksAlreadyThere);
         for (const std::string& line : result.noticeLines())
-            done += QLatin1Char('\n') + qs(line);
-        ctx_.prompts.message(ProductName, done);
+            summary += QLatin1Char('\n') + qs(line);
+        ctx_.prompts.message(ProductName, summary);
     } catch (const AppError& e) {
         told(ImportOutcome::Failed);
-        reportStoreFailure(ctx_.prompts, tr("The file could not be imported completely."), e);
+        reportStoreFailure(ctx_.prompts, tr("The file could not be imported; nothing of it was stored."), e);
     }
     // What the import wrote is shown, and guarded, from the store as it is now.
     const std::string selected = selectedCategoryKey();

@@ -6,6 +6,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "ui/seams/WindowKit.h"
 
@@ -18,6 +21,38 @@ QString displayText(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The longest line a box shows: a whole record's text would make the box
+// wider than the screen, or, wrapped, taller.
+constexpr qsizetype LongestLineShown = 300;
+
+// Runs a box no taller than the screen it opens on, so its buttons can
+// always be reached: each line cut to a readable length, and lines before
+// the last two (the box's question or request) left out, for one "...",
+// while the box is too tall.
+int execFitted(QMessageBox& box)
+{
+    QStringList lines = box.text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.size() > LongestLineShown)
+            line = line.left(LongestLineShown - 1) + QChar(0x2026);
+    box.setText(lines.join(QLatin1Char('\n')));
+    // Laid out at its real size only once shown.
+    box.show();
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int room = screen->availableGeometry().height() - box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const qsizetype tail = std::min<qsizetype>(2, lines.size());
+    QStringList head = lines.mid(0, lines.size() - tail);
+    // Each round leaves out as many lines as the box is too tall by, so a
+    // box of thousands of lines fits in a few.
+    const int lineHeight = std::max(1, box.fontMetrics().lineSpacing());
+    while (box.frameGeometry().height() > room && head.size() > 1) {
+        const qsizetype over = (box.frameGeometry().height() - room) / lineHeight + 1;
+        head.resize(std::max<qsizetype>(1, head.size() - over));
+        box.setText((head + QStringList{QString(QChar(0x2026))} + lines.mid(lines.size() - tail)).join(QLatin1Char('\n')));
+    }
+    return box.exec();
+}
+
 }  // namespace
 
 void QtPrompts::errorReport(const QString& text)
@@ -25,14 +60,14 @@ void QtPrompts::errorReport(const QString& text)
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Prompts", "Application Error"), displayText(text), QMessageBox::Ok,
         QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
-    box.exec();
+    execFitted(box);
 }
 
 void QtPrompts::message(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.exec();
+    execFitted(box);
 }
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -55,7 +90,7 @@ bool QtPrompts::ask(const QString& title, const QString& text, const QString& fi
     QPushButton* other = box.addButton(second, QMessageBox::AcceptRole);
     box.setDefaultButton(safe);
     box.setEscapeButton(safe);
-    box.exec();
+    execFitted(box);
     return box.clickedButton() != other;
 }
 
@@ -68,7 +103,12 @@ QString QtPrompts::chooseFile(const QString& title, const QString& filter, bool 
 brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure)
 {
     return brindlemark::ErrorTrap(brindlemark::trapSource(form, procedure),
-        [&prompts](const std::string& text) { prompts.errorReport(QString::fromStdString(text)); });
+        [&prompts](const std::string& text) { prompts.errorReport(QString::fromStdString(text)); },
+        [](std::size_t count) {
+            return QCoreApplication::translate("Prompts", "... and %1 more failed statements, not listed here.")
+                .arg(count)
+                .toStdString();
+        });
 }
 
 void reportStoreFailure(Prompts& prompts, const QString& what, const std::exception& error)

@@ -48,14 +48,15 @@ if ((fx < mx + mw && mx < fx + fw && fy < my + mh && my < fy + fh)); then
 fi
 ((fx >= 0 && fy >= 0 && fx + fw <= 1280 && fy + fh <= 800)) || e2e_fail "the Find window is not wholly on the screen"
 
-# The results area, below the field, as pixels: a list with rows in it
+# The results' rows, as pixels: a list with rows in it
 # holds more than one colour, an empty one only its background.
 results_colours() {
   local shot="$E2E_TMP/find.png" w
   w=$(find_window)
   import -window "$w" "$shot"
   read -r ww wh <<<"$(identify -format '%w %h' "$shot")"
-  convert "$shot" -crop "$((ww - 40))x$((wh / 3))+20+$((wh / 3))" +repage -format %k info:
+  # Below the field and the column headers, above the status line.
+  convert "$shot" -crop "$((ww - 40))x$((wh - 140))+20+62" +repage -format %k info:
 }
 xdotool windowactivate --sync "$(find_window)" 2>/dev/null || true
 xdotool type --delay 20 "ring"

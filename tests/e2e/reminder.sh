@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The due reminder on the real program with a notification area: at start
 # a message comes from the program's icon (not from a corner of the
-# screen far from it), and clicking the message lists the tasks due in the
-# Find window.
+# screen far from it), even where the notification area takes the icon in
+# late; clicking the message lists the tasks due in the Find window.
 source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
@@ -16,9 +16,13 @@ e2e_store '1_Root_2' "$(task 'Return the books' '1/5/2026')$(task 'Plan the gard
 
 e2e_start_display
 e2e_start_tray
+# A notification area slow to take the icon in, as on a loaded desktop:
+# the reminder comes while the icon has no place on the screen yet.
+tray_pid=${E2E_PIDS[-1]}
+kill -STOP "$tray_pid"
 e2e_start_app
-e2e_wait_for e2e_tray_icon 50 || e2e_fail "no icon in the notification area"
-icon=$(e2e_tray_icon)
+icon=none
+sleep 3
 
 # The message: a window of the program that the window manager does not
 # frame, larger than the icon and not the icon's tip.
@@ -33,10 +37,20 @@ balloon() {
   done
   return 1
 }
+where() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+# Until the icon has its place, no message points at the screen's corner.
+if early=$(balloon); then
+  read -r bx by bw bh <<<"$(where "$early")"
+  e2e_shot reminder-early
+  ((bx > 100 || by > 100)) || e2e_fail "the reminder came at the screen's corner ($bx,$by) before the icon had its place"
+fi
+kill -CONT "$tray_pid"
+e2e_wait_for e2e_tray_icon 50 || e2e_fail "no icon in the notification area"
+icon=$(e2e_tray_icon)
+
 e2e_wait_for balloon 100 || { e2e_shot reminder-none; e2e_fail "no reminder was shown"; }
 sleep 0.5
 e2e_shot reminder
-where() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 read -r bx by bw bh <<<"$(where "$(balloon)")"
 read -r ix iy iw ih <<<"$(where "$icon")"
 echo "reminder $bx,$by ${bw}x$bh; icon $ix,$iy ${iw}x$ih"

@@ -57,10 +57,13 @@ e2e_wait_for e2e_popup_menu 50 || e2e_fail "the task list's menu did not open"
 xdotool key Up Return
 e2e_wait_for '[[ -n "$(sync_dialog)" ]]' 50 || e2e_fail "Sync... opened no dialog"
 
-# Fills the dialog and presses OK; waits for the server's answer.
+# Fills the dialog and presses OK; waits for the server's answer. The
+# cursor is in the address field when the dialog opens, and stays in the
+# password field after an answer the dialog refused.
 answer() {
   xdotool windowactivate --sync "$(sync_dialog)" 2>/dev/null || true
-  xdotool key --clearmodifiers ctrl+a; xdotool type --delay 10 "$1"
+  [[ ${4:-} == again ]] && xdotool key shift+Tab shift+Tab
+  xdotool key ctrl+a; xdotool type --delay 10 "$1"
   xdotool key Tab ctrl+a; xdotool type --delay 10 "$2"
   xdotool key Tab ctrl+a; xdotool type --delay 10 "$3"
   xdotool key Return
@@ -73,13 +76,13 @@ e2e_shot sync-events-only
 e2e_expect_eq "$(boxes)" "0" "message boxes over the dialog for events only"
 e2e_expect_eq "$(e2e_stored 'Sync URL')" "<absent>" "the address kept for events only"
 
-answer "$base/tasks/" "$user" "wrong"
+answer "$base/tasks/" "$user" "wrong" again
 e2e_shot sync-password-refused
 [[ -n "$(sync_dialog)" ]] || e2e_fail "a refused password closed the dialog"
 e2e_expect_eq "$(boxes)" "0" "message boxes over the dialog for a refused password"
 e2e_expect_eq "$(e2e_stored 'Sync URL')" "<absent>" "the address kept with a refused password"
 
-answer "$base/tasks/" "$user" "$password"
+answer "$base/tasks/" "$user" "$password" again
 e2e_wait_for '[[ -z "$(sync_dialog)" ]]' 100 || { e2e_shot sync-still-open; e2e_fail "a collection of tasks was not taken"; }
 e2e_expect_eq "$(e2e_stored 'Sync URL')" "$base/tasks/" "the address kept"
 # Without a secret store here, the program says once that it asks for the

@@ -353,7 +353,8 @@ TEST_F(FindTest, TheDueListFollowsTheDate)
     // Typing searches again, past dates still red.
     QTest::keyClicks(findText(*window), "overdue");
     EXPECT_EQ(listed(*window), (QStringList{"Work|Overdue|12/9/2026!|", "Work|Done and overdue|12/1/2026!|Done",
-                                   Calls + "|Long overdue|11/30/2026!|", Deleted + "|Deleted and overdue|12/1/2026!|"}));
+                                   Calls + "|Long overdue|11/30/2026!|",
+                                   "a deleted category, first task \"Deleted and overdue\"|Deleted and overdue|12/1/2026!|"}));
 }
 
 TEST_F(FindTest, EscapeClosesTheWindow)
@@ -442,7 +443,7 @@ TEST(FindWindowPlace, BesideTheMainWindowOnItsScreen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        const QRect placed = FindWindow::placeBeside(c.main, size, c.screen);
+        const QRect placed = FindWindow::placeBeside(c.main, size, QSize(320, 180), c.screen);
         EXPECT_EQ(placed, c.placed) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         EXPECT_TRUE(c.screen.contains(placed));
     }

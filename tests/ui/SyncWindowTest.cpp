@@ -51,7 +51,7 @@ std::function<void(QDialog&)> answerSync(const QString& url, const QString& user
         // OK asks the collection first: the dialog closes once it answered
         // well, or says what is wrong and lets OK be pressed again.
         QPushButton* ok = dialog.findChild<QPushButton*>("syncOk");
-        QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || ok->isEnabled(); }, 10000);
+        static_cast<void>(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || ok->isEnabled(); }, 10000));
     };
 }
 

@@ -185,7 +185,8 @@ void FindWindow::refresh()
 void FindWindow::rebuild(const QString& dateFormat)
 {
     dateFormat_ = dateFormat;
-    readSinceActive_ = true;
+    // Read while the user is here, or just before the window comes up.
+    readSinceActive_ = isActiveWindow() || !isVisible();
     try {
         search_ = TaskSearch(ctx_.store, dateFormat);
     } catch (const AppError& e) {
@@ -230,14 +231,13 @@ void FindWindow::present()
     findText_->setFocus();
 }
 
-QRect FindWindow::placeBeside(const QRect& main, const QSize& size, const QRect& screen)
+QRect FindWindow::placeBeside(const QRect& main, const QSize& size, const QSize& least, const QRect& screen)
 {
     // Right of the main window, left of it, below it, above it: the first
     // side with room enough takes the window, narrowed or shortened to that
-    // room down to a size that still lists a few results; with room on no
-    // side, the place that hides the least of the main window.
+    // room down to the least size its controls take; with room on no side,
+    // the place that hides the least of the main window.
     constexpr int Gap = 8;
-    const QSize least(std::min(size.width(), 320), std::min(size.height(), 180));
     const int roomRight = screen.right() - main.right() - Gap;
     const int roomLeft = main.left() - Gap - screen.left();
     const int roomBelow = screen.bottom() - main.bottom() - Gap;
@@ -248,10 +248,11 @@ QRect FindWindow::placeBeside(const QRect& main, const QSize& size, const QRect&
         r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() + 1 - r.height()));
         return r;
     };
-    const int rightWidth = std::min(size.width(), std::max(roomRight, least.width()));
-    const int leftWidth = std::min(size.width(), std::max(roomLeft, least.width()));
-    const int belowHeight = std::min(size.height(), std::max(roomBelow, least.height()));
-    const int aboveHeight = std::min(size.height(), std::max(roomAbove, least.height()));
+    const QSize smallest = least.boundedTo(size);
+    const int rightWidth = std::min(size.width(), std::max(roomRight, smallest.width()));
+    const int leftWidth = std::min(size.width(), std::max(roomLeft, smallest.width()));
+    const int belowHeight = std::min(size.height(), std::max(roomBelow, smallest.height()));
+    const int aboveHeight = std::min(size.height(), std::max(roomAbove, smallest.height()));
     const QRect candidates[] = {
         clampedInto(QRect(main.right() + 1 + Gap, main.top(), rightWidth, size.height())),
         clampedInto(QRect(main.left() - Gap - leftWidth, main.top(), leftWidth, size.height())),
@@ -279,7 +280,9 @@ void FindWindow::placeBesideMainWindow()
     const QMargins frame(main->geometry().left() - mainFrame.left(), main->geometry().top() - mainFrame.top(),
         mainFrame.right() - main->geometry().right(), mainFrame.bottom() - main->geometry().bottom());
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
-    const QRect placed = placeBeside(mainFrame, size().grownBy(frame), screen->availableGeometry());
+    // A few results and the status line at least, however little room.
+    const QSize least = QSize(320, 180).expandedTo(minimumSizeHint()).grownBy(frame);
+    const QRect placed = placeBeside(mainFrame, size().grownBy(frame), least, screen->availableGeometry());
     resize(placed.size().shrunkBy(frame));
     move(placed.topLeft());
 }

@@ -38,9 +38,9 @@ public:
     // the rows chosen stay right.
     void refresh();
 
-    // Where a window of `size` goes beside the main window's frame `main`
-    // on a screen whose free area is `screen`.
-    static QRect placeBeside(const QRect& main, const QSize& size, const QRect& screen);
+    // Where a window of `size`, which may shrink to `least`, goes beside
+    // the main window's frame `main` on a screen whose free area is `screen`.
+    static QRect placeBeside(const QRect& main, const QSize& size, const QSize& least, const QRect& screen);
 
 signals:
     // A result in a category of the tree was chosen: its key and its row

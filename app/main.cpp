@@ -91,9 +91,35 @@ int importFrom(const QString& path, const QByteArray& contents, brindlemark::Set
     say(stdout, QStringLiteral("Imported %1 and %2.")
                     .arg(counted(result.tasksAdded, "task", "tasks"),
                         counted(result.categoriesAdded, "category", "categories")));
+    for (const std::string& line : result.noticeLines())
+        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
     for (const std::string& line : result.problemLines())
         say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
     return result.problems.empty() ? ExitDone : ExitSomeLeftOut;
+}
+
+// A running window imported the file: this start ends as the import did,
+// so a script learns that a refused or failed import took nothing in.
+int endOfHandedOverImport(const QString& path, ImportOutcome outcome)
+{
+    switch (outcome) {
+    case ImportOutcome::Imported:
+        return ExitDone;
+    case ImportOutcome::SomeLeftOut:
+        say(stderr, QStringLiteral("%1: the window left out what the file's problems name.").arg(path));
+        return ExitSomeLeftOut;
+    case ImportOutcome::Refused:
+        say(stderr, QStringLiteral("%1 was not imported: the window refused it (its settings cannot be written, "
+                                   "changes still wait to be stored, or the import was cancelled).")
+                        .arg(path));
+        return ExitNothingDone;
+    case ImportOutcome::Failed:
+        break;
+    }
+    say(stderr, QStringLiteral("%1 was not imported, or not completely: the window could not read it or could not "
+                               "store the tasks.")
+                    .arg(path));
+    return ExitNothingDone;
 }
 
 struct Options {
@@ -212,7 +238,7 @@ int main(int argc, char* argv[])
             return importFrom(path, contents, *store);
         case SingleInstance::Claim::HandedOver:
             say(stdout, QStringLiteral("Brindlemark is running; it imports %1 in its window.").arg(path));
-            return ExitDone;
+            return endOfHandedOverImport(path, instance.waitForImportOutcome());
         case SingleInstance::Claim::Unreachable:
             say(stderr, instance.problem());
             return ExitNothingDone;
@@ -234,6 +260,8 @@ int main(int argc, char* argv[])
     }
 
     QtPrompts prompts;
+    if (!instance.notice().isEmpty())
+        prompts.message(ProductName, instance.notice());
     SystemClock clock;
     SystemRandomDraw random;
     DesktopUrlLauncher launcher;
@@ -245,9 +273,9 @@ int main(int argc, char* argv[])
     // The same way back as a click on the notification-area icon, which
     // also undoes a minimise that hid the window there.
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.cSysTray1_MouseUp(0, 0); });
-    QObject::connect(&instance, &SingleInstance::importRequested, &form, [&form](const QString& path) {
+    instance.setImportHandler([&form](const QString& path, const std::function<void(ImportOutcome)>& tell) {
         form.cSysTray1_MouseUp(0, 0);
-        form.importFile(path);
+        form.importFile(path, tell);
     });
     QObject::connect(&instance, &SingleInstance::syncRequested, &form, &Form1::syncNow);
     form.show();

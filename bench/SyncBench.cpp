@@ -1,10 +1,13 @@
-// Sync with a Radicale server on this machine, which the benchmark starts
-// on a free port with a temporary folder and stops when it ends:
+// Sync with a Radicale and a Xandikos server on this machine, which the
+// benchmark starts on free ports with temporary folders and stops when it
+// ends:
 //  - the first sync of a list of tasks to an empty collection, against the
 //    same objects sent by bare PUTs one after another in the same run, so
-//    the ratio shows what the sync adds to what the server costs;
+//    the ratio shows what the sync adds to what the server costs (both
+//    servers);
 //  - the first sync of a new machine, taking every task from the server;
-//  - a sync with one task changed here, and one with nothing changed.
+//  - a sync with one task changed here, and one with nothing changed (both
+//    servers).
 // The tasks are spread over 20 categories. BRINDLEMARK_BENCH_SIZES
 // (comma-separated task counts) picks other sizes than 1,000.
 #include <QCoreApplication>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/MemorySettingsStore.h"
@@ -50,15 +54,19 @@ void waitFor(QNetworkReply* reply)
         loop.exec();
 }
 
-// A Radicale of the benchmark's own. Any user name is taken, and each user
-// has a folder of collections.
-class Radicale {
+enum class Kind { Radicale, Xandikos };
+
+// A server of the benchmark's own. Any user name is taken: Radicale gives
+// each user a folder of collections, Xandikos asks for no password and
+// keeps the collections under the principal's calendars.
+class Server {
 public:
-    Radicale()
+    explicit Server(Kind kind) : kind_(kind)
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
+        const QString name = kind == Kind::Radicale ? QStringLiteral("radicale") : QStringLiteral("xandikos");
+        const QString program = QStandardPaths::findExecutable(name);
         if (program.isEmpty() || !folder_.isValid()) {
-            problem = "radicale is not installed";
+            problem = name.toStdString() + " is not installed";
             return;
         }
         {
@@ -66,16 +74,30 @@ public:
             probe.listen(QHostAddress::LocalHost);
             port_ = probe.serverPort();
         }
-        QFile config(folder_.filePath(QStringLiteral("config")));
-        config.open(QIODevice::WriteOnly);
-        config.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = none\n[rights]\ntype = owner_only\n"
-                                    "[storage]\nfilesystem_folder = %2\n[web]\ntype = none\n[logging]\nlevel = warning\n")
-                         .arg(port_)
-                         .arg(folder_.filePath(QStringLiteral("collections")))
-                         .toUtf8());
-        config.close();
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, {QStringLiteral("--config"), config.fileName()});
+        QStringList arguments;
+        if (kind == Kind::Radicale) {
+            QFile config(folder_.filePath(QStringLiteral("config")));
+            config.open(QIODevice::WriteOnly);
+            config.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = none\n[rights]\ntype = owner_only\n"
+                                        "[storage]\nfilesystem_folder = %2\n[web]\ntype = none\n[logging]\nlevel = warning\n")
+                             .arg(port_)
+                             .arg(folder_.filePath(QStringLiteral("collections")))
+                             .toUtf8());
+            config.close();
+            arguments = {QStringLiteral("--config"), config.fileName()};
+        } else {
+            arguments = {QStringLiteral("-d"), folder_.filePath(QStringLiteral("data")), QStringLiteral("--autocreate"),
+                QStringLiteral("--current-user-principal"), QStringLiteral("/bench/"), QStringLiteral("-l"),
+                QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_)};
+        }
+        if (kind == Kind::Radicale) {
+            process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        } else {
+            // It logs every request.
+            process_.setStandardOutputFile(QProcess::nullDevice());
+            process_.setStandardErrorFile(QProcess::nullDevice());
+        }
+        process_.start(program, arguments);
         const QDeadlineTimer deadline(20s);
         while (!deadline.hasExpired()) {
             QTcpSocket socket;
@@ -86,10 +108,10 @@ public:
                 break;
             QThread::msleep(50);
         }
-        problem = "radicale did not start";
+        problem = name.toStdString() + " did not start";
     }
 
-    ~Radicale()
+    ~Server()
     {
         // Stopped by its own PID, the one process this benchmark started.
         if (process_.state() != QProcess::NotRunning) {
@@ -102,7 +124,8 @@ public:
     // A new, empty collection of tasks.
     QUrl newCollection()
     {
-        const QUrl url(QStringLiteral("http://127.0.0.1:%1/bench/c%2/").arg(port_).arg(++collections_));
+        const QString home = kind_ == Kind::Radicale ? QStringLiteral("/bench/") : QStringLiteral("/bench/calendars/");
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1%2c%3/").arg(port_).arg(home).arg(++collections_));
         QNetworkRequest request(url);
         request.setRawHeader("Authorization", "Basic " + QByteArray("bench:x").toBase64());
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
@@ -122,21 +145,23 @@ public:
     QNetworkAccessManager network;
 
 private:
+    Kind kind_;
     QTemporaryDir folder_;
     QProcess process_;
     quint16 port_ = 0;
     int collections_ = 0;
 };
 
-// Started at the first benchmark that needs it, stopped before the
+// Each started at the first benchmark that needs it, stopped before the
 // application ends.
-std::unique_ptr<Radicale> server;
+std::map<Kind, std::unique_ptr<Server>> servers;
 
-Radicale& radicale()
+Server& server(Kind kind)
 {
-    if (!server)
-        server = std::make_unique<Radicale>();
-    return *server;
+    auto& started = servers[kind];
+    if (!started)
+        started = std::make_unique<Server>(kind);
+    return *started;
 }
 
 // `tasks` tasks of about 100 bytes each in 20 top-level categories.
@@ -190,11 +215,11 @@ bool failed(benchmark::State& state, const SyncOutcome& outcome)
     return true;
 }
 
-bool serverMissing(benchmark::State& state)
+bool serverMissing(benchmark::State& state, Kind kind)
 {
-    if (radicale().problem.empty())
+    if (server(kind).problem.empty())
         return false;
-    state.SkipWithError(radicale().problem.c_str());
+    state.SkipWithError(server(kind).problem.c_str());
     return true;
 }
 
@@ -222,9 +247,9 @@ double barePuts(const SettingsStore& store, const QUrl& url)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FirstSyncSend(benchmark::State& state)
+void BM_FirstSyncSend(benchmark::State& state, Kind kind)
 {
-    if (serverMissing(state))
+    if (serverMissing(state, kind))
         return;
     const int tasks = static_cast<int>(state.range(0));
     double synced = 0;
@@ -232,11 +257,11 @@ void BM_FirstSyncSend(benchmark::State& state)
     for (auto _ : state) {
         auto store = storeOf(tasks);
         SyncOutcome outcome;
-        synced = timedSync(*store, radicale().newCollection(), &outcome);
+        synced = timedSync(*store, server(kind).newCollection(), &outcome);
         if (failed(state, outcome))
             return;
         state.SetIterationTime(synced);
-        bare = barePuts(*store, radicale().newCollection());
+        bare = barePuts(*store, server(kind).newCollection());
     }
     state.counters["sync_s"] = synced;
     state.counters["bare_puts_s"] = bare;
@@ -245,10 +270,10 @@ void BM_FirstSyncSend(benchmark::State& state)
 
 void BM_FirstSyncTake(benchmark::State& state)
 {
-    if (serverMissing(state))
+    if (serverMissing(state, Kind::Radicale))
         return;
     const int tasks = static_cast<int>(state.range(0));
-    const QUrl url = radicale().newCollection();
+    const QUrl url = server(Kind::Radicale).newCollection();
     SyncOutcome outcome;
     timedSync(*storeOf(tasks), url, &outcome);
     if (failed(state, outcome))
@@ -263,12 +288,12 @@ void BM_FirstSyncTake(benchmark::State& state)
     }
 }
 
-void incremental(benchmark::State& state, bool change)
+void incremental(benchmark::State& state, Kind kind, bool change)
 {
-    if (serverMissing(state))
+    if (serverMissing(state, kind))
         return;
     const int tasks = static_cast<int>(state.range(0));
-    const QUrl url = radicale().newCollection();
+    const QUrl url = server(kind).newCollection();
     auto store = storeOf(tasks);
     SyncOutcome outcome;
     timedSync(*store, url, &outcome);
@@ -293,14 +318,14 @@ void incremental(benchmark::State& state, bool change)
     }
 }
 
-void BM_IncrementalOneChange(benchmark::State& state)
+void BM_IncrementalOneChange(benchmark::State& state, Kind kind)
 {
-    incremental(state, true);
+    incremental(state, kind, true);
 }
 
-void BM_IncrementalNothing(benchmark::State& state)
+void BM_IncrementalNothing(benchmark::State& state, Kind kind)
 {
-    incremental(state, false);
+    incremental(state, kind, false);
 }
 
 std::vector<std::int64_t> sizeList()
@@ -316,10 +341,19 @@ std::vector<std::int64_t> sizeList()
 
 }  // namespace
 
-BENCHMARK(BM_FirstSyncSend)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSyncSend, radicale, Kind::Radicale)
+    ->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSyncTake)->ArgsProduct({sizeList()})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IncrementalOneChange)->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IncrementalNothing)->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalOneChange, radicale, Kind::Radicale)
+    ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalNothing, radicale, Kind::Radicale)
+    ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSyncSend, xandikos, Kind::Xandikos)
+    ->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalOneChange, xandikos, Kind::Xandikos)
+    ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalNothing, xandikos, Kind::Xandikos)
+    ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // No window is involved, so no display is needed either.
 int main(int argc, char** argv)
@@ -328,6 +362,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    server.reset();
+    servers.clear();
     return 0;
 }

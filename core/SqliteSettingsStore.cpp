@@ -8,7 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -125,10 +128,137 @@ std::vector<std::pair<std::string, fs::path>> datedBackups(const fs::path& folde
     std::vector<std::pair<std::string, fs::path>> backups;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (auto date = backupDate(it->path().filename().string()))
+        if (auto date = backupDate(it->path().filename().string()); date && it->is_regular_file(ec) && !it->is_symlink(ec))
             backups.emplace_back(std::move(*date), it->path());
     std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     return backups;
+}
+
+// The tasks are the user's alone: folders and files made for them admit
+// nobody else, and a link that another user placed where one of them goes
+// is never followed, as it could lead a write into any file of ours.
+constexpr mode_t PrivateFolder = 0700;
+constexpr mode_t PrivateFile = 0600;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+// Refuses `path` when it is a link owned by someone else.
+void refuseForeignLink(const fs::path& path, const std::string& what)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid())
+        throw errors::storeFailure(what + " " + path.string() + " is a link made by another user, so it is not followed");
+}
+
+// Takes the access of others away from a folder (or a file) of this user's
+// that an earlier version made open to them; one that cannot be changed
+// (read-only, immutable) keeps its mode.
+void keepPrivate(const fs::path& path, mode_t mode)
+{
+    struct stat st {};
+    const bool folder = mode == PrivateFolder;
+    if (::lstat(path.c_str(), &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+        && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), mode);
+}
+
+// Makes `folder` and every missing folder above it, each open to this user
+// only.
+void makePrivateFolders(const fs::path& folder, const std::string& what)
+{
+    std::vector<fs::path> missing;
+    struct stat st {};
+    for (fs::path at = folder; !at.empty() && ::lstat(at.c_str(), &st) != 0 && errno == ENOENT; at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), PrivateFolder) == 0 || errno == EEXIST)
+            continue;
+        const std::error_code ec = lastError();
+        const std::string detail = what + " " + folder.string() + " could not be made: " + ec.message();
+        if (ec == std::errc::no_space_on_device)
+            throw errors::storeUnavailable(detail);
+        throw errors::storeFailure(detail);
+    }
+    refuseForeignLink(folder, what);
+    keepPrivate(folder, PrivateFolder);
+}
+
+// Creates `path` as a new empty file of this user's alone; a file, or a
+// link, already there under that name makes it fail with EEXIST.
+std::error_code createPrivateFile(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFile);
+    if (fd < 0)
+        return lastError();
+    ::close(fd);
+    return {};
+}
+
+// The store's file before SQLite opens it, which would follow a link and
+// create what it points to: made here when absent, refused when it is a
+// link of another user's.
+void prepareStoreFile(const fs::path& path, bool create)
+{
+    struct stat st {};
+    if (create && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        const std::error_code ec = createPrivateFile(path);
+        if (ec && ec != std::errc::file_exists) {
+            const std::string detail = "the file " + path.string() + " could not be made: " + ec.message();
+            if (ec == std::errc::no_space_on_device)
+                throw errors::storeUnavailable(detail);
+            throw errors::storeFailure(detail);
+        }
+    }
+    refuseForeignLink(path, "the file");
+    keepPrivate(path.parent_path().empty() ? fs::path(".") : path.parent_path(), PrivateFolder);
+    keepPrivate(path, PrivateFile);
+}
+
+// What a daily backup is made under until it is complete: the backup's name,
+// the process that makes it, and SQLite's own files beside it.
+const std::string PartSuffix = ".part";
+const std::string SqliteSideFiles[] = {"", "-journal", "-wal", "-shm"};
+
+// The process named in a half-made copy's file name, or nothing for any
+// other file.
+std::optional<pid_t> partMaker(const std::string& fileName)
+{
+    for (const std::string& side : SqliteSideFiles) {
+        const std::string tail = PartSuffix + side;
+        if (!fileName.ends_with(tail))
+            continue;
+        const std::string head = fileName.substr(0, fileName.size() - tail.size());
+        const std::size_t dot = head.rfind('.');
+        if (dot == std::string::npos || !backupDate(head.substr(0, dot)))
+            continue;
+        const std::string pid = head.substr(dot + 1);
+        if (pid.empty() || pid.size() > 9 || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        return static_cast<pid_t>(std::stol(pid));
+    }
+    return std::nullopt;
+}
+
+// A backup killed half-way leaves its copy, as large as the store, and
+// SQLite's journal of it; nothing ever finishes them. Those of a process
+// still running are its own work in progress and stay.
+void removeHalfMadeCopies(const fs::path& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<pid_t> maker = partMaker(it->path().filename().string());
+        if (maker && (*maker == ::getpid() || (::kill(*maker, 0) != 0 && errno == ESRCH)))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& leftover : leftovers)
+        fs::remove(leftover, ec);
 }
 
 // Copied page by page by SQLite, which reads a consistent snapshot even while
@@ -143,6 +273,9 @@ void copyDatabase(const fs::path& from, const fs::path& to, int busyTimeoutMs)
         return errors::storeFailure("the backup " + to.string() + " could not be made: " + why);
     };
 
+    // A name taken already, even by a link, is not written through.
+    if (const std::error_code ec = createPrivateFile(part))
+        throw errors::storeFailure("the backup " + to.string() + " could not be made: " + part.string() + ": " + ec.message());
     sqlite3* raw = nullptr;
     const int sourceRc = sqlite3_open_v2(from.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Connection source(raw);
@@ -151,7 +284,7 @@ void copyDatabase(const fs::path& from, const fs::path& to, int busyTimeoutMs)
     sqlite3_busy_timeout(source.get(), busyTimeoutMs);
 
     raw = nullptr;
-    const int copyRc = sqlite3_open_v2(part.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int copyRc = sqlite3_open_v2(part.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     Connection copy(raw);
     if (copyRc != SQLITE_OK)
         throw fail(sqlite3_errstr(copyRc));
@@ -350,15 +483,9 @@ bool SqliteSettingsStore::open(bool create) const
     std::error_code ec;
     if (!create && !fs::exists(path_, ec))
         return false;
-    if (create) {
-        fs::create_directories(path_.parent_path(), ec);
-        if (ec) {
-            const std::string detail = "the folder " + path_.parent_path().string() + " could not be made: " + ec.message();
-            if (ec == std::errc::no_space_on_device)
-                throw errors::storeUnavailable(detail);
-            throw errors::storeFailure(detail);
-        }
-    }
+    if (create && path_.has_parent_path())
+        makePrivateFolders(path_.parent_path(), "the folder");
+    prepareStoreFile(path_, create);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     sqlite3* raw = nullptr;
     const int openRc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
@@ -599,6 +726,11 @@ std::optional<std::string> SqliteSettingsStore::writeProblem() const
     if (existing != folder)
         return std::nullopt;
 
+    try {
+        refuseForeignLink(path_, "the file");
+    } catch (const AppError& e) {
+        return std::string(e.what());
+    }
     const fs::file_status status = fs::status(path_, ec);
     if (status.type() == fs::file_type::not_found)
         return std::nullopt;
@@ -617,11 +749,13 @@ void SqliteSettingsStore::makeDailyBackup(const std::string& isoDate)
     if (!fs::exists(path_, ec))
         return;
     const fs::path folder = backupFolder();
+    refuseForeignLink(folder, "the backup folder");
+    removeHalfMadeCopies(folder);
     const fs::path target = folder / backupName(isoDate);
-    if (!fs::exists(target, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
-            throw errors::storeFailure("the backup folder " + folder.string() + " could not be made: " + ec.message());
+    // Only a file of its own counts as the day's backup: a link under its
+    // name is replaced, never followed.
+    if (!fs::is_regular_file(fs::symlink_status(target, ec))) {
+        makePrivateFolders(folder, "the backup folder");
         copyDatabase(path_, target, busyTimeoutMs_);
     }
     const auto backups = datedBackups(folder);

@@ -13,7 +13,8 @@
 //   SUMMARY      the task (left out when the task text is empty)
 //   PRIORITY     Highest 1, High 3, Medium 5, Low 7, Lowest 9; any other
 //                stored text gets none
-//   CATEGORIES   the type (left out when empty)
+//   CATEGORIES   the type as one category, its commas escaped (left out
+//                when empty)
 //   DUE          VALUE=DATE, when the stored text reads as a date
 //   DESCRIPTION  the notes (left out when empty)
 //   STATUS       COMPLETED when the Done field is "Done"
@@ -21,28 +22,39 @@
 //   X-BRINDLEMARK-CATEGORY  the category, as its key and name at each level
 //                from the top-level category down: key;name;key;name;...
 //   X-BRINDLEMARK-RECORD    the stored record exactly: the six fields, then
-//                any fields stored after them, joined by ";"
+//                any fields stored after them, each in base64url (RFC 4648,
+//                no padding) and joined by "."
 //   X-BRINDLEMARK-NODE      on the VCALENDAR, one per category in the tree's
 //                order, encoded as X-BRINDLEMARK-CATEGORY, so categories
 //                without tasks come back too
-// Each piece of these X- values is percent-encoded: "%", ";", ",", "\",
-// control characters and a blank at either end as %XX (UTF-8 bytes), so
-// no piece ever needs the escaping of iCalendar text, which loses carriage
-// returns and the blanks around a text, cannot say an empty text and
-// splits CATEGORIES at commas. Keys and names alternate, so each piece is
-// known by its place.
+// Each piece of the CATEGORY and NODE values is percent-encoded: "%", ";",
+// ",", "\", control characters and a blank at either end as %XX (UTF-8
+// bytes), so no piece ever needs the escaping of iCalendar text, which
+// loses carriage returns and the blanks around a text and cannot say an
+// empty text. Keys and names alternate, so each piece is known by its
+// place; a parser that decodes the codes and escapes the result (Python's
+// icalendar) changes nothing libical reads back, as names hold no ";". The
+// record's fields may hold ";", which is why it is in base64url: nothing in
+// it is escaped, unescaped or decoded by any parser. The record written
+// before, percent-encoded and joined by ";", is read too.
 //
-// On import a field of X-BRINDLEMARK-RECORD is taken as it is while it
-// still says what the standard property says (texts compared without
-// carriage returns and surrounding blanks, the type as its comma-separated
-// list, the due date as a day); otherwise the standard property wins, so a
-// task edited in another calendar program comes back as edited. Without
-// one (a file from another program): PRIORITY 0 or none is Medium, the
-// editor's default, and other values than 1, 3, 5, 7 and 9 are a problem;
-// several CATEGORIES are joined with ", "; DUE with a time keeps its date
-// as written; a to-do is done with STATUS:COMPLETED or a COMPLETED date; a
-// VTODO without X-BRINDLEMARK-CATEGORY goes to the top-level category
-// "Imported". Components other than VTODO are passed over.
+// On import (and sync) the record is a hint for an exact round trip, never
+// a source of truth: it is taken only while all six fields still say what
+// the standard properties say (texts compared without carriage returns
+// and surrounding blanks, the type as its comma-separated list, the
+// priority by its level), and a percent form only while each piece is as
+// that form writes it; otherwise the task is read from the standard
+// properties alone, so a task edited in another calendar program comes
+// back as edited and a record a parser rewrote adds no fields. A due text
+// that reads as another day than DUE may come from another date format:
+// the day is then DUE's and the other fields decide. PRIORITY 1-2 is
+// Highest, 3-4 High, 5 and 0 (or none) Medium, 6-7 Low, 8-9 Lowest; a value
+// outside 0-9 is named in a notice and read as Medium. Several CATEGORIES
+// are joined with ", "; DUE with a time is dated by the local day it falls
+// on (from UTC or its TZID; a floating time as written); a to-do is done
+// with STATUS:COMPLETED or a COMPLETED date; a VTODO without
+// X-BRINDLEMARK-CATEGORY goes to the top-level category "Imported".
+// Components other than VTODO are passed over.
 //
 // CSV: UTF-8, CRLF line ends, the header row Category, Task, Priority,
 // Type, Due Date, Notes, Done, one row per task in the tree's order. The
@@ -109,12 +121,16 @@ struct ImportResult {
     int tasksAdded = 0;
     int categoriesAdded = 0;
     std::vector<ImportProblem> problems;
+    // Values read only after a correction ("PRIORITY 12 ... read as
+    // Medium"); the tasks they name are added all the same.
+    std::vector<ImportProblem> notices;
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
 
     // One line per problem, naming where it is: "Line 4: ...",
     // "Component 2: ...", "The calendar: ...".
     std::vector<std::string> problemLines() const;
+    std::vector<std::string> noticeLines() const;
 };
 
 // Adds the tasks of an iCalendar or CSV file to the store. A file with

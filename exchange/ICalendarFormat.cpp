@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -45,14 +46,17 @@ int priorityValue(std::string_view name)
     return 0;
 }
 
+// The level a PRIORITY reads as. RFC 5545 allows 0 to 9 and other clients
+// write every one of them ("high" as 4), so each takes the nearest of the
+// five; 0 is undefined, which the editor's default stands for. Nothing
+// outside 0 to 9.
 std::optional<std::string> priorityName(int value)
 {
-    if (value == 0)
-        return DefaultPriority;
-    for (const PriorityLevel& level : Priorities)
-        if (value == level.value)
-            return level.name;
-    return std::nullopt;
+    if (value < 0 || value > 9)
+        return std::nullopt;
+    static constexpr std::array<const char*, 10> ByValue{
+        "Medium", "Highest", "Highest", "High", "High", "Medium", "Low", "Low", "Lowest", "Lowest"};
+    return ByValue[static_cast<std::size_t>(value)];
 }
 
 struct ComponentFree {
@@ -115,16 +119,119 @@ std::optional<IncomingPath> decodeCategory(std::string_view value)
     return path;
 }
 
-std::string encodeRecord(const StoredTask& task)
+// RFC 4648 base64 with the URL alphabet and no padding: letters, digits,
+// "-" and "_" only, which no iCalendar parser escapes, unescapes or decodes.
+std::string toBase64Url(std::string_view bytes)
 {
-    std::vector<std::string> pieces(task.record.begin(), task.record.end());
-    pieces.insert(pieces.end(), task.extraFields.begin(), task.extraFields.end());
-    return joinPieces(pieces);
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8
+            | static_cast<unsigned char>(bytes[i + 2]);
+        for (const int shift : {18, 12, 6, 0})
+            out += Alphabet[(n >> shift) & 63];
+    }
+    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (rest == 2)
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += Alphabet[(n >> 18) & 63];
+        out += Alphabet[(n >> 12) & 63];
+        if (rest == 2)
+            out += Alphabet[(n >> 6) & 63];
+    }
+    return out;
 }
 
+std::optional<std::string> fromBase64Url(std::string_view text)
+{
+    auto sextet = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        return c == '-' ? 62 : c == '_' ? 63 : -1;
+    };
+    if (text.size() % 4 == 1)
+        return std::nullopt;
+    std::string out;
+    unsigned n = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const int value = sextet(c);
+        if (value < 0)
+            return std::nullopt;
+        n = (n << 6 | static_cast<unsigned>(value)) & 0xFFFFFF;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((n >> bits) & 0xFF);
+        }
+    }
+    // The bits a partial group leaves over are zero in every text written here.
+    if (bits > 0 && (n & ((1u << bits) - 1)) != 0)
+        return std::nullopt;
+    return out;
+}
+
+// The record's pieces, each in base64url, joined by ".". The percent form
+// written before ("x%2C y%3B z", joined by ";") is decoded by widely used
+// parsers (Python's icalendar, and Xandikos with it), which then serve
+// "x\, y\; z": a ";" inside a field and the one between fields become the
+// same. This form has nothing in it for any of them to change.
+std::string encodeRecord(const StoredTask& task)
+{
+    std::string value;
+    bool first = true;
+    auto add = [&](const std::string& field) {
+        if (!first)
+            value += '.';
+        first = false;
+        value += toBase64Url(field);
+    };
+    for (const std::string& field : task.record)
+        add(field);
+    for (const std::string& field : task.extraFields)
+        add(field);
+    return value;
+}
+
+// The pieces of a record in the form written before, only while each still
+// is as that form writes it: a parser that decoded its codes and escaped the
+// result leaves raw commas, backslashes or blanks that the form never has.
+std::optional<std::vector<std::string>> percentPieces(std::string_view value)
+{
+    std::vector<std::string> pieces;
+    for (const std::string_view piece : splitViews(value, std::string_view(&PieceSeparator, 1))) {
+        auto decoded = decodePiece(piece);
+        if (!decoded || encodePiece(*decoded) != piece)
+            return std::nullopt;
+        pieces.push_back(std::move(*decoded));
+    }
+    return pieces;
+}
+
+// The stored record X-BRINDLEMARK-RECORD carries, in either form; nothing
+// when it does not decode to six fields or more.
 std::optional<StoredTask> decodeRecord(std::string_view value)
 {
-    const auto pieces = splitPieces(value);
+    std::optional<std::vector<std::string>> pieces;
+    if (value.find(PieceSeparator) != std::string_view::npos) {
+        pieces = percentPieces(value);
+    } else {
+        pieces.emplace();
+        for (const std::string_view piece : splitViews(value, ".")) {
+            auto decoded = fromBase64Url(piece);
+            if (!decoded) {
+                pieces.reset();
+                break;
+            }
+            pieces->push_back(std::move(*decoded));
+        }
+    }
     if (!pieces || pieces->size() < TaskFieldCount)
         return std::nullopt;
     StoredTask task;
@@ -245,18 +352,78 @@ std::vector<std::string> parseErrors(icalcomponent* component)
     return errors;
 }
 
-// One VTODO as a task, or the problem that leaves it out.
-std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int position, const std::string& dateFormat)
+// The day a DUE falls on here. A DATE is that day; a time in UTC or in its
+// TZID is converted to the local time zone first, or 8 pm in New York on
+// 1 March, written as 01:00 UTC on 2 March, would be due a day late. A
+// floating time is local already, as is one whose TZID is known nowhere.
+std::optional<CalendarDate> dueDay(icalcomponent* todo)
+{
+    if (!icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY))
+        return std::nullopt;
+    // Unlike the property's own value, the component's resolves the TZID.
+    const icaltimetype time = icalcomponent_get_due(todo);
+    if (icaltime_is_null_time(time))
+        return CalendarDate{0, 0, 0};
+    if (time.is_date || !time.zone)
+        return CalendarDate{time.year, time.month, time.day};
+    const std::time_t at = icaltime_as_timet_with_zone(time, time.zone);
+    std::tm local{};
+    localtime_r(&at, &local);
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// The category names of every CATEGORIES, each without the blanks around it.
+std::vector<std::string> categoryNames(icalcomponent* todo)
+{
+    std::vector<std::string> names;
+    for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(todo, ICAL_CATEGORIES_PROPERTY))
+        if (const char* text = icalproperty_get_categories(p))
+            if (std::string name = asReadBack(text); !name.empty())
+                names.push_back(std::move(name));
+    return names;
+}
+
+// What the standard properties of a VTODO say.
+struct StandardFields {
+    bool hasSummary = false;
+    std::string summary;
+    std::optional<int> priority;
+    std::vector<std::string> categories;
+    std::optional<CalendarDate> due;
+    std::string notes;
+    bool completed = false;
+};
+
+// Whether the record X-BRINDLEMARK-RECORD keeps says what the standard
+// properties say: texts compared as libical reads them back, the type as
+// its comma-separated list, the priority by its level. Another client that
+// changed the task, or a parser that rewrote the record, makes it differ.
+// A due text that is not the day DUE names may come from a machine with
+// another date format; the other fields decide then, and the day is DUE's.
+bool recordAgrees(const StoredTask& hint, const StandardFields& s, const std::string& dateFormat)
+{
+    const TaskRecord& r = hint.record;
+    std::vector<std::string> listed;
+    for (const std::string& name : s.categories)
+        for (std::string& part : typeNames(name))
+            listed.push_back(std::move(part));
+    const bool priorityAgrees = priorityValue(r[FieldPriority]) == 0
+        ? s.priority.value_or(0) == 0
+        : s.priority && priorityName(*s.priority) == r[FieldPriority];
+    const bool dueAgrees = s.due.has_value() || !readDueDate(r[FieldDueDate], dateFormat);
+    return asReadBack(r[FieldTask]) == asReadBack(s.summary) && priorityAgrees && typeNames(r[FieldType]) == listed
+        && dueAgrees && asReadBack(r[FieldNotes]) == asReadBack(s.notes)
+        && (r[FieldDone] == DoneText) == s.completed;
+}
+
+// One VTODO as a task, or the problem that leaves it out. What was read
+// only after a correction is added to `notices`.
+std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
+    std::vector<std::string>& notices)
 {
     if (const auto errors = parseErrors(todo); !errors.empty())
         return "a line could not be read (" + errors.front() + ")";
-
-    std::optional<StoredTask> exact;
-    if (const char* value = xValue(todo, RecordProperty)) {
-        exact = decodeRecord(value);
-        if (!exact)
-            return std::string(RecordProperty) + " cannot be read";
-    }
 
     IncomingTask task;
     task.position = position;
@@ -268,69 +435,47 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
         task.path = std::move(*path);
     }
 
-    TaskRecord& record = task.task.record;
-    if (exact)
-        task.task.extraFields = exact->extraFields;
-
-    bool hasSummary = false;
-    const std::string summary = firstText(todo, ICAL_SUMMARY_PROPERTY, icalproperty_get_summary, hasSummary);
-    if (!hasSummary && !(exact && asReadBack(exact->record[FieldTask]).empty()))
-        return "the to-do has no SUMMARY";
-    record[FieldTask] = exact && asReadBack(exact->record[FieldTask]) == asReadBack(summary)
-        ? exact->record[FieldTask]
-        : summary;
-
-    icalproperty* priorityProperty = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
-    const int priority = priorityProperty ? icalproperty_get_priority(priorityProperty) : 0;
-    if (exact && priorityValue(exact->record[FieldPriority]) == priority) {
-        record[FieldPriority] = exact->record[FieldPriority];
-    } else if (const auto name = priorityName(priority)) {
-        record[FieldPriority] = *name;
-    } else {
-        return "PRIORITY " + std::to_string(priority)
-            + " is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)";
-    }
-
-    std::vector<std::string> categories;
-    for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_CATEGORIES_PROPERTY); p;
-         p = icalcomponent_get_next_property(todo, ICAL_CATEGORIES_PROPERTY))
-        if (const char* text = icalproperty_get_categories(p))
-            for (std::string& name : typeNames(text))
-                categories.push_back(std::move(name));
-    if (exact && typeNames(exact->record[FieldType]) == categories) {
-        record[FieldType] = exact->record[FieldType];
-    } else {
-        for (const std::string& name : categories)
-            record[FieldType] += (record[FieldType].empty() ? "" : ", ") + name;
-    }
-
-    std::optional<CalendarDate> due;
-    if (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
-        const icaltimetype time = icalproperty_get_due(p);
-        // A time of day is passed over: the day it is written for is the due date.
-        due = CalendarDate{time.year, time.month, time.day};
-        if (icaltime_is_null_time(time) || !isValidDate(*due))
-            return "the DUE date cannot be read";
-    }
-    const std::optional<CalendarDate> exactDue = exact ? readDueDate(exact->record[FieldDueDate], dateFormat) : std::nullopt;
-    if (due)
-        record[FieldDueDate] = exactDue == due ? exact->record[FieldDueDate] : writeDate(*due, dateFormat);
-    else if (exact && !exactDue)
-        record[FieldDueDate] = exact->record[FieldDueDate];  // a stored text that never was a date
-
+    StandardFields s;
+    s.summary = firstText(todo, ICAL_SUMMARY_PROPERTY, icalproperty_get_summary, s.hasSummary);
+    if (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY))
+        s.priority = icalproperty_get_priority(p);
+    s.categories = categoryNames(todo);
+    s.due = dueDay(todo);
+    if (s.due && !isValidDate(*s.due))
+        return "the DUE date cannot be read";
     bool hasNotes = false;
-    const std::string notes = firstText(todo, ICAL_DESCRIPTION_PROPERTY, icalproperty_get_description, hasNotes);
-    record[FieldNotes] = exact && asReadBack(exact->record[FieldNotes]) == asReadBack(notes)
-        ? exact->record[FieldNotes]
-        : notes;
-
+    s.notes = firstText(todo, ICAL_DESCRIPTION_PROPERTY, icalproperty_get_description, hasNotes);
     icalproperty* status = icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY);
-    const bool completed = (status && icalproperty_get_status(status) == ICAL_STATUS_COMPLETED)
+    s.completed = (status && icalproperty_get_status(status) == ICAL_STATUS_COMPLETED)
         || icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY) != nullptr;
-    if (exact && (exact->record[FieldDone] == DoneText) == completed)
-        record[FieldDone] = exact->record[FieldDone];
-    else
-        record[FieldDone] = completed ? DoneText : "";
+
+    // The record this program keeps is a hint for an exact round trip
+    // (carriage returns, blanks, texts that are no date or priority), never
+    // a source of truth over the standard properties.
+    if (const char* value = xValue(todo, RecordProperty)) {
+        if (auto hint = decodeRecord(value); hint && recordAgrees(*hint, s, dateFormat)) {
+            task.task = std::move(*hint);
+            if (s.due && readDueDate(task.task.record[FieldDueDate], dateFormat) != s.due)
+                task.task.record[FieldDueDate] = writeDate(*s.due, dateFormat);
+            return task;
+        }
+    }
+
+    if (!s.hasSummary)
+        return "the to-do has no SUMMARY";
+    TaskRecord& record = task.task.record;
+    record[FieldTask] = s.summary;
+    const auto priority = priorityName(s.priority.value_or(0));
+    if (!priority)
+        notices.push_back("PRIORITY " + std::to_string(*s.priority) + " is outside 0 to 9 and was read as "
+            + DefaultPriority);
+    record[FieldPriority] = priority.value_or(DefaultPriority);
+    for (const std::string& name : s.categories)
+        record[FieldType] += (record[FieldType].empty() ? "" : ", ") + name;
+    if (s.due)
+        record[FieldDueDate] = writeDate(*s.due, dateFormat);
+    record[FieldNotes] = s.notes;
+    record[FieldDone] = s.completed ? DoneText : "";
     return task;
 }
 
@@ -363,24 +508,27 @@ void removeAll(icalcomponent* component, icalproperty_kind kind, const char* xNa
     }
 }
 
-bool sameDay(icalproperty* a, icalproperty* b)
-{
-    const icaltimetype x = icalproperty_get_due(a);
-    const icaltimetype y = icalproperty_get_due(b);
-    return x.year == y.year && x.month == y.month && x.day == y.day;
-}
-
 // Puts what the task says into another program's to-do and keeps the rest
 // of it: alarms, repetition, its own properties, its status while the task
-// is not done, and a due time on the task's due day.
+// is not done, a due time on the task's due day, and its PRIORITY while
+// that reads as the task's priority, so that sending a task changed here
+// rewrites nothing of it for nothing.
 void mergeInto(icalcomponent* old, icalcomponent* fresh)
 {
-    icalproperty* oldDue = icalcomponent_get_first_property(old, ICAL_DUE_PROPERTY);
     icalproperty* freshDue = icalcomponent_get_first_property(fresh, ICAL_DUE_PROPERTY);
-    if (oldDue && freshDue && sameDay(oldDue, freshDue))
+    const auto oldDay = dueDay(old);
+    if (freshDue && oldDay && dueDay(fresh) == oldDay)
         removeAll(fresh, ICAL_DUE_PROPERTY);
     else
         removeAll(old, ICAL_DUE_PROPERTY);
+    icalproperty* oldPriority = icalcomponent_get_first_property(old, ICAL_PRIORITY_PROPERTY);
+    icalproperty* freshPriority = icalcomponent_get_first_property(fresh, ICAL_PRIORITY_PROPERTY);
+    if (freshPriority
+        && priorityName(oldPriority ? icalproperty_get_priority(oldPriority) : 0)
+            == priorityName(icalproperty_get_priority(freshPriority)))
+        removeAll(fresh, ICAL_PRIORITY_PROPERTY);
+    else
+        removeAll(old, ICAL_PRIORITY_PROPERTY);
     icalproperty* oldStatus = icalcomponent_get_first_property(old, ICAL_STATUS_PROPERTY);
     const bool done = icalcomponent_get_first_property(fresh, ICAL_STATUS_PROPERTY) != nullptr;
     if (done || (oldStatus && icalproperty_get_status(oldStatus) == ICAL_STATUS_COMPLETED))
@@ -390,8 +538,8 @@ void mergeInto(icalcomponent* old, icalcomponent* fresh)
         removeAll(old, ICAL_COMPLETED_PROPERTY);
         removeAll(old, ICAL_PERCENTCOMPLETE_PROPERTY);
     }
-    for (const icalproperty_kind kind : {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY,
-             ICAL_PRIORITY_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
+    for (const icalproperty_kind kind :
+        {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
         removeAll(old, kind);
     for (const char* name : {CategoryProperty, RecordProperty})
         removeAll(old, ICAL_X_PROPERTY, name);
@@ -403,6 +551,97 @@ void mergeInto(icalcomponent* old, icalcomponent* fresh)
         icalcomponent_remove_property(fresh, p);
         icalcomponent_add_property(old, p);
     }
+}
+
+// A property value as RFC 5545 escapes TEXT; libical reads "\\N" too.
+std::string escapedText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == ';' || c == ',')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// A content line folded at 75 octets, never inside a UTF-8 character.
+std::string folded(std::string_view line)
+{
+    std::string out;
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = std::min(length, line.size() - i);
+        if (width + length > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out.append(line.substr(i, length));
+        width += length;
+        i += length;
+    }
+    return out;
+}
+
+// The calendar as text. libical writes a comma inside a category as it
+// is, and every reader takes that for two categories ("Work, Urgent" as
+// "Work" and " Urgent"); each category is written here, escaped, instead.
+// libical holds one name per CATEGORIES once it has read a list.
+std::string calendarText(icalcomponent* calendar)
+{
+    constexpr std::string_view Stand = "BrindlemarkCategory";
+    std::vector<std::string> names;
+    std::vector<icalcomponent*> pending{calendar};
+    while (!pending.empty()) {
+        icalcomponent* c = pending.back();
+        pending.pop_back();
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
+            const char* name = icalproperty_get_categories(p);
+            names.push_back(name ? name : "");
+            // A stand-in that libical writes as it is, read back below.
+            icalproperty_set_categories(p, (std::string(Stand) + std::to_string(names.size() - 1)).c_str());
+        }
+        for (icalcomponent* inner = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); inner;
+             inner = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+            pending.push_back(inner);
+    }
+    const std::unique_ptr<char, CharFree> written(icalcomponent_as_ical_string_r(calendar));
+    std::string text = written ? std::string(written.get()) : std::string();
+    if (names.empty())
+        return text;
+    for (std::size_t at = text.find("\r\n "); at != std::string::npos; at = text.find("\r\n ", at))
+        text.erase(at, 3);
+    std::string out;
+    for (const std::string_view view : splitViews(text, "\r\n")) {
+        if (view.empty())
+            continue;
+        std::string line(view);
+        // The stand-in follows the name and any parameters, after the first
+        // colon outside quotes.
+        if (line.starts_with("CATEGORIES")) {
+            bool quoted = false;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                quoted = quoted != (line[i] == '"');
+                if (line[i] != ':' || quoted)
+                    continue;
+                const std::string_view value = std::string_view(line).substr(i + 1);
+                std::size_t index = 0;
+                if (value.starts_with(Stand)
+                    && std::from_chars(value.data() + Stand.size(), value.data() + value.size(), index).ec == std::errc()
+                    && index < names.size())
+                    line = line.substr(0, i + 1) + escapedText(names[index]);
+                break;
+            }
+        }
+        out += folded(line) + "\r\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -471,8 +710,7 @@ std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTas
     } else {
         mergeInto(old, Component(todoOf(path, task, uid, dateFormat, now)).get());
     }
-    const std::unique_ptr<char, CharFree> text(icalcomponent_as_ical_string_r(calendar.get()));
-    return text ? std::string(text.get()) : std::string();
+    return calendarText(calendar.get());
 }
 
 TodoObject readTodoObject(const std::string& text, const std::string& dateFormat)
@@ -499,7 +737,7 @@ TodoObject readTodoObject(const std::string& text, const std::string& dateFormat
         return object;
     }
     object.uid = uid;
-    auto read = readTodo(todo, 1, dateFormat);
+    auto read = readTodo(todo, 1, dateFormat, object.notices);
     if (auto* problem = std::get_if<std::string>(&read)) {
         object.problem = std::move(*problem);
         return object;
@@ -527,8 +765,7 @@ std::string exportICalendar(const SettingsStore& store, const std::string& dateF
                 calendar.get(), todoOf(category.path, category.tasks[row], uid, dateFormat, now));
         }
 
-    const std::unique_ptr<char, CharFree> text(icalcomponent_as_ical_string_r(calendar.get()));
-    return text ? std::string(text.get()) : std::string();
+    return calendarText(calendar.get());
 }
 
 std::optional<ImportBatch> readICalendar(const std::string& contents, const std::string& dateFormat,
@@ -569,7 +806,10 @@ std::optional<ImportBatch> readICalendar(const std::string& contents, const std:
             ++position;
             if (icalcomponent_isa(c) != ICAL_VTODO_COMPONENT)
                 continue;
-            auto todo = readTodo(c, position, dateFormat);
+            std::vector<std::string> notices;
+            auto todo = readTodo(c, position, dateFormat, notices);
+            for (std::string& notice : notices)
+                batch.notices.push_back({position, std::move(notice)});
             if (auto* problem = std::get_if<std::string>(&todo)) {
                 batch.problems.push_back({position, std::move(*problem)});
                 continue;

@@ -21,7 +21,8 @@ std::optional<ImportBatch> readICalendar(const std::string& contents, const std:
 // task's category, the top-level category first. With `base`, the object
 // the server holds now, only what the task says is replaced in it: another
 // program's alarms, repetition and own properties stay, as do its status
-// while the task is not done and a due time on the task's due day.
+// while the task is not done, a due time on the task's due day and its
+// PRIORITY while that reads as the task's priority.
 std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,
     const std::string& dateFormat, std::time_t now, const std::string& base = {});
 
@@ -35,10 +36,12 @@ struct TodoObject {
     // Its path is empty when the object names no category.
     IncomingTask task;
     std::string problem;
+    // What a task was read as only after a correction, once per reading.
+    std::vector<std::string> notices;
 };
 TodoObject readTodoObject(const std::string& text, const std::string& dateFormat);
 
-// Percent-encoding of one piece of an X-BRINDLEMARK- value.
+// Percent-encoding of one piece of an X-BRINDLEMARK-CATEGORY or -NODE value.
 std::string encodePiece(std::string_view text);
 std::optional<std::string> decodePiece(std::string_view text);
 

@@ -100,6 +100,7 @@ ImportResult applyBatch(SettingsStore& store, const ImportBatch& batch, const st
 {
     ImportResult result;
     result.problems = batch.problems;
+    result.notices = batch.notices;
 
     const TargetTree tree = readTargetTree(store);
     CategoryPlan plan(tree);

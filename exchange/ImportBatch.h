@@ -32,6 +32,8 @@ struct ImportBatch {
     std::vector<IncomingTask> tasks;
     // Problems of the file's format; the tasks they name are not in tasks.
     std::vector<ImportProblem> problems;
+    // Values read only after a correction; their tasks are in tasks.
+    std::vector<ImportProblem> notices;
 };
 
 // The category of a task the file names none for.

@@ -15,6 +15,8 @@ packages=(
   # a real server and another real client for the integration test, and
   # a server with a certificate of its own for the refused-certificate check.
   qtkeychain-qt6-dev radicale python3-caldav openssl
+  # a second real server, which reads RFC 4791 and 6578 otherwise
+  xandikos
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox wmctrl trayer imagemagick x11-utils
   # the start-up benchmark watches the X server itself

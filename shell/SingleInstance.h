@@ -3,16 +3,32 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
+// What an import handed over to the running program came to, which the
+// start that handed it over reports as its own end.
+enum class ImportOutcome {
+    Imported,
+    // Imported without what the file's problems name.
+    SomeLeftOut,
+    // Not imported: the store is read-only, changes are still waiting to be
+    // stored, or the user cancelled.
+    Refused,
+    // Not imported, or not completely: the file or the store failed.
+    Failed,
+};
+
 // One running program per settings store. Two programs on one store would
 // each give a new category the same key and overwrite each other's tasks
 // and tree, so the first start holds a lock file beside the store and
-// listens for later starts, which hand over to it and end.
+// listens for later starts, which hand over to it and end. They meet in a
+// place only the user can reach, and neither end speaks to a program of
+// another user: a later start hands over the path of a file to import.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -46,17 +62,29 @@ public:
     // Makes the hand-over of a later claim ask the holder to sync now.
     void handOverSync();
 
+    // After an import was HandedOver: waits, as long as the holder takes
+    // (it may ask the user), for what the import came to. A holder that ends
+    // without saying counts as Failed.
+    ImportOutcome waitForImportOutcome();
+
+    // How the holder imports a file a later start hands over. It tells the
+    // outcome through `tell` as soon as it is known, before the window says
+    // so to the user, who may read it much later; a handler that returns
+    // without telling, or no handler, Failed.
+    using ImportHandler = std::function<void(const QString& path, const std::function<void(ImportOutcome)>& tell)>;
+    void setImportHandler(ImportHandler handler) { importHandler_ = std::move(handler); }
+
     // Why the claim was Unreachable, or why the store is held unguarded.
     QString problem() const { return problem_; }
+    // Once the claim is First: why later starts cannot reach this program,
+    // for the user to read once; empty when they can.
+    QString notice() const { return notice_; }
     QString lockPath() const { return lockPath_; }
     QString serverName() const { return serverName_; }
 
 signals:
     // A later start asked for the main window.
     void activationRequested();
-    // A later start asked for the tasks of the file at this absolute path
-    // to be imported.
-    void importRequested(const QString& path);
     // A later start asked for a sync.
     void syncRequested();
 
@@ -65,12 +93,22 @@ private:
     void listen(bool ownsName);
     void acceptRaises();
     void answer(QLocalSocket* socket);
+    void runImport(QLocalSocket* socket, const QString& path);
 
     QString location_;
     QString lockPath_;
     QString serverName_;
+    // The channel lies where another user's program might have taken its
+    // name first.
+    bool sharedChannel_ = false;
+    // A later start found another user's program under the channel's name.
+    bool foreignChannel_ = false;
     QString problem_;
+    QString notice_;
     QByteArray handOverMessage_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+    // The hand-over of an import, kept open for the holder's outcome.
+    std::unique_ptr<QLocalSocket> importChannel_;
+    ImportHandler importHandler_;
 };

@@ -1,11 +1,20 @@
 #include "sync/CalDavClient.h"
 
 #include <QAuthenticator>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslError>
+#include <QTimer>
+#include <algorithm>
 
 namespace brindlemark {
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host() == b.host() && port(a) == port(b);
+}
 
 CalDavClient::CalDavClient(QNetworkAccessManager& network, const QUrl& collection, const QString& user,
     const QString& password, QObject* parent)
@@ -23,7 +32,7 @@ CalDavClient::CalDavClient(QNetworkAccessManager& network, const QUrl& collectio
     // refused the credentials, and the request ends with its 401.
     connect(&network_, &QNetworkAccessManager::authenticationRequired, this,
         [this](QNetworkReply* reply, QAuthenticator* authenticator) {
-            if (!ours_.contains(reply) || answeredChallenge_.contains(reply))
+            if (!ours_.contains(reply) || answeredChallenge_.contains(reply) || !sameOrigin(reply->url(), collection_))
                 return;
             answeredChallenge_.insert(reply);
             authenticator->setUser(user_);
@@ -78,37 +87,109 @@ void CalDavClient::remove(const QString& href, const QByteArray& etag, Done done
     send(request, "DELETE", {}, std::move(done));
 }
 
-void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done)
+void CalDavClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, Done done, int redirects,
+    QDeadlineTimer deadline)
 {
+    if (redirects == 0)
+        deadline = QDeadlineTimer(timeout_);
+    // A member the server names on another origin is never asked for: the
+    // credentials would go with the request. Told later, as every answer
+    // is, so a caller starting several requests is not entered meanwhile.
+    if (!sameOrigin(request.url(), collection_)) {
+        DavReply refused;
+        refused.elsewhere = request.url();
+        QTimer::singleShot(0, this, [refused, done = std::move(done)] { done(refused); });
+        return;
+    }
     if (!body.isEmpty() && !request.header(QNetworkRequest::ContentTypeHeader).isValid())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
     if (!authorization_.isEmpty())
         request.setRawHeader("Authorization", authorization_);
-    request.setTransferTimeout(static_cast<int>(timeout_.count()));
+    // Redirects are followed here, not by Qt: its policies would take the
+    // Authorization header along to another host, and turn a PROPFIND
+    // moved by 301 or 302 into a GET.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network_.sendCustomRequest(request, verb, body);
     ours_.insert(reply);
 
-    auto tlsErrors = std::make_shared<QStringList>();
-    connect(reply, &QNetworkReply::sslErrors, this, [tlsErrors](const QList<QSslError>& errors) {
+    // What this client learnt on the way, and why it ended the request
+    // itself when it did.
+    auto early = std::make_shared<DavReply>();
+    connect(reply, &QNetworkReply::sslErrors, this, [early](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
-            *tlsErrors << error.errorString();
+            early->tlsErrors << error.errorString();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, tlsErrors, done = std::move(done)] {
+    // The body is taken as it arrives, into room made once from its
+    // length: one copy of megabytes at the end would stall the event loop.
+    connect(reply, &QNetworkReply::readyRead, this, [reply, early] {
+        if (early->body.isEmpty()) {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            early->body.reserve(std::clamp<qint64>(length, 0, MostBody));
+        }
+        early->body += reply->readAll();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, early](qint64 received, qint64 total) {
+        if (received <= MostBody && total <= MostBody)
+            return;
+        early->tooLarge = true;
+        reply->abort();
+    });
+    // Qt's transfer timeout starts again with every byte, so a server
+    // dripping one a second would hold the sync for ever.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, early] {
+        early->timedOut = true;
+        reply->abort();
+    });
+    timer->start(std::chrono::milliseconds(deadline.remainingTime()));
+
+    connect(reply, &QNetworkReply::finished, this, [=, this] {
         ours_.remove(reply);
         answeredChallenge_.remove(reply);
-        DavReply result;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!early->timedOut && !target.isEmpty() && (status == 301 || status == 302 || status == 307 || status == 308)) {
+            const QUrl to = reply->url().resolved(target);
+            if (!sameOrigin(to, collection_)) {
+                DavReply moved;
+                moved.elsewhere = to;
+                return done(moved);
+            }
+            if (redirects < MostRedirects) {
+                QNetworkRequest again = request;
+                again.setUrl(to);
+                return send(again, verb, body, done, redirects + 1, deadline);
+            }
+        }
+        DavReply result = *early;
         result.error = reply->error();
         result.errorText = reply->errorString();
-        result.body = reply->readAll();
-        result.etag = reply->rawHeader("ETag");
-        result.tlsErrors = *tlsErrors;
-        // Only a transfer timeout cancels a request: nothing else aborts one.
-        result.timedOut = reply->error() == QNetworkReply::OperationCanceledError
-            || reply->error() == QNetworkReply::TimeoutError;
-        reply->deleteLater();
-        done(result);
+        result.timedOut = result.timedOut || reply->error() == QNetworkReply::TimeoutError;
+        // A request this client cut short has no answer, whatever status
+        // line came before.
+        if (!result.timedOut && !result.tooLarge) {
+            result.status = status;
+            result.body += reply->readAll();
+            result.etag = reply->rawHeader("ETag");
+        } else {
+            result.body.clear();
+        }
+        answer(std::move(result), done);
     });
+}
+
+void CalDavClient::answer(DavReply reply, Done done)
+{
+    if (reply.status != 207)
+        return done(reply);
+    const QByteArray body = reply.body;
+    worker_.run<std::optional<Multistatus>>([body] { return readMultistatus(body); },
+        [reply = std::move(reply), done = std::move(done)](std::optional<Multistatus> read) mutable {
+            reply.multistatus = std::move(read);
+            done(reply);
+        });
 }
 
 }  // namespace brindlemark

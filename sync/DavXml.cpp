@@ -10,6 +10,9 @@ namespace {
 
 const QString Dav = QStringLiteral("DAV:");
 const QString CalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
+// Deeper than any server's answer goes: a multistatus, its response,
+// propstat, prop, a property and what that property holds.
+constexpr int MostDepth = 32;
 
 QByteArray escaped(const QString& text)
 {
@@ -48,6 +51,31 @@ void readProp(QXmlStreamReader& xml, DavEntry& entry)
             xml.skipCurrentElement();
         }
     }
+}
+
+// Whether the body can be read as it is: no document type, so no entity
+// is ever declared, let alone expanded, and no nesting beyond MostDepth.
+bool plain(const QByteArray& body)
+{
+    QXmlStreamReader xml(body);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (++depth > MostDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return !xml.hasError();
 }
 
 DavEntry readResponse(QXmlStreamReader& xml)
@@ -118,6 +146,8 @@ QByteArray multigetBody(const QStringList& hrefs)
 
 std::optional<Multistatus> readMultistatus(const QByteArray& body)
 {
+    if (!plain(body))
+        return std::nullopt;
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || !is(xml, Dav, "multistatus"))
         return std::nullopt;

@@ -33,7 +33,8 @@ struct Multistatus {
     std::optional<QString> syncToken;  // the report's new token
 };
 
-// Nothing when the body is no DAV:multistatus.
+// Nothing when the body is no DAV:multistatus, or one that declares a
+// document type or nests deeper than any answer does.
 std::optional<Multistatus> readMultistatus(const QByteArray& body);
 
 // The status code of an HTTP status line ("HTTP/1.1 404 Not Found"), 0 when none.

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <ctime>
 #include <set>
+#include <utility>
 
 #include "core/AppError.h"
 #include "exchange/ImportBatch.h"
@@ -104,6 +105,7 @@ void SyncEngine::beginRound()
     gone_.clear();
     newToken_.reset();
     toFetch_.clear();
+    forcedHrefs_.clear();
     fetched_.clear();
     bases_.clear();
     if (!state_.token.empty())
@@ -117,7 +119,7 @@ void SyncEngine::inspectCollection()
     client_->propfind(0, collectionPropfindBody(), [this](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the collection"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer || answer->entries.empty())
             return fail(SyncOutcome::Result::Failed, tr("The server's description of %1 could not be read.")
                                                          .arg(account_.url.toDisplayString()));
@@ -135,7 +137,7 @@ void SyncEngine::listBySyncToken(const QString& token)
 {
     client_->report(0, syncCollectionBody(token), [this, token](const DavReply& reply) {
         if (reply.status == 207) {
-            if (const auto answer = readMultistatus(reply.body))
+            if (const auto& answer = reply.multistatus)
                 return takeListing(*answer, token.isEmpty());
             return fail(SyncOutcome::Result::Failed, tr("The server's list of changes could not be read."));
         }
@@ -158,7 +160,7 @@ void SyncEngine::listByPropfind()
     client_->propfind(1, listingPropfindBody(), [this](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the list of tasks"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's list of tasks could not be read."));
         takeListing(*answer, true);
@@ -199,6 +201,17 @@ void SyncEngine::takeListing(const Multistatus& listing, bool complete)
         if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || forceFetch_.contains(path))
             toFetch_.push_back(path);
     }
+    // A refused request names an object changed on the server, which a list
+    // of changes since the kept token may not name again (its change came
+    // before the token): it is fetched all the same, or the same request
+    // would be made, and refused, at every sync.
+    for (const QString& path : forceFetch_) {
+        const auto at = known.find(path);
+        if (!listed_.count(path) && !gone_.contains(path) && at != known.end()) {
+            forcedHrefs_[path] = qs(at->second->href);
+            toFetch_.push_back(path);
+        }
+    }
     forceFetch_.clear();
     fetchNext();
 }
@@ -210,28 +223,48 @@ void SyncEngine::fetchNext()
     QStringList hrefs;
     QStringList paths;
     while (!toFetch_.empty() && hrefs.size() < FetchBatch) {
-        paths << toFetch_.front();
-        hrefs << listed_[toFetch_.front()].href;
+        const QString& path = toFetch_.front();
+        const auto listed = listed_.find(path);
+        paths << path;
+        hrefs << (listed != listed_.end() ? listed->second.href : forcedHrefs_[path]);
         toFetch_.pop_front();
     }
     client_->report(1, multigetBody(hrefs), [this, paths](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the changed tasks"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's changed tasks could not be read."));
+        std::vector<std::pair<QString, Fetched>> arrived;
         for (const DavEntry& entry : answer->entries) {
-            if (!entry.calendarData)
-                continue;
             const QString path = pathOf(entry.href);
+            const bool forced = forcedHrefs_.count(path) > 0;
+            if (!entry.calendarData) {
+                if (forced && entry.status == 404)
+                    gone_.insert(path);
+                continue;
+            }
+            if (forced && entry.etag)
+                listed_.try_emplace(path, Listed{entry.href, *entry.etag});
             const auto listed = listed_.find(path);
             if (listed == listed_.end())
                 continue;
-            const std::string data = entry.calendarData->toStdString();
-            fetched_[path] = Fetched{listed->second.href, entry.etag.value_or(listed->second.etag),
-                readTodoObject(data, dateFormat_), data};
+            arrived.emplace_back(path, Fetched{listed->second.href, entry.etag.value_or(listed->second.etag), {},
+                entry.calendarData->toStdString()});
         }
-        fetchNext();
+        // Read on the worker: one object may be megabytes of a single line.
+        using Read = std::vector<std::pair<QString, Fetched>>;
+        client_->worker().run<Read>(
+            [arrived = std::move(arrived), format = dateFormat_]() mutable {
+                for (auto& [path, item] : arrived)
+                    item.object = readTodoObject(item.data, format);
+                return std::move(arrived);
+            },
+            [this](Read read) {
+                for (auto& [path, item] : read)
+                    fetched_[path] = std::move(item);
+                fetchNext();
+            });
     });
 }
 
@@ -275,6 +308,10 @@ void SyncEngine::decide()
                     keys << qs(change.key);
                 emit changedHere(keys);
             }
+            // The list of changes this round began with was taken after
+            // the objects made by the last round, so its token covers them.
+            if (newToken_)
+                createdThere_ = false;
             state_ = std::move(plan.state);
             outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();
             outcome_.received += plan.received;
@@ -321,6 +358,8 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         s.href = item.href;
         s.etag = item.etag;
         s.task = item.object.task;
+        for (const std::string& notice : item.object.notices)
+            plan.notices << tr("\"%1\" on the server: %2.").arg(taskName(item.object), qs(notice));
         if (replaceSeparators(s.task))
             plan.notices << tr("\"%1\" came with text that cannot be stored as it is; a %2 stands in for it.")
                                 .arg(qs(s.task.task.record[FieldTask]), qs(SeparatorStandIn));
@@ -511,7 +550,7 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         const auto s = server.find(uid);
         const bool there = s != server.end() && s->second.side != ServerSide::Absent;
         Upload upload{uid, qs(entry->second.href), stored->first, stored->second, hash,
-            there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt};
+            there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt, {}};
         plan.uploads.push_back(std::move(upload));
     }
     return plan;
@@ -524,11 +563,11 @@ void SyncEngine::fetchBases()
         if (upload.ifMatch && !bases_.count(pathOf(upload.href)) && hrefs.size() < FetchBatch)
             hrefs << upload.href;
     if (hrefs.isEmpty())
-        return sendNext();
+        return writeBodies();
     client_->report(1, multigetBody(hrefs), [this, hrefs](const DavReply& reply) {
         if (reply.status != 207)
             return failOn(reply, tr("the tasks to change"));
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer)
             return fail(SyncOutcome::Result::Failed, tr("The server's tasks to change could not be read."));
         for (const DavEntry& entry : answer->entries)
@@ -541,6 +580,30 @@ void SyncEngine::fetchBases()
     });
 }
 
+void SyncEngine::writeBodies()
+{
+    // Written on the worker: each keeps what the server's object holds,
+    // which may be megabytes to read.
+    std::vector<std::pair<Upload, std::string>> work;
+    for (const Upload& upload : uploads_) {
+        const auto base = bases_.find(pathOf(upload.href));
+        work.emplace_back(upload, base != bases_.end() ? base->second : std::string());
+    }
+    client_->worker().run<std::vector<QByteArray>>(
+        [work = std::move(work), format = dateFormat_, now = std::time(nullptr)] {
+            std::vector<QByteArray> bodies;
+            for (const auto& [upload, base] : work)
+                bodies.push_back(QByteArray::fromStdString(
+                    writeTodoObject(upload.path, upload.task, upload.uid, format, now, base)));
+            return bodies;
+        },
+        [this](std::vector<QByteArray> bodies) {
+            for (std::size_t i = 0; i < bodies.size() && i < uploads_.size(); ++i)
+                uploads_[i].body = std::move(bodies[i]);
+            sendNext();
+        });
+}
+
 void SyncEngine::sendNext()
 {
     while (!stopSending_ && running_ < parallel_ && (!uploads_.empty() || !removals_.empty())) {
@@ -549,9 +612,7 @@ void SyncEngine::sendNext()
             Upload upload = std::move(uploads_.front());
             uploads_.pop_front();
             const QString href = upload.href;
-            const auto base = bases_.find(pathOf(href));
-            const QByteArray body = QByteArray::fromStdString(writeTodoObject(upload.path, upload.task, upload.uid,
-                dateFormat_, std::time(nullptr), base != bases_.end() ? base->second : std::string()));
+            const QByteArray body = std::exchange(upload.body, {});
             const std::optional<QByteArray> ifMatch = upload.ifMatch;
             client_->put(href, body, ifMatch, [this, upload = std::move(upload)](const DavReply& reply) {
                 --running_;
@@ -576,6 +637,7 @@ void SyncEngine::sent(const Upload& upload, const DavReply& reply)
 {
     auto entry = state_.entries.find(upload.uid);
     if (reply.succeeded()) {
+        createdThere_ = createdThere_ || !upload.ifMatch;
         if (entry != state_.entries.end()) {
             entry->second.hash = upload.hash;
             entry->second.etag = reply.etag.toStdString();
@@ -635,7 +697,15 @@ bool SyncEngine::flushState()
     sinceFlush_ = 0;
     if (!stateDirty_)
         return true;
-    const std::string value = writeSyncState(state_);
+    // A server that tells changes as the difference between two states
+    // (Xandikos) never names an object made after the kept token and
+    // deleted before the next sync. Until a list of changes taken after
+    // the objects made here gives a new token, the stored state keeps none,
+    // so a sync ended meanwhile is followed by one that lists everything.
+    SyncState stored = state_;
+    if (createdThere_)
+        stored.token.clear();
+    const std::string value = writeSyncState(stored);
     try {
         if (!store_.SaveSettingsIf({{SyncStateKey, stateValue_, value}})) {
             stopSending_ = true;
@@ -663,7 +733,9 @@ void SyncEngine::endRound()
         moreListed_ = false;
         return beginRound();
     }
-    if (anotherRound_ && round_ < MostRounds) {
+    // Objects made in this round are listed once more for a token that
+    // covers them; past the last round the state keeps no token instead.
+    if ((anotherRound_ || (createdThere_ && !state_.token.empty())) && round_ < MostRounds) {
         anotherRound_ = false;
         return beginRound();
     }
@@ -701,7 +773,7 @@ void SyncEngine::checkCollection(QNetworkAccessManager& network, const SyncAccou
         client->deleteLater();
         if (reply.status != 207)
             return done(failureOf(reply, url, tr("the collection")).second);
-        const auto answer = readMultistatus(reply.body);
+        const auto& answer = reply.multistatus;
         if (!answer || answer->entries.empty())
             return done(tr("The server's description of %1 could not be read.").arg(url.toDisplayString()));
         done(collectionProblem(answer->entries.front(), url).value_or(QString()));
@@ -711,6 +783,16 @@ void SyncEngine::checkCollection(QNetworkAccessManager& network, const SyncAccou
 std::pair<SyncOutcome::Result, QString> SyncEngine::failureOf(const DavReply& reply, const QUrl& url, const QString& what)
 {
     const QString where = url.toDisplayString();
+    if (!reply.elsewhere.isEmpty())
+        return {SyncOutcome::Result::Failed,
+            tr("%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, "
+               "set up sync with the new address.")
+                .arg(where, reply.elsewhere.toDisplayString())};
+    if (reply.tooLarge)
+        return {SyncOutcome::Result::Failed,
+            tr("%1 answered the request for %2 with more than %3 MB; the answer was not read.")
+                .arg(where, what)
+                .arg(CalDavClient::MostBody / (1024 * 1024))};
     if (!reply.tlsErrors.isEmpty())
         return {SyncOutcome::Result::Failed,
             tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; ")))};

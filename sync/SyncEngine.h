@@ -56,7 +56,7 @@ public:
 
     // How many requests run at once while sending.
     void setParallelRequests(int count) { parallel_ = count < 1 ? 1 : count; }
-    // How long a request may go without an answer; 30 seconds unless set.
+    // How long a request may take from start to end; 30 seconds unless set.
     void setTimeout(std::chrono::milliseconds timeout) { client_->setTimeout(timeout); }
 
     // Asked before the tasks here are changed; while it says no (a dialog
@@ -95,6 +95,7 @@ private:
         StoredTask task;
         std::string hash;
         std::optional<QByteArray> ifMatch;
+        QByteArray body;  // written on the worker before sending
     };
     struct Removal {
         std::string uid;
@@ -112,6 +113,7 @@ private:
     void decide();
     RoundPlan planRound(const LocalTasks& local);
     void fetchBases();
+    void writeBodies();
     void sendNext();
     void sent(const Upload& upload, const DavReply& reply);
     void removed(const Removal& removal, const DavReply& reply);
@@ -149,6 +151,7 @@ private:
     QSet<QString> gone_;
     std::optional<QString> newToken_;
     QSet<QString> forceFetch_;
+    std::map<QString, QString> forcedHrefs_;  // fetched though not listed, by decoded path
     std::deque<QString> toFetch_;
     std::map<QString, Fetched> fetched_;
 
@@ -163,6 +166,8 @@ private:
     bool stopSending_ = false;
     bool anotherRound_ = false;
     bool moreListed_ = false;
+    // Objects were made on the server since the token in state_ was listed.
+    bool createdThere_ = false;
 
     std::function<bool()> mayChangeHere_;
     SyncOutcome outcome_;

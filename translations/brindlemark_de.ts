@@ -756,6 +756,13 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Das Programm eines anderen Benutzers belegt %1, den Namen, über den ein zweiter Start von Brindlemark dieses Fenster erreicht. Ein zweiter Start mit diesen Aufgaben öffnet kein Fenster und importiert nichts, bis Brindlemark geschlossen wird.</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <source>Hide this at next startup</source>
@@ -883,6 +890,10 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
         <translation>Die Aufgaben änderten sich während der Synchronisation fortwährend; die nächste Synchronisation versucht es erneut.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; on the server: %2.</source>
+        <translation>„%1“ auf dem Server: %2.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
         <translation>„%1“ kam mit Text, der so nicht gespeichert werden kann; ein %2 steht stattdessen da.</translation>
     </message>
@@ -937,6 +948,14 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>Some tasks kept changing on the server while they were synced; the next sync takes them.</source>
         <translation>Einige Aufgaben änderten sich während der Synchronisation fortwährend auf dem Server; die nächste Synchronisation übernimmt sie.</translation>
+    </message>
+    <message>
+        <source>%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, set up sync with the new address.</source>
+        <translation>%1 hat die Synchronisation an %2 weitergeleitet, einen anderen Server; dorthin wurde ihr nicht gefolgt. Sind die Aufgaben umgezogen, richten Sie die Synchronisation mit der neuen Adresse ein.</translation>
+    </message>
+    <message>
+        <source>%1 answered the request for %2 with more than %3 MB; the answer was not read.</source>
+        <translation>%1 hat auf die Anfrage nach %2 mit mehr als %3 MB geantwortet; die Antwort wurde nicht gelesen.</translation>
     </message>
     <message>
         <source>The certificate of %1 was refused: %2</source>

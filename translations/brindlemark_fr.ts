@@ -756,6 +756,13 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
+        <translation>Le programme d&apos;un autre utilisateur a pris %1, le nom par lequel un second démarrage de Brindlemark atteint cette fenêtre. Un second démarrage sur ces tâches n&apos;ouvrira pas de fenêtre et n&apos;importera rien tant que Brindlemark n&apos;est pas fermé.</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <source>Hide this at next startup</source>
@@ -883,6 +890,10 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
         <translation>Les tâches changeaient sans cesse pendant la synchronisation ; la prochaine synchronisation réessaiera.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; on the server: %2.</source>
+        <translation>« %1 » sur le serveur : %2.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; came with text that cannot be stored as it is; a %2 stands in for it.</source>
         <translation>« %1 » contenait du texte qui ne peut pas être enregistré tel quel ; un %2 le remplace.</translation>
     </message>
@@ -937,6 +948,14 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>Some tasks kept changing on the server while they were synced; the next sync takes them.</source>
         <translation>Certaines tâches changeaient sans cesse sur le serveur pendant la synchronisation ; la prochaine synchronisation les reprendra.</translation>
+    </message>
+    <message>
+        <source>%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, set up sync with the new address.</source>
+        <translation>%1 a renvoyé la synchronisation vers %2, un autre serveur ; elle n’y a pas été suivie. Si les tâches ont été déplacées, configurez la synchronisation avec la nouvelle adresse.</translation>
+    </message>
+    <message>
+        <source>%1 answered the request for %2 with more than %3 MB; the answer was not read.</source>
+        <translation>%1 a répondu à la demande de %2 par plus de %3 Mo ; la réponse n’a pas été lue.</translation>
     </message>
     <message>
         <source>The certificate of %1 was refused: %2</source>

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/AppError.h"
 #include "core/SqliteSettingsStore.h"
@@ -159,4 +161,43 @@ TEST(DailyBackupOfALockedDatabase, RaisesAStoreFailureAfterTheWait)
         EXPECT_EQ(e.code(), ErrorCode::StoreFailure) << e.what();
     }
     EXPECT_EQ(filesIn(dir.path() / "backups"), std::vector<std::string>{});
+}
+
+// A backup killed half-way leaves its copy and SQLite's journal of it under
+// the name of the process that made them; the next backup clears them away,
+// except those of a process that still runs.
+TEST(DailyBackupLeftovers, HalfMadeCopiesOfAProcessThatIsGoneAreRemovedAtTheNextBackup)
+{
+    TempDir dir;
+    const fs::path db = dir.path() / "settings.sqlite3";
+    const fs::path backups = dir.path() / "backups";
+    SqliteSettingsStore store(db);
+    store.SaveSetting("Tree Nodes", "today");
+    fs::create_directories(backups);
+
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string running = std::to_string(getppid());
+
+    const std::vector<std::string> leftovers = {"settings-2024-03-04.sqlite3." + dead + ".part",
+        "settings-2024-03-04.sqlite3." + dead + ".part-journal", "settings-2024-03-05.sqlite3." + dead + ".part-wal",
+        "settings-2024-03-05.sqlite3." + dead + ".part-shm"};
+    const std::vector<std::string> kept = {"settings-2024-03-05.sqlite3." + running + ".part",
+        "settings-2024-03-05.sqlite3." + running + ".part-journal", "settings-2024-03-04.sqlite3.part",
+        "notes." + dead + ".part", "settings-2024-03-04.sqlite3." + dead + ".partial"};
+    for (const std::string& name : leftovers)
+        std::ofstream(backups / name) << std::string(4096, 'x');
+    for (const std::string& name : kept)
+        std::ofstream(backups / name) << "not ours to remove";
+
+    store.makeDailyBackup("2024-03-05");
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("settings-2024-03-05.sqlite3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(backups), expected);
 }

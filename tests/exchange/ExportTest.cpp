@@ -61,7 +61,8 @@ TEST(ExportICalendar, WritesTheStandardPropertiesOtherProgramsRead)
              "DUE;VALUE=DATE:20280229\r\n",
              "X-BRINDLEMARK-CATEGORY:1_Root_1;Work;2_Sublist_4;100%25 Clients%2C Ltd.\r\n",
              "X-BRINDLEMARK-NODE:1_Root_2;Home;2_Sublist_5;Garden;3_Sublist_6;Tools & Seeds\r\n",
-             "X-BRINDLEMARK-RECORD:Invoice;Low;Billing;2/29/2028;back%5Cslash%2C 100%25 %3B semi;;seven;\r\n",
+             // One category, not two, however it is spelled.
+             "CATEGORIES:Office\\, Admin\r\n",
          })
         EXPECT_NE(calendar.find(expected), std::string::npos) << "no " << expected << " in\n" << calendar;
     auto count = [&calendar](const std::string& text) {
@@ -78,6 +79,16 @@ TEST(ExportICalendar, WritesTheStandardPropertiesOtherProgramsRead)
     EXPECT_EQ(count("\r\nDUE;VALUE=DATE:"), 5u);
     EXPECT_EQ(count("\r\nSTATUS:COMPLETED"), 2u);
     EXPECT_EQ(count("\r\nPRIORITY:"), 6u);
+    // The record is in characters that no parser escapes or decodes, so
+    // what a server built on one serves back is what was written.
+    EXPECT_EQ(count("\r\nX-BRINDLEMARK-RECORD:"), 8u);
+    for (std::size_t at = calendar.find("\r\nX-BRINDLEMARK-RECORD:"); at != std::string::npos;
+         at = calendar.find("\r\nX-BRINDLEMARK-RECORD:", at + 1)) {
+        const std::size_t from = at + 23;
+        const std::string value = calendar.substr(from, calendar.find("\r\n", from) - from);
+        EXPECT_EQ(value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_."),
+            std::string::npos) << value;
+    }
 }
 
 TEST(Export, AStoreThatCannotBeReadRaisesTheStoreError)

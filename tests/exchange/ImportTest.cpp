@@ -94,9 +94,10 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
         {"text after a closing quote", CsvHeader + "Work,\"a\"b,High,,,,\r\n",
             "Line 2: text follows the closing quote of a field."},
         {"to-do without SUMMARY", calendar(todo("PRIORITY:1\r\n")), "Component 1: the to-do has no SUMMARY."},
-        {"unknown PRIORITY after an event", calendar("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nEND:VEVENT\r\n"
-                                                      + todo("SUMMARY:a\r\nPRIORITY:2\r\n")),
-            "Component 2: PRIORITY 2 is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)."},
+        {"separator in DESCRIPTION after an event",
+            calendar("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nEND:VEVENT\r\n"
+                + todo("SUMMARY:a\r\nDESCRIPTION:My_Separatora08\r\n")),
+            "Component 2: the Notes holds \"My_Separatora08\", which the stored task list uses."},
         {"unreadable DUE", calendar(todo("SUMMARY:a\r\nDUE;VALUE=DATE:2027x105\r\n")),
             "Component 1: a line could not be read (Can't parse as DATE value in DUE property. Removing entire "
             "property: 2027x105)."},
@@ -108,8 +109,6 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
             "Component 1: X-BRINDLEMARK-CATEGORY cannot be read."},
         {"caret in a category", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;a%5Eb\r\n")),
             "Component 1: the category name \"a^b\" holds \";\" or \"^\", which the stored tree uses."},
-        {"short record", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-RECORD:a;High;\r\n")),
-            "Component 1: X-BRINDLEMARK-RECORD cannot be read."},
         {"unreadable node", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-BRINDLEMARK-NODE:1_Root_5\r\nEND:VCALENDAR\r\n",
             "The calendar: X-BRINDLEMARK-NODE \"1_Root_5\" cannot be read."},
     };
@@ -257,40 +256,46 @@ TEST(Import, AnExportBroughtBackIntoItsOwnStoreAddsEachTaskAgainToItsOwnCategory
     }
 }
 
-TEST(Import, AFieldEditedInAnotherCalendarProgramWinsOverTheKeptRecord)
+TEST(Import, AFieldEditedInAnotherCalendarProgramMakesTheStandardPropertiesWinOverTheKeptRecord)
 {
     MemorySettingsStore original;
     original.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
     original.SaveSetting("1_Root_1", taskList({{{"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}, {"7th"}}}));
-    const std::string exported = exportICalendar(original, "M/d/yyyy");
+    std::string exported = exportICalendar(original, "M/d/yyyy");
+    for (std::size_t at = exported.find("\r\n "); at != std::string::npos; at = exported.find("\r\n ", at))
+        exported.erase(at, 3);
     auto edited = [&exported](const std::string& from, const std::string& to) {
         std::string text = exported;
         const std::size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
+    const StoredTask exact{{"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}, {"7th"}};
     struct Case {
         std::string contents;
-        TaskRecord record;
+        StoredTask task;
     };
     const Case cases[] = {
-        {exported, {"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}},
-        {edited("SUMMARY:Call Bob", "SUMMARY:Call Alice"), {"Call Alice", "High", "a, b", "01/05/2027", "x\r\ny", "Done"}},
-        {edited("PRIORITY:3", "PRIORITY:9"), {"Call Bob", "Lowest", "a, b", "01/05/2027", "x\r\ny", "Done"}},
-        {edited("CATEGORIES:a, b", "CATEGORIES:c"), {"Call Bob", "High", "c", "01/05/2027", "x\r\ny", "Done"}},
+        {exported, exact},
+        // Still the same level: the kept record says what PRIORITY says.
+        {edited("PRIORITY:3", "PRIORITY:4"), exact},
+        // The day may be written in another machine's date format; the
+        // other fields still agree, so only the day is taken from DUE.
         {edited("DUE;VALUE=DATE:20270105", "DUE;VALUE=DATE:20270106"),
-            {"Call Bob", "High", "a, b", "1/6/2027", "x\r\ny", "Done"}},
-        {edited("DUE;VALUE=DATE:20270105\r\n", ""), {"Call Bob", "High", "a, b", "", "x\r\ny", "Done"}},
-        {edited("DESCRIPTION:x\\ny", "DESCRIPTION:z"), {"Call Bob", "High", "a, b", "01/05/2027", "z", "Done"}},
-        {edited("STATUS:COMPLETED\r\n", ""), {"Call Bob", "High", "a, b", "01/05/2027", "x\r\ny", ""}},
+            {{"Call Bob", "High", "a, b", "1/6/2027", "x\r\ny", "Done"}, {"7th"}}},
+        {edited("SUMMARY:Call Bob", "SUMMARY:Call Alice"), {{"Call Alice", "High", "a, b", "1/5/2027", "x\ny", "Done"}, {}}},
+        {edited("PRIORITY:3", "PRIORITY:9"), {{"Call Bob", "Lowest", "a, b", "1/5/2027", "x\ny", "Done"}, {}}},
+        {edited("CATEGORIES:a\\, b", "CATEGORIES:c"), {{"Call Bob", "High", "c", "1/5/2027", "x\ny", "Done"}, {}}},
+        {edited("DUE;VALUE=DATE:20270105\r\n", ""), {{"Call Bob", "High", "a, b", "", "x\ny", "Done"}, {}}},
+        {edited("DESCRIPTION:x\\ny", "DESCRIPTION:z"), {{"Call Bob", "High", "a, b", "1/5/2027", "z", "Done"}, {}}},
+        {edited("STATUS:COMPLETED\r\n", ""), {{"Call Bob", "High", "a, b", "1/5/2027", "x\ny", ""}, {}}},
     };
     for (const Case& c : cases) {
         MemorySettingsStore store;
         importFile(store, c.contents, "M/d/yyyy", false);
         const auto tasks = tasksOf(store, "1_Root_1");
         ASSERT_EQ(tasks.size(), 1u);
-        EXPECT_EQ(tasks[0].record, c.record) << c.contents;
-        EXPECT_EQ(tasks[0].extraFields, std::vector<std::string>{"7th"});
+        EXPECT_EQ(tasks[0], c.task) << c.contents;
     }
 }
 
@@ -478,4 +483,18 @@ TEST(Import, AListOrItsUidsChangedByAnotherProgramMeanwhileIsNotWrittenOver)
         expected[key] = theirs;
         EXPECT_EQ(store.values(), expected);
     }
+}
+
+TEST(Import, APriorityOutsideZeroToNineIsNamedAndItsTaskStillArrives)
+{
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, calendar(todo("SUMMARY:a\r\nPRIORITY:4\r\n") + todo("SUMMARY:b\r\nPRIORITY:10\r\n")),
+        "M/d/yyyy", false);
+
+    EXPECT_TRUE(result.applied);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(result.noticeLines(), std::vector<std::string>{"Component 2: PRIORITY 10 is outside 0 to 9 and was read as Medium."});
+    EXPECT_EQ(tasksOf(store, "1_Root_3"), (std::vector<StoredTask>{{{"a", "High", "", "", "", ""}, {}},
+                                              {{"b", "Medium", "", "", "", ""}, {}}}));
 }

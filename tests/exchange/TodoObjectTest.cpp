@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "exchange/ICalendarFormat.h"
 #include "tests/exchange/ExchangeFixtures.h"
 
@@ -70,9 +73,6 @@ TEST(TodoObject, ObjectsWithoutATaskOrThatCannotBeTakenSayWhich)
         {"no calendar", "this is not iCalendar", TodoObject::Kind::Unreadable, "it holds no complete VCALENDAR"},
         {"no UID", object("BEGIN:VTODO\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:x\r\nEND:VTODO\r\n"),
             TodoObject::Kind::Unreadable, "the to-do has no UID"},
-        {"a bad priority", object("BEGIN:VTODO\r\nUID:p\r\nSUMMARY:x\r\nPRIORITY:4\r\nEND:VTODO\r\n"),
-            TodoObject::Kind::Unreadable,
-            "PRIORITY 4 is none of 1, 3, 5, 7 and 9 (Highest, High, Medium, Low, Lowest) or 0 (Medium)"},
         {"a bad category", object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:x\r\nX-BRINDLEMARK-CATEGORY:1_Root_1\r\nEND:VTODO\r\n"),
             TodoObject::Kind::Unreadable, "X-BRINDLEMARK-CATEGORY cannot be read"},
     };
@@ -134,4 +134,170 @@ TEST(TodoObject, WrittenOverAnotherProgramsObjectOnlyWhatTheTaskSaysChanges)
     const std::string open = writeTodoObject(inbox, task, "phone-1", "M/d/yyyy", 1767225600, completed);
     EXPECT_EQ(readTodoObject(open, "M/d/yyyy").task.task, task) << open;
     EXPECT_EQ(open.find("PERCENT-COMPLETE"), std::string::npos) << open;
+}
+
+TEST(TodoObject, EveryPriorityReadsAsTheNearestLevelAndAnotherClientsValueIsKeptWhileTheLevelIsUnchanged)
+{
+    const struct {
+        std::string line;  // as another client writes it
+        const char* level;
+        std::string sentUnchanged;  // what a rename here sends
+        const char* notice;
+    } cases[] = {
+        {"", "Medium", "", nullptr},
+        {"PRIORITY:0\r\n", "Medium", "PRIORITY:0\r\n", nullptr},
+        {"PRIORITY:1\r\n", "Highest", "PRIORITY:1\r\n", nullptr},
+        {"PRIORITY:2\r\n", "Highest", "PRIORITY:2\r\n", nullptr},
+        {"PRIORITY:3\r\n", "High", "PRIORITY:3\r\n", nullptr},
+        {"PRIORITY:4\r\n", "High", "PRIORITY:4\r\n", nullptr},
+        {"PRIORITY:5\r\n", "Medium", "PRIORITY:5\r\n", nullptr},
+        {"PRIORITY:6\r\n", "Low", "PRIORITY:6\r\n", nullptr},
+        {"PRIORITY:7\r\n", "Low", "PRIORITY:7\r\n", nullptr},
+        {"PRIORITY:8\r\n", "Lowest", "PRIORITY:8\r\n", nullptr},
+        {"PRIORITY:9\r\n", "Lowest", "PRIORITY:9\r\n", nullptr},
+        // None RFC 5545 allows: named, read as Medium, and not kept.
+        {"PRIORITY:12\r\n", "Medium", "PRIORITY:5\r\n", "PRIORITY 12 is outside 0 to 9 and was read as Medium"},
+        {"PRIORITY:-1\r\n", "Medium", "PRIORITY:5\r\n", "PRIORITY -1 is outside 0 to 9 and was read as Medium"},
+    };
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string theirs =
+            object("BEGIN:VTODO\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Task\r\n" + c.line + "END:VTODO\r\n");
+        const TodoObject read = readTodoObject(theirs, "M/d/yyyy");
+        ASSERT_EQ(read.kind, TodoObject::Kind::Task) << read.problem;
+        EXPECT_EQ(read.task.task.record[FieldPriority], c.level);
+        EXPECT_EQ(read.notices, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+
+        StoredTask renamed = read.task.task;
+        renamed.record[FieldTask] = "Renamed";
+        const std::string sent = writeTodoObject(inbox, renamed, "p", "M/d/yyyy", 1767225600, theirs);
+        if (c.sentUnchanged.empty()) {
+            EXPECT_EQ(sent.find("PRIORITY"), std::string::npos) << sent;
+        } else {
+            EXPECT_NE(sent.find("\r\n" + c.sentUnchanged), std::string::npos) << sent;
+        }
+        EXPECT_EQ(readTodoObject(sent, "M/d/yyyy").task.task, renamed) << sent;
+
+        // Another level chosen here is written as that level's own value.
+        StoredTask lowest = read.task.task;
+        lowest.record[FieldPriority] = "Lowest";
+        const std::string changed = writeTodoObject(inbox, lowest, "p", "M/d/yyyy", 1767225600, theirs);
+        EXPECT_EQ(readTodoObject(changed, "M/d/yyyy").task.task, lowest) << changed;
+        if (std::string_view(c.level) != "Lowest") {
+            EXPECT_NE(changed.find("\r\nPRIORITY:9\r\n"), std::string::npos) << changed;
+        }
+    }
+}
+
+TEST(TodoObject, AKeptRecordThatAParserOrAnotherClientRewroteGivesWayToTheStandardProperties)
+{
+    // GIVEN a task whose notes hold a carriage return and a ";", with a
+    // field after the sixth, as this program writes it
+    const StoredTask exact{{"Plan trip", "Low", "Idea", "05/01/2027", "Lisbon\r\nor Porto; maybe Faro", ""}, {"kept"}};
+    const StoredTask standard{{"Plan trip", "Low", "Idea", "5/1/2027", "Lisbon\nor Porto; maybe Faro", ""}, {}};
+    StoredTask done = standard;
+    done.record[FieldDone] = "Done";
+    std::string written = writeTodoObject({{"Work", "1_Root_1", ""}}, exact, "t", "M/d/yyyy", 1767225600);
+    for (std::size_t at = written.find("\r\n "); at != std::string::npos; at = written.find("\r\n ", at))
+        written.erase(at, 3);
+    const std::size_t from = written.find("X-BRINDLEMARK-RECORD:");
+    const std::string record = written.substr(from, written.find("\r\n", from) + 2 - from);
+    const std::string properties = "SUMMARY:Plan trip\r\nPRIORITY:7\r\nCATEGORIES:Idea\r\nDUE;VALUE=DATE:20270501\r\n"
+                                   "DESCRIPTION:Lisbon\\nor Porto\\; maybe Faro\r\n";
+    const struct {
+        const char* name;
+        std::string lines;
+        StoredTask expected;
+    } cases[] = {
+        {"as written", properties + record, exact},
+        {"the percent form written before", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea;05/01/2027;Lisbon%0D%0Aor Porto%3B maybe Faro;;kept\r\n",
+            exact},
+        // Python's icalendar decodes %3B and %2C in any value and escapes
+        // the result: the ";" in the notes became a field separator.
+        {"the percent form as Xandikos serves it", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip\\;Low\\;Idea\\;05/01/2027\\;Lisbon%0D%0Aor Porto\\; maybe Faro\\;\\;kept\r\n",
+            standard},
+        {"the same, then marked done in another client", properties + "STATUS:COMPLETED\r\n"
+                + "X-BRINDLEMARK-RECORD:Plan trip\\;Low\\;Idea\\;05/01/2027\\;Lisbon%0D%0Aor Porto\\; maybe Faro\\;\\;kept\r\n",
+            done},
+        {"a comma decoded", properties
+                + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea;05/01/2027;Lisbon%0D%0Aor Porto%3B maybe Faro,;;kept\r\n",
+            standard},
+        {"done in a client that keeps the record", properties + "STATUS:COMPLETED\r\n" + record, done},
+        {"renamed in a client that keeps the record",
+            "SUMMARY:Plan a trip\r\nPRIORITY:7\r\nCATEGORIES:Idea\r\nDUE;VALUE=DATE:20270501\r\n"
+            "DESCRIPTION:Lisbon\\nor Porto\\; maybe Faro\r\n" + record,
+            {{"Plan a trip", "Low", "Idea", "5/1/2027", "Lisbon\nor Porto; maybe Faro", ""}, {}}},
+        {"cut short", properties + "X-BRINDLEMARK-RECORD:Plan trip;Low;Idea\r\n", standard},
+        {"no record at all", properties + "X-BRINDLEMARK-RECORD:@@\r\n", standard},
+    };
+    for (const auto& c : cases) {
+        // WHEN the server's object is read
+        const TodoObject back = readTodoObject(
+            object("BEGIN:VTODO\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\n" + c.lines + "END:VTODO\r\n"), "M/d/yyyy");
+
+        // THEN it has exactly the fields this program wrote, or those the standard properties say
+        ASSERT_EQ(back.kind, TodoObject::Kind::Task) << c.name << ": " << back.problem;
+        EXPECT_EQ(back.task.task, c.expected) << c.name;
+    }
+}
+
+TEST(TodoObject, ADueTimeIsDatedByTheDayItFallsOnHereAndADateAsItIs)
+{
+    const std::string berlin = "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                               "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const struct {
+        const char* zone;
+        std::string due;
+        const char* expected;
+    } cases[] = {
+        {"America/New_York", "DUE:20270302T010000Z", "3/1/2027"},
+        {"Europe/Berlin", "DUE:20270120T233000Z", "1/21/2027"},
+        {"UTC", "DUE:20270120T233000Z", "1/20/2027"},
+        {"America/New_York", "DUE;TZID=Europe/Berlin:20270121T003000", "1/20/2027"},
+        {"Asia/Tokyo", "DUE;TZID=Europe/Berlin:20270120T233000", "1/21/2027"},
+        {"America/New_York", "DUE:20270120T233000", "1/20/2027"},
+        {"America/New_York", "DUE;VALUE=DATE:20270120", "1/20/2027"},
+        {"Pacific/Kiritimati", "DUE;VALUE=DATE:20270120", "1/20/2027"},
+    };
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept ? kept : "";
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const TodoObject back = readTodoObject(
+            object(berlin + "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:x\r\n" + c.due + "\r\nEND:VTODO\r\n"), "M/d/yyyy");
+        EXPECT_EQ(back.task.task.record[FieldDueDate], c.expected) << c.zone << " " << c.due << " " << back.problem;
+
+        // The time of day the other client chose stays while the day is unchanged here.
+        StoredTask renamed = back.task.task;
+        renamed.record[FieldTask] = "y";
+        const std::string sent = writeTodoObject({{"Inbox", "1_Root_4", ""}}, renamed, "d", "M/d/yyyy", 1767225600,
+            object(berlin + "BEGIN:VTODO\r\nUID:d\r\nSUMMARY:x\r\n" + c.due + "\r\nEND:VTODO\r\n"));
+        EXPECT_NE(sent.find(c.due + "\r\n"), std::string::npos) << c.zone << "\n" << sent;
+    }
+    if (kept)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(TodoObject, ACategoryWithACommaIsWrittenEscapedAndStaysOneCategory)
+{
+    const StoredTask task{{"Call", "Medium", "Work, Urgent", "", "", ""}, {}};
+    // Another client's categories with commas in them stay as they were too.
+    const std::string theirs = object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:Call\r\nCATEGORIES:Work\\, Urgent\r\n"
+                                      "END:VTODO\r\nBEGIN:VTODO\r\nUID:c\r\nRECURRENCE-ID:20270101T090000Z\r\n"
+                                      "SUMMARY:Once\r\nCATEGORIES:Home\\, Garden;x,Other\r\nEND:VTODO\r\n");
+    for (const std::string& base : {std::string(), theirs}) {
+        const std::string text = writeTodoObject({{"Inbox", "1_Root_4", ""}}, task, "c", "M/d/yyyy", 1767225600, base);
+        EXPECT_NE(text.find("\r\nCATEGORIES:Work\\, Urgent\r\n"), std::string::npos) << text;
+        EXPECT_EQ(readTodoObject(text, "M/d/yyyy").task.task, task) << text;
+        if (!base.empty()) {
+            EXPECT_NE(text.find("\r\nCATEGORIES:Home\\, Garden\\;x\r\nCATEGORIES:Other\r\n"), std::string::npos) << text;
+        }
+    }
 }

@@ -4,6 +4,7 @@ priorities, due dates, statuses, notes, types and categories."""
 
 import csv
 import datetime
+import re
 import sys
 import urllib.parse
 
@@ -57,6 +58,16 @@ def main(csv_path, ics_path):
         names = [n.strip() for c in categories.cats for n in str(c).split(",")] if categories else []
         check(f"{task} CATEGORIES", names, [n.strip() for n in row["Type"].split(",") if n.strip()])
         check(f"{task} category", category_path(todo["X-BRINDLEMARK-CATEGORY"]), row["Category"])
+
+    # Written back by the same parser, as a server built on it (Xandikos)
+    # does, the record each task keeps is what this program wrote.
+    def records(data):
+        lines = re.sub(rb"\r?\n[ \t]", b"", data).decode("utf-8").splitlines()
+        return [line for line in lines if line.startswith("X-BRINDLEMARK-RECORD:")]
+    with open(ics_path, "rb") as f:
+        written = records(f.read())
+    check("records written back", records(calendar.to_ical()), written)
+    check("records", len(written), len(rows))
 
     for failure in failures:
         print(failure, file=sys.stderr)

@@ -69,6 +69,41 @@ TEST(DavXml, AnythingButAMultistatusIsNoAnswer)
         EXPECT_FALSE(readMultistatus(body)) << body.constData();
 }
 
+TEST(DavXml, AnAnswerWithADocumentTypeOrNestedBeyondReasonIsNoAnswer)
+{
+    // A declared entity is never expanded, however small: the same
+    // mechanism, nested, grows a few bytes into gigabytes, and an external
+    // one reads a file of this machine into the answer.
+    const QByteArray member = "<d:response><d:href>/c/&x;.ics</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+                              "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+    const QByteArray open = "<d:multistatus xmlns:d=\"DAV:\">";
+    QByteArray laughs = "<!DOCTYPE d:multistatus [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char level = 'b'; level <= 'j'; ++level)
+        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&") + char(level - 1) + ";" + QByteArray("&") + char(level - 1)
+            + ";&" + char(level - 1) + ";\">";
+    laughs += "<!ENTITY x \"&j;\">]>";
+    QByteArray deep = open + "<d:response><d:href>/c/a.ics</d:href><d:propstat><d:prop>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<d:x>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "</d:x>";
+    deep += "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+
+    const struct {
+        const char* what;
+        QByteArray body;
+    } cases[] = {
+        {"an internal entity", "<!DOCTYPE d:multistatus [<!ENTITY x \"evil\">]>" + open + member + "</d:multistatus>"},
+        {"an external entity", "<!DOCTYPE d:multistatus [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>" + open + member
+                + "</d:multistatus>"},
+        {"nested entities", laughs + open + member + "</d:multistatus>"},
+        {"an undeclared entity", open + member + "</d:multistatus>"},
+        {"5,000 nested elements", deep},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(readMultistatus(c.body)) << c.what;
+}
+
 TEST(DavXml, RequestBodiesEscapeWhatTheyCarry)
 {
     EXPECT_TRUE(syncCollectionBody(QStringLiteral("a<b&c")).contains("<d:sync-token>a&lt;b&amp;c</d:sync-token>"));

@@ -36,6 +36,12 @@ public:
     bool silent = false;           // never answers
     std::optional<int> putStatus;  // answers every PUT with this instead
     std::optional<int> status;     // answers every request with this instead
+    // Requests under this folder are redirected, with `movedStatus`, to the
+    // same path under `movedTo`: a collection moved within the server, or
+    // to another.
+    QByteArray movedFrom;
+    QByteArray movedTo = "/c/";
+    int movedStatus = 308;
     // Runs before a request is answered: another client's change meanwhile.
     std::function<void(const Request&)> before;
 
@@ -104,6 +110,10 @@ private:
     {
         if (status)
             return {*status, {}};
+        if (!movedFrom.isEmpty() && r.path.startsWith(movedFrom)) {
+            extra = "Location: " + movedTo + r.path.mid(movedFrom.size()) + "\r\n";
+            return {movedStatus, {}};
+        }
         const QByteArray head = "<d:multistatus xmlns:d=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">";
         const QByteArray ok = "<d:status>HTTP/1.1 200 OK</d:status>";
         if (r.method == "PROPFIND" && r.headers.value("depth") == "0")

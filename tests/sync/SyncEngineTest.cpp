@@ -220,7 +220,9 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
     server.put("/c/phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
                                "SUMMARY:Buy milk\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     server.put("/c/odd.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:odd-1\r\n"
-                             "SUMMARY:Odd\r\nPRIORITY:4\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+                             "DESCRIPTION:no summary\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    server.put("/c/eleven.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:eleven-1\r\n"
+                                "SUMMARY:Eleven\r\nPRIORITY:11\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     server.put("/c/meeting.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:e-1\r\n"
                                  "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     server.put("/c/separator.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:sep-1\r\n"
@@ -231,14 +233,60 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
 
     EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
     EXPECT_EQ(store.GetSetting(TreeNodesKey, ""), "Work;1_Root_1;^Inbox;1_Root_2;^");
-    EXPECT_EQ(store.GetSetting("1_Root_2", ""), listOf({"Buy milk", "a \xEF\xBF\xBD b"}));
-    EXPECT_EQ(store.GetSetting("1_Root_2 UIDs", ""), "phone-1;sep-1");
-    ASSERT_EQ(outcome.notices.size(), 2) << outcome.notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(store.GetSetting("1_Root_2", ""), listOf({"Eleven", "Buy milk", "a \xEF\xBF\xBD b"}));
+    EXPECT_EQ(store.GetSetting("1_Root_2 UIDs", ""), "eleven-1;phone-1;sep-1");
+    ASSERT_EQ(outcome.notices.size(), 3) << outcome.notices.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(outcome.notices.filter(QStringLiteral("odd.ics")).size() == 1);
     EXPECT_TRUE(outcome.notices.filter(QStringLiteral("stands in")).size() == 1);
+    EXPECT_TRUE(outcome.notices.contains(
+        QStringLiteral("\"Eleven\" on the server: PRIORITY 11 is outside 0 to 9 and was read as Medium.")));
     // Their objects stay as they are on the server; ours join them.
-    EXPECT_EQ(server.objects.size(), 6u);
+    EXPECT_EQ(server.objects.size(), 7u);
     EXPECT_TRUE(server.objects.at("/c/phone.ics").body.contains("SUMMARY:Buy milk\r\nEND:VTODO"));
+}
+
+TEST(SyncEngine, ARedirectWithinTheServerIsFollowedWithTheCredentials)
+{
+    for (const int code : {301, 302, 307, 308}) {
+        // GIVEN a collection moved within its server
+        FakeCalDav server;
+        server.movedFrom = "/old/";
+        server.movedStatus = code;
+        MemorySettingsStore store = workStore();
+
+        // WHEN the tasks are synced with its old address
+        const SyncOutcome outcome = sync(store, QString(server.url()).replace(QStringLiteral("/c/"), QStringLiteral("/old/")));
+
+        // THEN they arrive at the new one, the password going along
+        EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << code << ": " << outcome.status.toStdString();
+        EXPECT_EQ(server.objects.size(), 2u) << code;
+        for (const FakeCalDav::Request& r : server.requests)
+            EXPECT_TRUE(r.headers.value("authorization").startsWith("Basic ")) << code << " " << r.method.constData();
+    }
+}
+
+TEST(SyncEngine, ATaskTheServerNamesOnAnotherServerIsNeverSentThere)
+{
+    // GIVEN another client's task that the server names by an address on
+    // another server, taken here by a first sync
+    FakeCalDav server;
+    FakeCalDav other;
+    const QByteArray there = other.url().toUtf8() + "phone.ics";
+    server.put(there, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
+                      "SUMMARY:Buy milk\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+    ASSERT_EQ(sync(store, server.url()).received, 1);
+    ASSERT_EQ(store.GetSetting("1_Root_2 UIDs", ""), "phone-1");
+
+    // WHEN it is changed here and synced again
+    store.SaveSetting("1_Root_2", listOf({"Buy oat milk"}));
+    const SyncOutcome outcome = sync(store, server.url());
+
+    // THEN the sync stops naming that address, and the other server heard nothing
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Failed);
+    EXPECT_TRUE(outcome.status.contains(QString::fromUtf8(there))) << outcome.status.toStdString();
+    EXPECT_TRUE(other.requests.empty());
+    EXPECT_EQ(server.count("PUT"), 2);  // our own two of the first sync
 }
 
 TEST(SyncEngine, NothingIsSyncedWhileACategoryCannotBeRead)

@@ -228,6 +228,24 @@ TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
     EXPECT_EQ(ListView1(f)->count(), 3);  // the list on show is read again
 }
 
+TEST_F(FindAndFilesTest, AValueReadOnlyAfterACorrectionIsNamedWithTheImportedTasks)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("phone.ics");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:p\r\nSUMMARY:Call\r\n"
+              "PRIORITY:12\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    out.close();
+
+    Form1& f = startFilled();
+    f.importFile(file);
+
+    EXPECT_TRUE(world.prompts.questions.empty());
+    EXPECT_EQ(world.prompts.messages.back().text, "Imported 1 tasks and 1 categories.\n"
+                                                  "Component 1: PRIORITY 12 is outside 0 to 9 and was read as Medium.");
+}
+
 TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
 {
     QTemporaryDir folder;
@@ -241,4 +259,54 @@ TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
     f.importFile(file);
     EXPECT_EQ(world.store.values(), before);
     EXPECT_TRUE(world.prompts.messages.back().text.contains("was not imported"));
+}
+
+// A later start that handed its --import over ends as the import did, and
+// learns it before the window's box, which the user may read much later.
+TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& contents) {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+        return out.fileName();
+    };
+    const QByteArray header = "Category,Task,Priority,Type,Due Date,Notes,Done\r\n";
+    const QString fine = write("fine.csv", header + "Work,Fine,Medium,General,,,\r\n");
+    const QString bad = write("bad.csv", header + "Work,Fine,Medium,General,,,\r\nWork,Odd,Urgent,General,,,\r\n");
+    const QString notes = write("notes.txt", "just some notes\n");
+
+    struct Case {
+        const char* name;
+        QString file;
+        std::optional<bool> cancel;
+        bool failWrites;
+        ImportOutcome expected;
+    };
+    const Case cases[] = {
+        {"a file without problems", fine, std::nullopt, false, ImportOutcome::Imported},
+        {"a file with problems, taken in part", bad, false, false, ImportOutcome::SomeLeftOut},
+        {"a file with problems, cancelled", bad, true, false, ImportOutcome::Refused},
+        {"a file of neither format", notes, std::nullopt, false, ImportOutcome::Failed},
+        {"a file that is not there", folder.filePath("gone.csv"), std::nullopt, false, ImportOutcome::Failed},
+        {"a store that cannot be written", fine, std::nullopt, true, ImportOutcome::Failed},
+    };
+    Form1& f = startFilled();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.store.failWrites = c.failWrites;
+        if (c.cancel)
+            world.prompts.askAnswers.push_back(*c.cancel);
+        world.prompts.messages.clear();
+        world.prompts.reports.clear();
+        std::vector<ImportOutcome> told;
+        std::size_t boxesWhenTold = 0;
+        f.importFile(c.file, [&](ImportOutcome outcome) {
+            told.push_back(outcome);
+            boxesWhenTold = world.prompts.messages.size() + world.prompts.reports.size();
+        });
+        EXPECT_EQ(told, std::vector<ImportOutcome>{c.expected});
+        EXPECT_EQ(boxesWhenTold, 0u);
+    }
 }

@@ -14,7 +14,9 @@
 // named here.
 #include <QtNetwork/QLocalSocket>
 #include <atomic>
+#include <optional>
 #include <latch>
+#include <unistd.h>
 
 #include "shell/SingleInstance.h"
 #include "tests/ui/TestSupport.h"
@@ -32,17 +34,29 @@ QString storeIn(const QTemporaryDir& dir, const char* name = "settings.sqlite3")
 }
 
 // A later start runs on a thread of its own, as it would in a process of
-// its own, while this thread's event loop lets the holder answer it.
-Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s,
+// its own, while this thread's event loop lets the holder answer it. An
+// import handed over waits for its outcome there.
+struct LaterStart {
+    Claim claim{};
+    std::optional<ImportOutcome> outcome;
+    QString problem;
+    std::chrono::steady_clock::time_point ended;
+};
+
+LaterStart startFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s,
     const QString& importPath = {})
 {
     std::atomic<bool> done{false};
-    Claim result{};
+    LaterStart result;
     std::unique_ptr<QThread> later(QThread::create([&] {
         SingleInstance instance(location);
         if (!importPath.isEmpty())
             instance.handOverImport(importPath);
-        result = instance.claim(reachWithin);
+        result.claim = instance.claim(reachWithin);
+        if (!importPath.isEmpty() && result.claim == Claim::HandedOver)
+            result.outcome = instance.waitForImportOutcome();
+        result.problem = instance.problem();
+        result.ended = std::chrono::steady_clock::now();
         done = true;
     }));
     later->start();
@@ -50,6 +64,11 @@ Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reac
     later->wait();
     EXPECT_TRUE(finished) << "the later start did not end";
     return result;
+}
+
+Claim claimFromElsewhere(const QString& location, std::chrono::milliseconds reachWithin = 2s)
+{
+    return startFromElsewhere(location, reachWithin).claim;
 }
 
 // Sends one message to the holder from another thread, as a program that
@@ -106,22 +125,64 @@ TEST(SingleInstanceTest, LaterStartsOnTheSameStoreHandOverAndRaiseTheFirst)
     EXPECT_TRUE(first.problem().isEmpty());
 }
 
-TEST(SingleInstanceTest, ALaterImportHandsItsFileToTheHolderInsteadOfRaisingIt)
+TEST(SingleInstanceTest, ALaterImportHandsItsFileToTheHolderAndEndsAsTheImportDid)
 {
     QTemporaryDir dir;
     const QString location = storeIn(dir);
     SingleInstance first(location);
     QSignalSpy raised(&first, &SingleInstance::activationRequested);
-    QSignalSpy imports(&first, &SingleInstance::importRequested);
+    QStringList imported;
+    std::optional<ImportOutcome> outcome;
+    std::chrono::steady_clock::time_point handled;
+    first.setImportHandler([&](const QString& path, const std::function<void(ImportOutcome)>& tell) {
+        imported << path;
+        // The window may ask the user first; the later start waits meanwhile.
+        QTest::qWait(300);
+        if (outcome)
+            tell(*outcome);
+        // The user reads what came of it, which the later start need not wait for.
+        QTest::qWait(500);
+        handled = std::chrono::steady_clock::now();
+    });
     ASSERT_EQ(first.claim(), Claim::First);
 
     // Any file name arrives as it was given, however long.
     const QString file = QStringLiteral("/tmp/a folder/Grüße 100%\nzwei Zeilen;") + QString(3000, QLatin1Char('x'))
         + QStringLiteral(".csv");
-    EXPECT_EQ(claimFromElsewhere(location, 2s, file), Claim::HandedOver);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return imports.count() == 1; }, 2000));
-    EXPECT_EQ(imports.at(0).at(0).toString(), file);
+    const std::optional<ImportOutcome> outcomes[] = {ImportOutcome::Imported, ImportOutcome::SomeLeftOut,
+        ImportOutcome::Refused, ImportOutcome::Failed, std::nullopt};
+    for (const std::optional<ImportOutcome> told : outcomes) {
+        SCOPED_TRACE(told ? static_cast<int>(*told) : -1);
+        imported.clear();
+        outcome = told;
+        const LaterStart later = startFromElsewhere(location, 2s, file);
+        EXPECT_EQ(later.claim, Claim::HandedOver);
+        // A holder that never says how it went failed.
+        EXPECT_EQ(later.outcome, told.value_or(ImportOutcome::Failed));
+        EXPECT_EQ(imported, QStringList{file});
+        if (told) {
+            EXPECT_LT(later.ended, handled) << "the later start waited for the user to read the outcome";
+        }
+    }
     EXPECT_EQ(raised.count(), 0);
+}
+
+TEST(SingleInstanceTest, AnImportWhoseHolderEndsBeforeSayingHowItWentFailed)
+{
+    QTemporaryDir dir;
+    const QString location = storeIn(dir);
+    SingleInstance first(location);
+    // The connection goes as it would with a holder killed mid-import.
+    first.setImportHandler([&](const QString&, const std::function<void(ImportOutcome)>& tell) {
+        for (QLocalSocket* socket : first.findChildren<QLocalSocket*>())
+            socket->abort();
+        tell(ImportOutcome::Imported);
+    });
+    ASSERT_EQ(first.claim(), Claim::First);
+
+    const LaterStart later = startFromElsewhere(location, 2s, QStringLiteral("/tmp/tasks.csv"));
+    EXPECT_EQ(later.claim, Claim::HandedOver);
+    EXPECT_EQ(later.outcome, ImportOutcome::Failed);
 }
 
 TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
@@ -129,7 +190,11 @@ TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
     QTemporaryDir dir;
     SingleInstance first(storeIn(dir));
     QSignalSpy raised(&first, &SingleInstance::activationRequested);
-    QSignalSpy imports(&first, &SingleInstance::importRequested);
+    QStringList imports;
+    first.setImportHandler([&](const QString& path, const std::function<void(ImportOutcome)>& tell) {
+        imports << path;
+        tell(ImportOutcome::SomeLeftOut);
+    });
     ASSERT_EQ(first.claim(), Claim::First);
 
     struct Case {
@@ -140,7 +205,7 @@ TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
     };
     const Case cases[] = {
         {"raise\n", "ok\n", 1, {}},
-        {"import %2Ftmp%2Ftasks.ics\n", "ok\n", 0, QStringLiteral("/tmp/tasks.ics")},
+        {"import %2Ftmp%2Ftasks.ics\n", "ok\nsome-left-out\n", 0, QStringLiteral("/tmp/tasks.ics")},
         {"import tasks.ics\n", "", 0, {}},
         {"import \n", "", 0, {}},
         {"import /tmp/no line end", "", 0, {}},
@@ -153,8 +218,7 @@ TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
         EXPECT_EQ(sendFromElsewhere(first.serverName(), c.message), c.reply);
         QTest::qWait(20);
         EXPECT_EQ(raised.count(), c.raises);
-        ASSERT_EQ(imports.count(), c.imported.isEmpty() ? 0 : 1);
-        EXPECT_EQ(imports.isEmpty() ? QString() : imports.at(0).at(0).toString(), c.imported);
+        EXPECT_EQ(imports, c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
     }
 }
 
@@ -299,4 +363,118 @@ TEST(SingleInstanceTest, OfTwoSimultaneousStartsExactlyOneHoldsTheStore)
         EXPECT_TRUE(raisedOnce);
         EXPECT_EQ(winner.raises, 1);
     }
+}
+
+// A lock file that names no process (left empty by a power loss, or
+// holding garbage) has no holder to wait for: the start takes it over. One
+// that a running program holds open is its lock, whatever it says.
+TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
+{
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        int ageSeconds;
+        bool heldOpen;
+        Claim expected;
+    };
+    const Case cases[] = {
+        {"empty, as a power loss leaves it", "", 3600, false, Claim::First},
+        {"empty, made a moment ago", "", 0, false, Claim::First},
+        {"garbage", "\x7f\x01garbage\nno process here\n", 3600, false, Claim::First},
+        {"process 0", "0\nbrindlemark\nhost\n", 3600, false, Claim::First},
+        {"empty, held open by a running program", "", 3600, true, Claim::Unreachable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString location = storeIn(dir);
+        const QString lockPath = location + QStringLiteral(".lock");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(location).absolutePath()));
+        {
+            QFile lockFile(lockPath);
+            ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+            lockFile.write(c.contents);
+            ASSERT_TRUE(lockFile.setFileTime(
+                QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        // A program holding a lock keeps it locked, as the toolkit's own
+        // holder does.
+        QProcess holder;
+        if (c.heldOpen) {
+            holder.start(QStringLiteral("flock"), {lockPath, QStringLiteral("sleep"), QStringLiteral("60")});
+            ASSERT_TRUE(holder.waitForStarted());
+            QTest::qWait(200);
+        }
+
+        SingleInstance next(location);
+        EXPECT_EQ(next.claim(1500ms), c.expected) << next.problem().toStdString();
+        if (c.expected == Claim::First) {
+            EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver) << "the new holder answers";
+        }
+        if (c.heldOpen) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+    }
+}
+
+// The channel between starts lies where only the user can reach it: the
+// runtime folder when it is the user's alone, else a folder of the user's
+// own beside the store.
+TEST(SingleInstanceTest, TheChannelLiesWhereNoOtherUserCanTakeItsName)
+{
+    struct Case {
+        const char* name;
+        QString runtime;  // below the test's folder; empty: not set
+        QFile::Permissions permissions;
+        bool ownedByNobody;
+        bool runtimeUsed;
+    };
+    constexpr QFile::Permissions Private = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions Open = Private | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const Case cases[] = {
+        {"no runtime folder", {}, Private, false, false},
+        {"a private runtime folder", QStringLiteral("run"), Private, false, true},
+        {"a runtime folder open to others", QStringLiteral("run"), Open, false, false},
+        {"another user's runtime folder, as su leaves it", QStringLiteral("run"), Private, true, false},
+        {"a runtime folder too deep for a socket address", QStringLiteral("run/") + QString(120, QLatin1Char('r')),
+            Private, false, false},
+    };
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownedByNobody && ::geteuid() != 0)
+            continue;
+        QTemporaryDir dir;
+        const QString runtime = c.runtime.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + c.runtime;
+        if (!runtime.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(runtime));
+            ASSERT_TRUE(QFile::setPermissions(runtime, c.permissions));
+            if (c.ownedByNobody) {
+                ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
+            }
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+
+        const QString location = storeIn(dir);
+        SingleInstance first(location);
+        ASSERT_EQ(first.claim(), Claim::First);
+        const QFileInfo socket(first.serverName());
+        const QString beside = QFileInfo(location).absolutePath() + QStringLiteral("/.channel");
+        EXPECT_EQ(socket.absolutePath(), c.runtimeUsed ? runtime : beside) << first.serverName().toStdString();
+        if (!c.runtimeUsed) {
+            constexpr QFile::Permissions Others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            EXPECT_EQ(QFileInfo(beside).permissions() & Others, QFile::Permissions()) << "the folder is the user's alone";
+            EXPECT_EQ(QFileInfo(beside).ownerId(), ::geteuid());
+        }
+        EXPECT_TRUE(first.notice().isEmpty()) << first.notice().toStdString();
+        EXPECT_EQ(claimFromElsewhere(location), Claim::HandedOver);
+    }
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }

@@ -168,6 +168,24 @@ TEST_F(SyncWindowTest, OfflineTheTitleSaysHowManyChangesWait)
     EXPECT_TRUE(world.prompts.messages.empty());
 }
 
+TEST_F(SyncWindowTest, ACollectionMovedToAnotherServerIsToldWithItsAddressAndNotFollowed)
+{
+    // GIVEN a server that now sends every request to another one
+    FakeCalDav other;
+    server.movedFrom = "/c/";
+    server.movedTo = other.url().toUtf8();
+    setUpSync(server.url());
+
+    Form1& f = start();
+
+    // THEN the title says it did not sync, the box names the new address
+    // once, and the other server heard nothing, the password least of all
+    ASSERT_TRUE(titleIs("Brindlemark — not synced, 2 changes waiting")) << f.windowTitle().toStdString();
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_TRUE(world.prompts.messages.front().text.contains(other.url())) << world.prompts.messages.front().text.toStdString();
+    EXPECT_TRUE(other.requests.empty());
+}
+
 TEST_F(SyncWindowTest, WhatTheServerChangedIsShownAndAConflictIsToldOnce)
 {
     setUpSync(server.url());

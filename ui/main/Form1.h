@@ -14,6 +14,7 @@
 
 #include "core/ErrorTrap.h"
 #include "core/Int16.h"
+#include "shell/SingleInstance.h"
 #include "ui/seams/AppContext.h"
 
 class QAction;
@@ -103,8 +104,9 @@ public:
     void cSysTray1_BalloonClick(qint32 Id);
 
     // Adds the tasks of an iCalendar or CSV file, asking before a file with
-    // problems is taken in part; a second start hands its --import here.
-    void importFile(const QString& path);
+    // problems is taken in part; a second start hands its --import here
+    // and learns through `tell` how it went, before the window says so.
+    void importFile(const QString& path, const std::function<void(ImportOutcome)>& tell = {});
 
     // The Find window (Form1Find.cpp): Ctrl+F, and the reminder's click
     // listing the tasks due.

@@ -150,18 +150,26 @@ void Form1::chooseImportFile()
         importFile(path);
 }
 
-void Form1::importFile(const QString& path)
+void Form1::importFile(const QString& path, const std::function<void(ImportOutcome)>& tell)
 {
+    const auto told = [&tell](ImportOutcome outcome) {
+        if (tell)
+            tell(outcome);
+    };
+    if (readOnly_)
+        told(ImportOutcome::Refused);
     if (refuseWhileReadOnly())
         return;
     retryPending();
     if (!pending_.empty()) {
+        told(ImportOutcome::Refused);
         ctx_.prompts.message(ProductName,
             tr("Changes are still waiting for the settings store; import the file once they are stored."));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        told(ImportOutcome::Failed);
         ctx_.prompts.message(ProductName, tr("%1 could not be read: %2").arg(path, file.errorString()));
         return;
     }
@@ -171,6 +179,7 @@ void Form1::importFile(const QString& path)
         ImportResult result =
             brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
         if (result.failure) {
+            told(ImportOutcome::Failed);
             ctx_.prompts.message(ProductName, tr("%1 was not imported: %2").arg(path, qs(*result.failure)));
             return;
         }
@@ -183,13 +192,19 @@ void Form1::importFile(const QString& path)
                     .arg(path, lines.mid(0, 20).join(QLatin1Char('\n')))
                     .arg(result.tasksAdded),
                 tr("Cancel"), tr("Import"));
-            if (cancel)
+            if (cancel) {
+                told(ImportOutcome::Refused);
                 return;
+            }
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
-        ctx_.prompts.message(ProductName,
-            tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded));
+        told(result.problems.empty() ? ImportOutcome::Imported : ImportOutcome::SomeLeftOut);
+        QString done = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
+        for (const std::string& line : result.noticeLines())
+            done += QLatin1Char('\n') + qs(line);
+        ctx_.prompts.message(ProductName, done);
     } catch (const AppError& e) {
+        told(ImportOutcome::Failed);
         reportStoreFailure(ctx_.prompts, tr("The file could not be imported completely."), e);
     }
     // What the import wrote is shown, and guarded, from the store as it is now.

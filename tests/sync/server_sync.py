@@ -1,18 +1,23 @@
 #!/usr/bin/python3
-"""Two-way sync of the real program with a real Radicale server.
+"""Two-way sync of the real program with a real CalDAV server.
 
-Starts Radicale on 127.0.0.1 at a free port with a temporary storage folder
-and htpasswd users, and stops it by its PID. Brindlemark syncs with
+SERVER names it: radicale (the default) or xandikos. Two servers because
+they read RFC 4791 and 6578 differently: Xandikos, built on Python's
+icalendar, writes back every object it is given and tells changes as the
+difference between two states. The server is started on 127.0.0.1 at a free
+port with a temporary folder, and stopped by its PID. Brindlemark syncs with
 `--sync`; Python's caldav, a second real client, changes tasks on the server
 in between. After each step the settings store (read with sqlite3) and the
 server agree item by item: the same UIDs, and for each the same text, done
 mark, category and, where the server holds Brindlemark's own record, the
-same fields.
+same fields; and every stored record has exactly the six fields.
 
-Needs BRINDLEMARK (the program) and, unless on the PATH, RADICALE. SYNC_TEST_TASKS sets the size of the first
-sync (1000 unless given).
+Needs BRINDLEMARK (the program) and, unless on the PATH, RADICALE or
+XANDIKOS. SYNC_TEST_TASKS sets the size of the first sync (1000 unless
+given).
 """
 
+import base64
 import csv
 import os
 import re
@@ -55,8 +60,36 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Radicale:
-    """A Radicale of our own, started and stopped by its PID."""
+class Server:
+    """A server of our own on 127.0.0.1, started and stopped by its PID."""
+
+    def wait_for_port(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                return
+            except OSError:
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.05)
+        raise SystemExit(f"{type(self).__name__} did not start: " + open(os.path.join(self.folder, "log")).read())
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.kill(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.process = None
+
+
+class Radicale(Server):
+    """A Radicale of our own."""
+
+    checks_password = True
 
     def __init__(self):
         self.port = free_port()
@@ -87,29 +120,32 @@ level = warning
         log = open(os.path.join(self.folder, "log"), "a")
         self.process = subprocess.Popen([os.environ.get("RADICALE", "radicale"), "--config", self.config],
                                         stdout=log, stderr=log)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                return
-            except OSError:
-                if self.process.poll() is not None:
-                    break
-                time.sleep(0.05)
-        raise SystemExit("Radicale did not start: " + open(os.path.join(self.folder, "log")).read())
+        self.wait_for_port()
 
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.kill(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+    def tasks_folder(self):
+        return os.path.join(self.folder, "collections", "collection-root", USER, "tasks")
+
+
+class Xandikos(Server):
+    """A Xandikos of our own. It asks for no password: any is taken."""
+
+    checks_password = False
+
+    def __init__(self):
+        self.port = free_port()
+        self.folder = os.path.join(tmp, "xandikos")
+        os.makedirs(self.folder)
         self.process = None
 
-    def url(self, collection):
-        return f"http://127.0.0.1:{self.port}/{USER}/{collection}/"
+    def start(self):
+        log = open(os.path.join(self.folder, "log"), "a")
+        self.process = subprocess.Popen([os.environ.get("XANDIKOS", "xandikos"), "-d", os.path.join(self.folder, "data"),
+                                         "--autocreate", "--current-user-principal", f"/{USER}/",
+                                         "-l", "127.0.0.1", "-p", str(self.port)], stdout=log, stderr=log)
+        self.wait_for_port()
+
+    def tasks_folder(self):
+        return os.path.join(self.folder, "data", USER, "calendars", "tasks")
 
 
 class Store:
@@ -130,17 +166,19 @@ class Store:
                    QT_QPA_PLATFORM="offscreen", BRINDLEMARK_SYNC_PASSWORD=password)
         return env
 
-    def run(self, *args, password=PASSWORD, stdin=None):
-        p = subprocess.run([BRINDLEMARK, *args], input=stdin, capture_output=True, text=True,
-                           env=self.env(password), timeout=240)
+    def run(self, *args, password=PASSWORD, stdin=None, zone=None):
+        env = self.env(password)
+        if zone:
+            env["TZ"] = zone
+        p = subprocess.run([BRINDLEMARK, *args], input=stdin, capture_output=True, text=True, env=env, timeout=240)
         return p.returncode, p.stdout, p.stderr
 
     def start(self, *args):
         return subprocess.Popen([BRINDLEMARK, *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 env=self.env(PASSWORD))
 
-    def sync(self, expect=0, password=PASSWORD):
-        code, out, err = self.run("--sync", password=password)
+    def sync(self, expect=0, password=PASSWORD, zone=None):
+        code, out, err = self.run("--sync", password=password, zone=zone)
         if code != expect:
             fail(f"--sync ended with {code}, not {expect}:\n{out}{err}")
         return out, err
@@ -226,6 +264,13 @@ def pieces(value):
     return [urllib.parse.unquote(p) for p in value.split(";")]
 
 
+def record_fields(value):
+    """X-BRINDLEMARK-RECORD: base64url pieces joined by ".", or the percent form written before."""
+    if ";" in value:
+        return pieces(value)
+    return [base64.urlsafe_b64decode(p + "=" * (-len(p) % 4)).decode("utf-8") for p in value.split(".")]
+
+
 def server_items(calendar):
     items = {}
     for todo in calendar.todos(include_completed=True):
@@ -260,10 +305,25 @@ def agree(store, calendar, what, left_out=()):
                 fail(f"{what}: {uid} is in {path} here and {category} there")
         elif [name for _, name in path] != ["Inbox"]:
             fail(f"{what}: {uid} has no category there and is in {path} here")
-        record = pieces(props["X-BRINDLEMARK-RECORD"]) if "X-BRINDLEMARK-RECORD" in props else None
-        if record and readable(record[0]) == readable(props.get("SUMMARY", "")) and record != fields:
+        if len(fields) != 6:
+            fail(f"{what}: {uid} is stored with {len(fields)} fields: {fields}")
+        record = record_fields(props["X-BRINDLEMARK-RECORD"]) if "X-BRINDLEMARK-RECORD" in props else None
+        # Another client may keep a record it did not update; one that still
+        # says what the standard properties say is what was stored.
+        current = record and readable(record[0]) == readable(props.get("SUMMARY", "")) \
+            and readable(record[4]) == readable(props.get("DESCRIPTION", "")) \
+            and (record[5] == "Done") == (props.get("STATUS") == "COMPLETED")
+        if current and record != fields:
             fail(f"{what}: {uid} is {fields} here and {record} there")
     return here, there
+
+
+def date_text(store, year, month, day):
+    """A day as the store's kept date format writes it."""
+    months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+    tokens = {"yyyy": f"{year:04d}", "yy": f"{year % 100:02d}", "MMM": months[month - 1], "MM": f"{month:02d}",
+              "M": str(month), "dd": f"{day:02d}", "d": str(day)}
+    return re.sub(r"yyyy|yy|MMM|MM|M|dd|d", lambda m: tokens[m.group(0)], store.values().get("Date Format", "M/d/yyyy"))
 
 
 def write_tasks_csv(path):
@@ -289,13 +349,18 @@ def todo(uid, summary, extra=""):
             f"DTSTAMP:20260101T000000Z\r\nSUMMARY:{summary}\r\n{extra}END:VTODO\r\nEND:VCALENDAR\r\n")
 
 
-def main(radicale):
-    radicale.start()
-    client = caldav.DAVClient(f"http://127.0.0.1:{radicale.port}/{USER}/", username=USER, password=PASSWORD)
+def main(server):
+    server.start()
+    client = caldav.DAVClient(f"http://127.0.0.1:{server.port}/{USER}/", username=USER, password=PASSWORD)
     principal = client.principal()
     calendar = principal.make_calendar(name="Tasks", cal_id="tasks", supported_calendar_component_set=["VTODO"])
-    principal.make_calendar(name="Events", cal_id="events", supported_calendar_component_set=["VEVENT"])
-    url = radicale.url("tasks")
+    events = principal.make_calendar(name="Events", cal_id="events", supported_calendar_component_set=["VEVENT"])
+    # Xandikos takes every kind of component in any collection: an event
+    # in it is what says it holds events.
+    events.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VEVENT\r\n"
+                      "UID:event-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270101T100000Z\r\nSUMMARY:Meeting\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    url = str(calendar.url)
 
     a = Store("a")
     tasks_csv = os.path.join(tmp, "tasks.csv")
@@ -379,27 +444,108 @@ def main(radicale):
     step("another client's task, a task with a stored separator and one Brindlemark cannot read")
     calendar.save_todo(todo("phone-1", "From the phone"))
     calendar.save_todo(todo("sep-1", "a My_Separatora12 b"))
-    calendar.save_todo(todo("odd-1", "Odd priority", "PRIORITY:4\r\n"))
+    calendar.save_todo(todo("high-1", "High as another client writes it", "PRIORITY:4\r\n"))
+    calendar.save_todo(todo("odd-1", "No summary", "").replace("SUMMARY:No summary\r\n", ""))
     out, err = a.sync()
     here, there = agree(a, calendar, "other clients", left_out=["odd-1"])
     if "odd-1" in here or [name for _, name in here.get("phone-1", ([], []))[0]] != ["Inbox"]:
         fail("another client's task is not in the Inbox, or the unreadable one was taken")
+    if here.get("high-1", ([], ["", ""]))[1][1] != "High":
+        fail(f"PRIORITY 4 did not arrive as High: {here.get('high-1')}")
     if "stands in" not in out or ".ics on the server was left out" not in out:
         fail("the stand-in or the object left out was not told: " + out)
 
+    step("a synced task given PRIORITY 4 and renamed by another client, then renamed here")
+    uid = a.first_uid(keys[12])
+    theirs = calendar.todo_by_uid(uid)
+    vtodo = theirs.vobject_instance.vtodo
+    (vtodo.priority if hasattr(vtodo, "priority") else vtodo.add("priority")).value = "4"
+    vtodo.summary.value = "Renamed there"
+    theirs.save()
+    out, _ = a.sync()
+    here, there = agree(a, calendar, "PRIORITY 4 from another client", left_out=["odd-1"])
+    if here[uid][1][:2] != ["Renamed there", "High"] or "kept changing" in out:
+        fail(f"a task with PRIORITY 4 did not come in as High: {here[uid]}\n{out}")
+    a.edit(keys[12], lambda r, u: ([["Renamed here"] + r[0][1:]] + r[1:], u))
+    out, _ = a.sync()
+    here, there = agree(a, calendar, "renamed here", left_out=["odd-1"])
+    if "1 sent" not in out or there[uid].get("SUMMARY") != "Renamed here" or there[uid].get("PRIORITY") != "4":
+        fail(f"the rename was not sent over the other client's PRIORITY 4: {there[uid]}\n{out}")
+
+    step("a synced task another client made unreadable, then renamed here")
+    uid = a.first_uid(keys[15])
+    theirs = calendar.todo_by_uid(uid)
+    theirs.data = re.sub(r"\r?\nSUMMARY[^\r\n]*(\r?\n[ \t][^\r\n]*)*", "", theirs.data)
+    theirs.save()
+    a.sync()
+    a.edit(keys[15], lambda r, u: ([["Renamed here, unreadable there"] + r[0][1:]] + r[1:], u))
+    out, _ = a.sync()
+    if "kept changing" in out or "on the server was left out" not in out:
+        fail("a task left out on the server was not named, or was said to keep changing: " + out)
+    # Deleted there, changed here: the change wins and goes back.
+    calendar.todo_by_uid(uid).delete()
+    a.sync()
+    here, there = agree(a, calendar, "the unreadable task deleted there", left_out=["odd-1"])
+    if there.get(uid, {}).get("SUMMARY") != "Renamed here, unreadable there":
+        fail("the task changed here did not go back to the server")
+
+    step("a \";\" and a \",\" in the notes, through a second Brindlemark and another client")
+    uid = a.first_uid(keys[13])
+    notes = "Lisbon\nor Porto; maybe Faro, or Braga"
+    a.edit(keys[13], lambda r, u: ([r[0][:4] + [notes, ""]] + r[1:], u))
+    a.sync()
+    b.sync()
+    if b.items().get(uid) != a.items()[uid]:
+        fail(f"the second Brindlemark stored {b.items().get(uid)}, not {a.items()[uid]}")
+    theirs = calendar.todo_by_uid(uid)
+    vtodo = theirs.vobject_instance.vtodo
+    (vtodo.status if hasattr(vtodo, "status") else vtodo.add("status")).value = "COMPLETED"
+    theirs.save()
+    a.sync()
+    here, there = agree(a, calendar, "notes with ; and ,", left_out=["odd-1"])
+    if here[uid][1][4:] != [notes, "Done"]:
+        fail(f"marked done by another client, the task is stored as {here[uid][1]}")
+
+    step("a task deleted on the server right after it was sent")
+    a.edit(keys[14], lambda r, u: (r + [["Sent, then deleted there", "Medium", "", "", "", ""]],
+                                      u + ["sent-then-deleted"]))
+    out, _ = a.sync()
+    if "1 sent" not in out:
+        fail("the new task was not sent: " + out)
+    calendar.todo_by_uid("sent-then-deleted").delete()
+    a.sync()
+    here, there = agree(a, calendar, "deleted right after it was sent", left_out=["odd-1"])
+    if "sent-then-deleted" in here:
+        fail("a task deleted on the server right after it was sent is still here")
+
+    step("a due time in UTC, dated in New York and in Berlin")
+    calendar.save_todo(todo("utc-1", "Due at 8 pm in New York", "DUE:20270302T010000Z\r\n"))
+    calendar.save_todo(todo("utc-2", "Due at half past midnight in Berlin", "DUE:20270120T233000Z\r\n"))
+    a.sync(zone="America/New_York")
+    b.sync(zone="Europe/Berlin")
+    for store, zone, uid, day in ((a, "New York", "utc-1", (2027, 3, 1)), (a, "New York", "utc-2", (2027, 1, 20)),
+                                  (b, "Berlin", "utc-1", (2027, 3, 2)), (b, "Berlin", "utc-2", (2027, 1, 21))):
+        due = store.items().get(uid, ([], ["", "", "", "missing"]))[1][3]
+        if due != date_text(store, *day):
+            fail(f"{uid} is due {due} in {zone}, not {date_text(store, *day)}")
+    agree(a, calendar, "UTC due times", left_out=["odd-1"])
+    for uid in ("utc-1", "utc-2"):
+        calendar.todo_by_uid(uid).delete()
+    a.sync()
+
     step("kill -9 in the middle of a sync, then a restart")
-    before = calendar_etags(radicale)
+    before = calendar_etags(server)
     for key in keys[6:10]:
         a.edit(key, lambda r, u: ([[f[0] + " v2"] + f[1:] for f in r], u))
     a.edit(keys[10], lambda r, u: (r + [[f"New {n}", "Medium", "", "", "", ""] for n in range(100)],
                                       u + [f"new-{n}" for n in range(100)]))
     process = a.start("--sync")
     deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and changed_since(radicale, before) < 20 and process.poll() is None:
+    while time.monotonic() < deadline and changed_since(server, before) < 20 and process.poll() is None:
         time.sleep(0.01)
     os.kill(process.pid, signal.SIGKILL)
     process.wait()
-    sent_before_kill = changed_since(radicale, before)
+    sent_before_kill = changed_since(server, before)
     if not 0 < sent_before_kill < 200:
         fail(f"the kill did not land in the middle of the sync ({sent_before_kill} objects sent)")
     out, _ = a.sync()
@@ -410,7 +556,7 @@ def main(radicale):
         fail("the new tasks are not on the server exactly once")
 
     step("the server stopped, then started again")
-    radicale.stop()
+    server.stop()
     a.edit(keys[11], lambda r, u: ([["While offline"] + r[0][1:]] + r[1:], u))
     stored = a.values()
     _, err = a.sync(expect=1)
@@ -418,17 +564,18 @@ def main(radicale):
         fail("no clear status while the server is down: " + err)
     if a.values() != stored:
         fail("a sync while the server was down changed the store")
-    radicale.start()
+    server.start()
     a.sync()
     here, there = agree(a, calendar, "after the restart", left_out=["odd-1"])
 
     step("a wrong password, a collection of events, a certificate nobody signed")
     stored = a.values()
-    _, err = a.sync(expect=1, password="wrong")
-    if "refused the user name or password" not in err:
-        fail("no clear status for a wrong password: " + err)
+    if server.checks_password:
+        _, err = a.sync(expect=1, password="wrong")
+        if "refused the user name or password" not in err:
+            fail("no clear status for a wrong password: " + err)
     c = Store("c")
-    c.setup(radicale.url("events"))
+    c.setup(str(events.url))
     _, err = c.sync(expect=1)
     if "holds events only" not in err:
         fail("no clear status for a collection of events: " + err)
@@ -444,13 +591,12 @@ def main(radicale):
 
 
 
-def calendar_etags(radicale):
-    folder = os.path.join(radicale.folder, "collections", "collection-root", USER, "tasks")
-    return {e.name: e.stat().st_mtime_ns for e in os.scandir(folder) if e.name.endswith(".ics")}
+def calendar_etags(server):
+    return {e.name: e.stat().st_mtime_ns for e in os.scandir(server.tasks_folder()) if e.name.endswith(".ics")}
 
 
-def changed_since(radicale, before):
-    now = calendar_etags(radicale)
+def changed_since(server, before):
+    now = calendar_etags(server)
     return sum(1 for name, mtime in now.items() if before.get(name) != mtime)
 
 
@@ -484,7 +630,7 @@ def tls_status(store):
 
 
 if __name__ == "__main__":
-    server = Radicale()
+    server = {"radicale": Radicale, "xandikos": Xandikos}[os.environ.get("SERVER", "radicale")]()
     try:
         main(server)
     finally:

@@ -4,14 +4,14 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AppError.h"
 #include "ui/seams/WindowKit.h"

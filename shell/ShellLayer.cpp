@@ -1,6 +1,7 @@
 #include "shell/ShellLayer.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -113,8 +114,29 @@ bool QtShellLayer::showBalloon(WindowHandle hWnd, std::uint32_t id, const QStrin
     const auto it = icons_.find({hWnd, id});
     if (it == icons_.end() || !it->second.icon || !QSystemTrayIcon::supportsMessages())
         return false;
-    it->second.icon->showMessage(title, text, it->second.icon->icon());
+    showWhenPlaced(it->second.icon, title, text, 0);
     return true;
+}
+
+void QtShellLayer::showWhenPlaced(QPointer<QSystemTrayIcon> icon, const QString& title, const QString& text, int waitedMs)
+{
+    if (!icon)
+        return;
+    // The message is drawn pointing at the icon's place on the screen. An
+    // icon just shown is only there once the notification area has taken
+    // it in; until then the toolkit places it at the screen's corner, and
+    // the message would point there, far from the icon. A notification
+    // service that places messages itself gives the icon no place at all.
+    constexpr int PollMs = 100;
+    constexpr int MostWaitMs = 5000;
+    const QRect place = icon->geometry();
+    if (!place.isNull() && place.topLeft() == QPoint(0, 0) && waitedMs < MostWaitMs) {
+        QTimer::singleShot(PollMs, this, [this, icon, title, text, waitedMs] {
+            showWhenPlaced(icon, title, text, waitedMs + PollMs);
+        });
+        return;
+    }
+    icon->showMessage(title, text, icon->icon());
 }
 
 void QtShellLayer::apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data)

@@ -131,6 +131,7 @@ private:
     using IconKey = std::pair<WindowHandle, std::uint32_t>;
     void apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data);
     void activated(IconKey key, int reason);
+    void showWhenPlaced(QPointer<QSystemTrayIcon> icon, const QString& title, const QString& text, int waitedMs);
 
     std::map<IconKey, Shown> icons_;
 };

@@ -124,12 +124,8 @@ void SyncEngine::inspectCollection()
             return fail(SyncOutcome::Result::Failed, tr("The server's description of %1 could not be read.")
                                                          .arg(account_.url.toDisplayString()));
         const DavEntry& collection = answer->entries.front();
-        if (!collection.isCalendar)
-            return fail(SyncOutcome::Result::Failed,
-                tr("%1 is no calendar collection: give the address of a task list.").arg(account_.url.toDisplayString()));
-        if (collection.components && !collection.components->contains(QStringLiteral("VTODO")))
-            return fail(SyncOutcome::Result::Failed,
-                tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString()));
+        if (const auto problem = collectionProblem(collection, account_.url))
+            return fail(SyncOutcome::Result::Failed, *problem);
         if (collection.syncToken)
             listBySyncToken({});
         else
@@ -759,39 +755,70 @@ void SyncEngine::fail(SyncOutcome::Result result, const QString& status)
         finish();
 }
 
-void SyncEngine::failOn(const DavReply& reply, const QString& what)
+std::optional<QString> SyncEngine::collectionProblem(const DavEntry& collection, const QUrl& url)
 {
-    const QString where = account_.url.toDisplayString();
+    if (!collection.isCalendar)
+        return tr("%1 is no calendar collection: give the address of a task list.").arg(url.toDisplayString());
+    if (collection.components && !collection.components->contains(QStringLiteral("VTODO")))
+        return tr("%1 holds events only, no tasks: give the address of a task list.").arg(url.toDisplayString());
+    return std::nullopt;
+}
+
+void SyncEngine::checkCollection(QNetworkAccessManager& network, const SyncAccount& account, QObject* context,
+    std::function<void(const QString& problem)> done)
+{
+    // Owned by the context, so a dialog closed meanwhile takes it along.
+    auto* client = new CalDavClient(network, account.url, account.user, account.password, context);
+    client->propfind(0, collectionPropfindBody(), [client, url = account.url, done = std::move(done)](const DavReply& reply) {
+        client->deleteLater();
+        if (reply.status != 207)
+            return done(failureOf(reply, url, tr("the collection")).second);
+        const auto& answer = reply.multistatus;
+        if (!answer || answer->entries.empty())
+            return done(tr("The server's description of %1 could not be read.").arg(url.toDisplayString()));
+        done(collectionProblem(answer->entries.front(), url).value_or(QString()));
+    });
+}
+
+std::pair<SyncOutcome::Result, QString> SyncEngine::failureOf(const DavReply& reply, const QUrl& url, const QString& what)
+{
+    const QString where = url.toDisplayString();
     if (!reply.elsewhere.isEmpty())
-        return fail(SyncOutcome::Result::Failed,
+        return {SyncOutcome::Result::Failed,
             tr("%1 sent the sync on to %2, another server; it was not followed there. If the tasks have moved, "
                "set up sync with the new address.")
-                .arg(where, reply.elsewhere.toDisplayString()));
+                .arg(where, reply.elsewhere.toDisplayString())};
     if (reply.tooLarge)
-        return fail(SyncOutcome::Result::Failed,
+        return {SyncOutcome::Result::Failed,
             tr("%1 answered the request for %2 with more than %3 MB; the answer was not read.")
                 .arg(where, what)
-                .arg(CalDavClient::MostBody / (1024 * 1024)));
+                .arg(CalDavClient::MostBody / (1024 * 1024))};
     if (!reply.tlsErrors.isEmpty())
-        return fail(SyncOutcome::Result::Failed,
-            tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; "))));
+        return {SyncOutcome::Result::Failed,
+            tr("The certificate of %1 was refused: %2").arg(where, reply.tlsErrors.join(QStringLiteral("; ")))};
     if (reply.timedOut)
-        return fail(SyncOutcome::Result::Offline, tr("%1 did not answer in time.").arg(where));
+        return {SyncOutcome::Result::Offline, tr("%1 did not answer in time.").arg(where)};
     if (!reply.answered())
-        return fail(SyncOutcome::Result::Offline, tr("%1 cannot be reached: %2").arg(where, reply.errorText));
+        return {SyncOutcome::Result::Offline, tr("%1 cannot be reached: %2").arg(where, reply.errorText)};
     switch (reply.status) {
     case 401:
-        return fail(SyncOutcome::Result::AuthRefused, tr("%1 refused the user name or password.").arg(where));
+        return {SyncOutcome::Result::AuthRefused, tr("%1 refused the user name or password.").arg(where)};
     case 403:
-        return fail(SyncOutcome::Result::Failed, tr("%1 refused access to %2 (403).").arg(where, what));
+        return {SyncOutcome::Result::Failed, tr("%1 refused access to %2 (403).").arg(where, what)};
     case 404:
-        return fail(SyncOutcome::Result::Failed, tr("There is no collection at %1 (404).").arg(where));
+        return {SyncOutcome::Result::Failed, tr("There is no collection at %1 (404).").arg(where)};
     case 507:
-        return fail(SyncOutcome::Result::Failed, tr("%1 has no room left for the tasks (507).").arg(where));
+        return {SyncOutcome::Result::Failed, tr("%1 has no room left for the tasks (507).").arg(where)};
     default:
-        return fail(SyncOutcome::Result::Failed,
-            tr("%1 answered %2 to the request for %3.").arg(where).arg(reply.status).arg(what));
+        return {SyncOutcome::Result::Failed,
+            tr("%1 answered %2 to the request for %3.").arg(where).arg(reply.status).arg(what)};
     }
+}
+
+void SyncEngine::failOn(const DavReply& reply, const QString& what)
+{
+    const auto [result, status] = failureOf(reply, account_.url, what);
+    fail(result, status);
 }
 
 void SyncEngine::finish()

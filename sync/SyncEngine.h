@@ -24,6 +24,7 @@ class QNetworkAccessManager;
 
 namespace brindlemark {
 
+struct DavEntry;
 struct Multistatus;
 struct LocalTasks;
 
@@ -63,6 +64,13 @@ public:
     void setMayChangeHere(std::function<bool()> mayChange) { mayChangeHere_ = std::move(mayChange); }
 
     void start();
+
+    // Before an account is kept: asks the collection whether it exists,
+    // takes tasks and accepts the password, and calls `done` once with what
+    // is wrong, or an empty text when nothing is. The request ends with
+    // `context`, and `done` is then never called.
+    static void checkCollection(QNetworkAccessManager& network, const SyncAccount& account, QObject* context,
+        std::function<void(const QString& problem)> done);
 
 signals:
     // The tasks here were changed and stored; `keys` names the values.
@@ -116,6 +124,11 @@ private:
     void endRound();
 
     QString pathOf(const QString& href) const;
+    // What is wrong with a collection as it describes itself; nothing when
+    // it takes tasks.
+    static std::optional<QString> collectionProblem(const DavEntry& collection, const QUrl& url);
+    // How a request that did not succeed ends the sync, and why.
+    static std::pair<SyncOutcome::Result, QString> failureOf(const DavReply& reply, const QUrl& url, const QString& what);
     void fail(SyncOutcome::Result result, const QString& status);
     void failOn(const DavReply& reply, const QString& what);
     void finish();

@@ -4,8 +4,8 @@
 <context>
     <name>FindWindow</name>
     <message>
-        <source> (deleted category)</source>
-        <translation> (gelöschte Kategorie)</translation>
+        <source>a deleted category, first task &quot;%1&quot;</source>
+        <translation>eine gelöschte Kategorie, erste Aufgabe „%1“</translation>
     </message>
     <message>
         <source>Done</source>
@@ -64,8 +64,8 @@
         <translation>Die Aufgaben konnten nicht gelesen werden, daher kann keine gefunden werden.</translation>
     </message>
     <message>
-        <source>This task&apos;s category was deleted. Restore the category under its old key %1?</source>
-        <translation>Die Kategorie dieser Aufgabe wurde gelöscht. Die Kategorie unter ihrem alten Schlüssel %1 wiederherstellen?</translation>
+        <source>This task is in %1. Restore that category?</source>
+        <translation>Diese Aufgabe ist in %1. Diese Kategorie wiederherstellen?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -275,16 +275,16 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
         <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
     </message>
     <message>
-        <source>1 task due today</source>
-        <translation>1 Aufgabe heute fällig</translation>
+        <source>Due today: %1</source>
+        <translation>Heute fällig: %1</translation>
     </message>
     <message>
-        <source>%1 tasks due today</source>
-        <translation>%1 Aufgaben heute fällig</translation>
+        <source>Overdue: %1</source>
+        <translation>Überfällig: %1</translation>
     </message>
     <message>
-        <source>, %1 overdue</source>
-        <translation>, %1 überfällig</translation>
+        <source> (and %1 more)</source>
+        <translation> (und %1 weitere)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -588,6 +588,10 @@ No category or task can be shown, and nothing is changed.</source>
 
 Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geändert.</translation>
     </message>
+    <message>
+        <source>The category could not be restored.</source>
+        <translation>Die Kategorie konnte nicht wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -802,6 +806,10 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
         <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
+    </message>
+    <message>
+        <source>Checking %1 …</source>
+        <translation>%1 wird geprüft …</translation>
     </message>
 </context>
 <context>

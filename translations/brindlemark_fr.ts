@@ -4,8 +4,8 @@
 <context>
     <name>FindWindow</name>
     <message>
-        <source> (deleted category)</source>
-        <translation> (catégorie supprimée)</translation>
+        <source>a deleted category, first task &quot;%1&quot;</source>
+        <translation>une catégorie supprimée, première tâche « %1 »</translation>
     </message>
     <message>
         <source>Done</source>
@@ -64,8 +64,8 @@
         <translation>Les tâches n’ont pas pu être lues ; aucune ne peut être trouvée.</translation>
     </message>
     <message>
-        <source>This task&apos;s category was deleted. Restore the category under its old key %1?</source>
-        <translation>La catégorie de cette tâche a été supprimée. Restaurer la catégorie sous son ancienne clé %1 ?</translation>
+        <source>This task is in %1. Restore that category?</source>
+        <translation>Cette tâche est dans %1. Restaurer cette catégorie ?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -275,16 +275,16 @@ Toutes les catégories lisibles sont affichées. </translation>
         <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
     </message>
     <message>
-        <source>1 task due today</source>
-        <translation>1 tâche à faire aujourd’hui</translation>
+        <source>Due today: %1</source>
+        <translation>À faire aujourd’hui : %1</translation>
     </message>
     <message>
-        <source>%1 tasks due today</source>
-        <translation>%1 tâches à faire aujourd’hui</translation>
+        <source>Overdue: %1</source>
+        <translation>En retard : %1</translation>
     </message>
     <message>
-        <source>, %1 overdue</source>
-        <translation>, %1 en retard</translation>
+        <source> (and %1 more)</source>
+        <translation> (et %1 de plus)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -588,6 +588,10 @@ No category or task can be shown, and nothing is changed.</source>
 
 Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</translation>
     </message>
+    <message>
+        <source>The category could not be restored.</source>
+        <translation>La catégorie n’a pas pu être restaurée.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -802,6 +806,10 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</source>
         <translation>https://cloud.example.com/remote.php/dav/calendars/me/tasks/</translation>
+    </message>
+    <message>
+        <source>Checking %1 …</source>
+        <translation>Vérification de %1 …</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // menu: what a user reaches from the window, on top of the Find window and
 // the file formats tested on their own.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -70,6 +71,111 @@ TEST_F(FindAndFilesTest, ADeletedCategoryIsRestoredUnderItsOldKey)
     f.undo();
     f.undo();
     EXPECT_EQ(world.stored("Tree Nodes"), "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
+}
+
+// A node's key carries its level. A deleted subcategory goes back under
+// its old parent with its old key where this run's history knows the
+// parent and it is still there; otherwise to the top level under a fresh
+// root key, its tasks and their UIDs moved there in one step.
+TEST_F(FindAndFilesTest, ADeletedSubcategoryIsRestoredUnderItsParentOrAtTheTopLevelWithARootKey)
+{
+    const std::string tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^";
+    const std::string calls = storedTasks({"Call the café", "Call Bob"});
+    const struct {
+        const char* how;
+        const char* deleteKey;  // deleted through the window first; none: stored so by an earlier run
+        std::string treeBefore;
+        std::string treeAfter;
+        std::string movedTo;  // the key the tasks are under afterwards
+    } cases[] = {
+        {"the parent is still there", "2_Sublist_2", "Work;1_Root_1;^Home;1_Root_3;^",
+            "Work;1_Root_1;^Home;1_Root_3;^Calls again;2_Sublist_2;1_Root_1^", "2_Sublist_2"},
+        {"the parent went with it", "1_Root_1", "Home;1_Root_3;^", "Home;1_Root_3;^Calls again;1_Root_4;^",
+            "1_Root_4"},
+        {"deleted in an earlier run", nullptr, "Work;1_Root_1;^Home;1_Root_3;^",
+            "Work;1_Root_1;^Home;1_Root_3;^Calls again;1_Root_4;^", "1_Root_4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        // GIVEN Calls, with its tasks and their UIDs, no longer in the tree
+        world.store = MemorySettingsStore();
+        world.store.SaveSetting("Tree Nodes", c.deleteKey ? tree : c.treeBefore);
+        world.store.SaveSetting("1_Root_1", storedTasks({"Alpha"}));
+        world.store.SaveSetting("2_Sublist_2", calls);
+        world.store.SaveSetting("2_Sublist_2 UIDs", "u-cafe;u-bob");
+        Form1& f = start();
+        if (c.deleteKey) {
+            select(c.deleteKey);
+            f.PushButton4_Click();
+        }
+        ASSERT_EQ(world.stored("Tree Nodes"), c.treeBefore);
+        const auto before = world.store.values();
+
+        // WHEN the user finds one of its tasks and restores it
+        f.openFind();
+        search("bob");
+        world.prompts.askAnswers.push_back(false);  // Restore
+        world.prompts.answerInput("Calls again");
+        chooseFirst();
+
+        // THEN the node's key fits its place, and the tasks are under it
+        EXPECT_EQ(world.stored("Tree Nodes"), c.treeAfter);
+        EXPECT_EQ(world.stored(c.movedTo), calls);
+        EXPECT_EQ(world.stored(std::string(c.movedTo) + " UIDs"), "u-cafe;u-bob");
+        if (c.movedTo != std::string("2_Sublist_2")) {
+            EXPECT_EQ(world.stored("2_Sublist_2"), "<absent>");
+            EXPECT_EQ(world.stored("2_Sublist_2 UIDs"), "<absent>");
+        }
+        EXPECT_EQ(Label1(f)->text(), "Task(s) for [Calls again]");
+        EXPECT_EQ(ListView1(f)->rows().text(2), "Call Bob");
+        EXPECT_TRUE(world.prompts.reports.empty());
+
+        // AND one undo puts every key back as it was
+        f.undo();
+        EXPECT_EQ(world.store.values(), before);
+        EXPECT_FALSE(nodes().join(",").contains("Calls again"));
+        form.reset();
+    }
+}
+
+// The results are read again after every change to the store, whoever
+// made it, so a result never stands for a task that is gone or elsewhere.
+TEST_F(FindAndFilesTest, TheResultsFollowEveryChangeToTheStore)
+{
+    Form1& f = startFilled();
+    f.show();
+    f.openFind();
+    search("a");
+    const auto listedTasks = [&] {
+        const QAbstractItemModel& model = *find()->findChild<QTreeView*>("findResults")->model();
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.index(r, 1).data().toString();
+        return out;
+    };
+    ASSERT_EQ(listedTasks(), (QStringList{"Alpha", "Bravo", "Call the café", "Call Bob"}));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        QStringList listed;
+    } cases[] = {
+        {"Clear All Tasks", [&] { f.PushButton7_Click(); }, {"Call the café", "Call Bob"}},
+        {"undo", [&] { f.undo(); }, {"Alpha", "Bravo", "Call the café", "Call Bob"}},
+        {"redo", [&] { f.redo(); }, {"Call the café", "Call Bob"}},
+        {"another program, seen when Find is active again",
+            [&] {
+                world.store.SaveSetting("1_Root_3", storedTasks({"Added elsewhere"}));
+                QApplication::setActiveWindow(&f);
+                QApplication::setActiveWindow(find());
+            },
+            {"Call the café", "Call Bob", "Added elsewhere"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(listedTasks(), c.listed);
+    }
 }
 
 TEST_F(FindAndFilesTest, ExportAndImportThroughTheBoxesGiveTheSameTasks)

@@ -15,7 +15,7 @@ namespace {
 
 const QString DateFormat = QStringLiteral("M/d/yyyy");
 const QString Calls = QStringLiteral("Work \u203A Calls");
-const QString Deleted = QStringLiteral("1_Root_7 (deleted category)");
+const QString Deleted = QStringLiteral("a deleted category, first task \"Old café task\"");
 
 struct Task {
     const char* text;
@@ -258,12 +258,39 @@ TEST_F(FindTest, ADeletedCategoryIsRestoredOnlyWhenTheUserSaysSo)
 
         ASSERT_EQ(world.prompts.questions.size(), 1u);
         EXPECT_EQ(world.prompts.questions[0].text,
-            QStringLiteral("This task's category was deleted. Restore the category under its old key 1_Root_7?"));
+            QStringLiteral("This task is in a deleted category, first task \"Old café task\". Restore that category?"));
         QStringList restored;
         for (const QList<QVariant>& signal : restore)
             restored << signal[0].toString();
         EXPECT_EQ(restored, c.restored);
         EXPECT_EQ(chosen.count(), 0);
+    }
+}
+
+// A deleted category has no name left: it is named for a person by its
+// first task, shortened, never by the key it was stored under.
+TEST_F(FindTest, ADeletedCategoryIsNamedByItsFirstTaskNeverByItsKey)
+{
+    world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^");
+    const QString longText = QStringLiteral("Ring the plumber about the leak under the kitchen sink");
+    world.store.SaveSetting("2_Sublist_5", listOf({{"Buy stamps"}, {"Post the parcel"}}));
+    world.store.SaveSetting("1_Root_9", listOf({{"Ring the plumber about the leak under the kitchen sink"}}));
+    FindWindow& w = openWindow();
+
+    const struct {
+        const char* typed;
+        QString category;
+    } cases[] = {
+        {"post", "a deleted category, first task \"Buy stamps\""},
+        {"plumber", "a deleted category, first task \"" + longText.left(39) + QChar(0x2026) + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.typed);
+        const QStringList rows = listed(w);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].section('|', 0, 0), c.category);
+        EXPECT_FALSE(rows[0].contains("_Root_") || rows[0].contains("_Sublist_")) << rows[0].toStdString();
     }
 }
 
@@ -280,7 +307,7 @@ TEST_F(FindTest, TheFirstStartCategoriesAreNotDeleted)
     type("stored");
 
     EXPECT_EQ(tasksListed(w), (QStringList{"Work|Stored before the tree", "Other|Also stored before the tree",
-                                  "1_Root_4 (deleted category)|Stored under no category"}));
+                                  "a deleted category, first task \"Stored under no category\"|Stored under no category"}));
 }
 
 // The reminder's list: open tasks of the tree's categories due today or
@@ -326,7 +353,8 @@ TEST_F(FindTest, TheDueListFollowsTheDate)
     // Typing searches again, past dates still red.
     QTest::keyClicks(findText(*window), "overdue");
     EXPECT_EQ(listed(*window), (QStringList{"Work|Overdue|12/9/2026!|", "Work|Done and overdue|12/1/2026!|Done",
-                                   Calls + "|Long overdue|11/30/2026!|", Deleted + "|Deleted and overdue|12/1/2026!|"}));
+                                   Calls + "|Long overdue|11/30/2026!|",
+                                   "a deleted category, first task \"Deleted and overdue\"|Deleted and overdue|12/1/2026!|"}));
 }
 
 TEST_F(FindTest, EscapeClosesTheWindow)
@@ -393,4 +421,30 @@ TEST_F(FindTest, AStoreThatCannotBeReadIsSaidAndFindsNothing)
     EXPECT_TRUE(world.prompts.messages[0].text.startsWith(QStringLiteral("The tasks could not be read")));
     EXPECT_TRUE(listed(w).isEmpty());
     EXPECT_EQ(findStatus(w)->text(), QStringLiteral("No task found."));
+}
+
+// Where the window opens: beside the main window on the main window's
+// screen, narrowed or shortened to the room beside it rather than over it.
+TEST(FindWindowPlace, BesideTheMainWindowOnItsScreen)
+{
+    const QSize size(640, 360);
+    const struct {
+        const char* where;
+        QRect screen;
+        QRect main;
+        QRect placed;
+    } cases[] = {
+        {"room on the right", {0, 0, 1920, 1080}, {100, 100, 808, 420}, {916, 100, 640, 360}},
+        {"room on the left only", {0, 0, 1920, 1080}, {1100, 100, 808, 420}, {452, 100, 640, 360}},
+        {"room below only, shortened", {0, 0, 1280, 800}, {236, 190, 808, 420}, {236, 618, 640, 182}},
+        {"room above only, shortened", {0, 0, 1280, 800}, {236, 300, 808, 420}, {236, 0, 640, 292}},
+        {"the second screen", {1920, 0, 1920, 1080}, {2000, 100, 808, 420}, {2816, 100, 640, 360}},
+        {"no room anywhere: narrowed, inside the screen", {0, 0, 1024, 768}, {0, 0, 1024, 768}, {704, 0, 320, 360}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QRect placed = FindWindow::placeBeside(c.main, size, QSize(320, 180), c.screen);
+        EXPECT_EQ(placed, c.placed) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(c.screen.contains(placed));
+    }
 }

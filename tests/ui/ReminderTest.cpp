@@ -64,10 +64,10 @@ protected:
     RecordingShell shell;
 };
 
-TEST_F(ReminderTest, TheStartCountsOpenTasksDueTodayAndOverdueInEveryCategory)
+TEST_F(ReminderTest, TheStartNamesTheFirstTaskDueAndCountsTheOtherOpenOnesInEveryCategory)
 {
     start();
-    EXPECT_EQ(texts(), (std::vector<QString>{"2 tasks due today, 2 overdue"}));
+    EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)"}));
     EXPECT_EQ(shell.balloons[0].title, "Brindlemark");
 }
 
@@ -81,7 +81,33 @@ TEST_F(ReminderTest, ANewDayRemindsOnceAndTheSameDayNeverAgain)
     world.clock.current = QDateTime(QDate(2026, 12, 11), QTime(0, 0, 30));
     f.checkReminders();
     f.checkReminders();
-    EXPECT_EQ(texts(), (std::vector<QString>{"2 tasks due today, 2 overdue", "1 task due today, 4 overdue"}));
+    EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)", "Due today: Dentist (and 4 more)"}));
+}
+
+TEST_F(ReminderTest, TheTextSaysWhatIsDueWhateverTheMix)
+{
+    // GIVEN one category holding the tasks, WHEN the window starts on the
+    // 10th, THEN the balloon names the first task due today, or else the
+    // first overdue one, and counts the rest.
+    const struct {
+        std::vector<TaskRecord> tasks;
+        const char* text;
+    } cases[] = {
+        {{due("Ring the plumber", "12/10/2026")}, "Due today: Ring the plumber"},
+        {{due("Late", "12/1/2026"), due("Ring the plumber", "12/10/2026"), due("Later", "12/9/2026")},
+            "Due today: Ring the plumber (and 2 more)"},
+        {{due("Late", "12/1/2026"), due("Later", "12/9/2026"), due("Tomorrow", "12/11/2026")}, "Overdue: Late (and 1 more)"},
+        {{due("Only late", "11/1/2026"), due("Done late", "11/1/2026", "Done")}, "Overdue: Only late"},
+    };
+    world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        world.store.SaveSetting("1_Root_1", tasks(c.tasks));
+        shell.balloons.clear();
+        start();
+        EXPECT_EQ(texts(), (std::vector<QString>{c.text}));
+        form.reset();
+    }
 }
 
 TEST_F(ReminderTest, NothingIsShownWithNothingDueTurnedOffOrWithoutANotificationArea)

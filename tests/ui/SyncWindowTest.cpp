@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <map>
@@ -47,6 +48,10 @@ std::function<void(QDialog&)> answerSync(const QString& url, const QString& user
         dialog.findChild<QLineEdit*>("syncUser")->setText(user);
         dialog.findChild<QLineEdit*>("syncPassword")->setText(password);
         dialog.accept();
+        // OK asks the collection first: the dialog closes once it answered
+        // well, or says what is wrong and lets OK be pressed again.
+        QPushButton* ok = dialog.findChild<QPushButton*>("syncOk");
+        static_cast<void>(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted || ok->isEnabled(); }, 10000));
     };
 }
 
@@ -272,6 +277,76 @@ TEST_F(SyncWindowTest, WithoutASecretStoreThePasswordIsAskedForAtStart)
     EXPECT_TRUE(reason.contains("no secret store")) << reason.toStdString();
     // Said in the dialog, not again in a box.
     EXPECT_TRUE(world.prompts.messages.empty());
+}
+
+// The dialog keeps an account only once its collection answered as one
+// that syncs tasks; what is wrong is said in the dialog, once, and nothing
+// is stored, set going or told in a box.
+TEST_F(SyncWindowTest, SetUpChecksTheCollectionAndSaysWhatIsWrongInTheDialogKeepingNothing)
+{
+    Form1& f = start();
+    const struct {
+        const char* wrong;
+        std::function<void()> make;
+        QString url;
+        const char* said;
+    } cases[] = {
+        {"it holds events only", [&] { server.components = "<C:comp name=\"VEVENT\"/>"; }, server.url(),
+            "holds events only"},
+        {"there is none", [&] { server.status = 404; }, server.url(), "There is no collection at"},
+        {"the password is refused", [&] { server.status = 401; }, server.url(), "refused the user name or password"},
+        {"nothing answers", [] {}, QStringLiteral("http://127.0.0.1:1/me/tasks/"), "cannot be reached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wrong);
+        server.components = "<C:comp name=\"VTODO\"/>";
+        server.status.reset();
+        c.make();
+        QString said;
+        bool shown = false;
+        world.prompts.onModal([&](QDialog& dialog) {
+            answerSync(c.url, "me", "pw")(dialog);
+            const QLabel* reason = dialog.findChild<QLabel*>("syncReason");
+            said = reason->text();
+            shown = reason->isVisibleTo(&dialog);
+            dialog.reject();  // Cancel, after reading what is wrong
+        });
+
+        f.openSync();
+
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(world.stored(SyncUrlKey), "<absent>");
+        EXPECT_EQ(world.stored(SyncUserKey), "<absent>");
+        EXPECT_TRUE(secrets.secrets.empty());
+        EXPECT_TRUE(world.prompts.messages.empty());
+        EXPECT_EQ(f.syncControl(), nullptr);
+        EXPECT_EQ(f.windowTitle(), "Brindlemark");
+    }
+}
+
+// "synced 14:02": the minute, in the user's own way of writing the time,
+// never the second, whatever the locale's short format holds.
+TEST_F(SyncWindowTest, TheTitleGivesTheTimeOfTheSyncWithoutSeconds)
+{
+    world.clock.current = QDateTime(world.clock.current.date(), QTime(9, 30, 15));
+    const struct {
+        QLocale locale;
+        const char* title;
+    } cases[] = {
+        {QLocale::c(), "Brindlemark — synced 09:30"},
+        {QLocale(QLocale::German, QLocale::Germany), "Brindlemark — synced 09:30"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Brindlemark — synced 9:30 AM"},
+    };
+    setUpSync(server.url());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QLocale::setDefault(c.locale);
+        Form1& f = start();
+        EXPECT_TRUE(titleIs(c.title)) << f.windowTitle().toStdString();
+        form.reset();
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST(SyncDialog, OkTakesAnHttpAddressOrNone)

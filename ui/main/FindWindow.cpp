@@ -3,12 +3,15 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AppError.h"
 #include "ui/seams/WindowKit.h"
@@ -45,7 +48,7 @@ public:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             switch (index.column()) {
             case CategoryColumn:
-                return task.deletedCategory ? task.categoryPath + QCoreApplication::translate("FindWindow", " (deleted category)") : task.categoryPath;
+                return task.categoryPath;
             case TaskColumn:
                 return task.task;
             case DueDateColumn:
@@ -182,6 +185,8 @@ void FindWindow::refresh()
 void FindWindow::rebuild(const QString& dateFormat)
 {
     dateFormat_ = dateFormat;
+    // Read while the user is here, or just before the window comes up.
+    readSinceActive_ = isActiveWindow() || !isVisible();
     try {
         search_ = TaskSearch(ctx_.store, dateFormat);
     } catch (const AppError& e) {
@@ -218,10 +223,80 @@ void FindWindow::listMatches(const TaskSearch::Results& results, const QString& 
 
 void FindWindow::present()
 {
+    if (!isVisible())
+        placeBesideMainWindow();
     show();
     raise();
     activateWindow();
     findText_->setFocus();
+}
+
+QRect FindWindow::placeBeside(const QRect& main, const QSize& size, const QSize& least, const QRect& screen)
+{
+    // Right of the main window, left of it, below it, above it: the first
+    // side with room enough takes the window, narrowed or shortened to that
+    // room down to the least size its controls take; with room on no side,
+    // the place that hides the least of the main window.
+    constexpr int Gap = 8;
+    const int roomRight = screen.right() - main.right() - Gap;
+    const int roomLeft = main.left() - Gap - screen.left();
+    const int roomBelow = screen.bottom() - main.bottom() - Gap;
+    const int roomAbove = main.top() - Gap - screen.top();
+    const auto clampedInto = [&](QRect r) {
+        r.setSize(r.size().boundedTo(screen.size()));
+        r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() + 1 - r.height()));
+        return r;
+    };
+    const QSize smallest = least.boundedTo(size);
+    const int rightWidth = std::min(size.width(), std::max(roomRight, smallest.width()));
+    const int leftWidth = std::min(size.width(), std::max(roomLeft, smallest.width()));
+    const int belowHeight = std::min(size.height(), std::max(roomBelow, smallest.height()));
+    const int aboveHeight = std::min(size.height(), std::max(roomAbove, smallest.height()));
+    const QRect candidates[] = {
+        clampedInto(QRect(main.right() + 1 + Gap, main.top(), rightWidth, size.height())),
+        clampedInto(QRect(main.left() - Gap - leftWidth, main.top(), leftWidth, size.height())),
+        clampedInto(QRect(main.left(), main.bottom() + 1 + Gap, size.width(), belowHeight)),
+        clampedInto(QRect(main.left(), main.top() - Gap - aboveHeight, size.width(), aboveHeight)),
+    };
+    const auto hidden = [&](const QRect& r) {
+        const QRect overlap = r.intersected(main);
+        return overlap.isEmpty() ? 0LL : static_cast<long long>(overlap.width()) * overlap.height();
+    };
+    const QRect* best = &candidates[0];
+    for (const QRect& candidate : candidates)
+        if (hidden(candidate) < hidden(*best))
+            best = &candidate;
+    return *best;
+}
+
+void FindWindow::placeBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main || !main->isVisible())
+        return;
+    // The window manager frames this window as it frames the main one.
+    const QRect mainFrame = main->frameGeometry();
+    const QMargins frame(main->geometry().left() - mainFrame.left(), main->geometry().top() - mainFrame.top(),
+        mainFrame.right() - main->geometry().right(), mainFrame.bottom() - main->geometry().bottom());
+    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    // A few results and the status line at least, however little room.
+    const QSize least = QSize(320, 180).expandedTo(minimumSizeHint()).grownBy(frame);
+    const QRect placed = placeBeside(mainFrame, size().grownBy(frame), least, screen->availableGeometry());
+    resize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
+}
+
+void FindWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // Another program may have changed the store while the user was away.
+    if (!isActiveWindow())
+        readSinceActive_ = false;
+    else if (!readSinceActive_)
+        refresh();
 }
 
 void FindWindow::choose(const QModelIndex& index)
@@ -235,7 +310,7 @@ void FindWindow::choose(const QModelIndex& index)
         return;
     }
     const bool cancelled = ctx_.prompts.ask(QCoreApplication::translate("FindWindow", "Find"),
-        QCoreApplication::translate("FindWindow", "This task's category was deleted. Restore the category under its old key %1?").arg(task.categoryKey),
+        QCoreApplication::translate("FindWindow", "This task is in %1. Restore that category?").arg(task.categoryPath),
         QCoreApplication::translate("FindWindow", "Cancel"), QCoreApplication::translate("FindWindow", "Restore"));
     if (!cancelled)
         emit restoreRequested(task.categoryKey);

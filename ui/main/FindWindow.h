@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ public:
     // the rows chosen stay right.
     void refresh();
 
+    // Where a window of `size`, which may shrink to `least`, goes beside
+    // the main window's frame `main` on a screen whose free area is `screen`.
+    static QRect placeBeside(const QRect& main, const QSize& size, const QSize& least, const QRect& screen);
+
 signals:
     // A result in a category of the tree was chosen: its key and its row
     // as the main window lists it.
@@ -46,6 +51,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -54,6 +60,7 @@ private:
     void listMatches(const TaskSearch::Results& results, const QString& status);
     void choose(const QModelIndex& index);
     void present();
+    void placeBesideMainWindow();
 
     AppContext& ctx_;
     QLineEdit* findText_;
@@ -64,4 +71,6 @@ private:
     QString dateFormat_;
     // The due list stays until the user types.
     bool listingDue_ = false;
+    // The store was read since the window last became active.
+    bool readSinceActive_ = false;
 };

@@ -207,6 +207,9 @@ private:
     // The same, lent rather than copied.
     void withIntendedValue(const std::string& key, const std::function<void(const std::optional<std::string>&)>& use);
     std::string selectedCategoryKey() const;
+    // Where a node sat in a tree this run's history holds: its parent's
+    // key, empty at the top level; nothing when no step knew the node.
+    std::optional<std::string> parentInHistory(const std::string& key) const;
     bool putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select);
     void showStoredValue(const std::string& key, const std::string& select);
 

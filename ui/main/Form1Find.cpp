@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "core/AppError.h"
+#include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/Exchange.h"
 #include "shell/cSysTray.h"
@@ -60,25 +61,61 @@ void Form1::showFound(const QString& categoryKey, int row)
 
 void Form1::restoreCategory(const QString& categoryKey)
 {
+    const std::string oldKey = categoryKey.toStdString();
     if (refuseWhileReadOnly() || tvFolders->find(categoryKey))
         return;
     const QString name = ctx_.prompts.inputBox(tr("Enter Category Name:"), ProductName, tr("Restored category"));
     if (name.trimmed().isEmpty() || refuseTreeSeparators(name))
         return;
-    StepRecorder step(*this, tr("Restore Category"), {TreeNodesKey});
+    // A node's key carries its level, so a subcategory goes back under its
+    // old parent or not at all under that key: without the parent it
+    // becomes a category of the top level with a key of that level.
+    TreeView::Node* parent = nullptr;
+    if (keyLevel(oldKey) > 1)
+        if (const auto parentKey = parentInHistory(oldKey); parentKey && !parentKey->empty())
+            parent = tvFolders->find(qs(*parentKey));
+    std::string key = oldKey;
+    if (keyLevel(oldKey) > 1 && !parent) {
+        try {
+            key = unusedNodeKey([](int id) { return rootKey(id); });
+        } catch (const AppError& e) {
+            reportStoreFailure(ctx_.prompts, tr("The category could not be restored."), e);
+            return;
+        }
+    }
+    std::vector<std::string> keys{TreeNodesKey};
+    if (key != oldKey)
+        keys = {TreeNodesKey, key, uidsKey(key), oldKey, uidsKey(oldKey)};
+    StepRecorder step(*this, tr("Restore Category"), keys);
     ErrorTrap t = trap("RestoreCategory");
+    if (key != oldKey) {
+        // The tasks and their identities move together, so sync sees the
+        // same tasks in a new category, never tasks without their UIDs.
+        bool moved = false;
+        t.step(100, [&] {
+            const int conflictsBefore = conflicts_;
+            storeValues({{key, intendedValue(oldKey)}, {uidsKey(key), intendedValue(uidsKey(oldKey))},
+                {oldKey, std::nullopt}, {uidsKey(oldKey), std::nullopt}});
+            // A busy store keeps the move pending and takes it later; only
+            // another program's change to these keys stops the restore.
+            moved = conflicts_ == conflictsBefore;
+        });
+        if (!moved)
+            return;
+    }
     TreeView::Node* node = nullptr;
-    t.step(100, [&] { node = tvFolders->add(categoryKey, name); });
-    // Later categories must not take the restored key's id again.
     t.step(102, [&] {
-        if (const auto id = keyId(categoryKey.toStdString()); id && *id >= NextNodeId.value())
+        node = parent ? tvFolders->addChild(TreeView::key(parent), qs(key), name) : tvFolders->add(qs(key), name);
+    });
+    // Later categories must not take the restored key's id again.
+    t.step(104, [&] {
+        if (const auto id = keyId(key); id && *id >= NextNodeId.value())
             NextNodeId = Int16(static_cast<int>(*id + 1));
     });
-    t.step(104, [&] { tvFolders->select(node); });
+    t.step(106, [&] { tvFolders->select(node); });
+    t.step(108, [&] { tvFolders->ensureVisible(node); });
     if (node)
-        afterTreeChange(t, 106);
-    if (findWindow_)
-        findWindow_->refresh();
+        afterTreeChange(t, 110);
 }
 
 void Form1::exportFile()
@@ -182,7 +219,5 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
         showNode(node);
     }
     readDateFormat();
-    if (findWindow_)
-        findWindow_->refresh();
     updateCommands();
 }

@@ -46,6 +46,12 @@ public:
     {
     }
 
+    // The tree this step would put back, when it is a step of the tree.
+    const std::optional<std::string>* treePutBack() const
+    {
+        return values_.front().key == TreeNodesKey ? &values_.front().putBack : nullptr;
+    }
+
     void undo() override { swap("Undo", selectBefore_); }
     void redo() override
     {
@@ -124,6 +130,22 @@ Form1::StepRecorder::~StepRecorder()
         values.push_back({keys_[i], std::move(before_[i]), afterHashes[i]});
     window_.undoStack_->push(
         new StoredValueStep(window_, text_, std::move(values), selectBefore_, window_.selectedCategoryKey()));
+}
+
+std::optional<std::string> Form1::parentInHistory(const std::string& key) const
+{
+    // The store keeps no trace of a deleted node's place; the trees this
+    // run's history holds are the only record of it, newest first.
+    for (int i = undoStack_->count() - 1; i >= 0; --i) {
+        const auto* step = dynamic_cast<const StoredValueStep*>(undoStack_->command(i));
+        const std::optional<std::string>* tree = step ? step->treePutBack() : nullptr;
+        if (!tree || !*tree)
+            continue;
+        for (const NodeRecord& node : readTreeNodes(**tree).nodes)
+            if (node.key == key)
+                return node.parentKey;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> Form1::taskListKeys(const std::string& key)

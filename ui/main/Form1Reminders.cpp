@@ -37,6 +37,10 @@ void Form1::checkReminders()
 
     int dueToday = 0;
     int overdue = 0;
+    // The balloon names one task, the first in the tree's order, so the
+    // user knows at a glance what is due; the rest are counted.
+    QString firstToday;
+    QString firstOverdue;
     for (int i = 1; i <= tvFolders->count(); ++i) {
         const std::string key = TreeView::key(tvFolders->item(i)).toStdString();
         std::optional<std::string> value;
@@ -58,16 +62,21 @@ void Form1::checkReminders()
             const std::optional<QDate> due = RegionalDate::fromTextIn(qs(fields[FieldDueDate]), dateFormat_);
             if (!due)
                 continue;
-            if (*due == today)
-                ++dueToday;
-            else if (*due < today)
-                ++overdue;
+            if (*due == today) {
+                if (dueToday++ == 0)
+                    firstToday = qs(fields[FieldTask]);
+            } else if (*due < today) {
+                if (overdue++ == 0)
+                    firstOverdue = qs(fields[FieldTask]);
+            }
         }
     }
     if (dueToday == 0 && overdue == 0)
         return;
-    const QString text = (dueToday == 1 ? tr("1 task due today") : tr("%1 tasks due today").arg(dueToday))
-        + tr(", %1 overdue").arg(overdue);
+    const int more = dueToday + overdue - 1;
+    QString text = dueToday > 0 ? tr("Due today: %1").arg(firstToday) : tr("Overdue: %1").arg(firstOverdue);
+    if (more > 0)
+        text += tr(" (and %1 more)").arg(more);
     // Without a notification area the icon shows nothing, and nothing fails.
     cSysTray1->ShowBalloon(ProductName, text);
 }

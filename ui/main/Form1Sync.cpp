@@ -4,7 +4,9 @@
 // saying how the last one went. Without "Sync URL" none of it shows.
 #include <QApplication>
 #include <QLocale>
+#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 #include "core/AppError.h"
@@ -33,6 +35,16 @@ std::optional<std::string> readOr(SettingsStore& store, const char* key)
     } catch (const AppError&) {
         return std::nullopt;
     }
+}
+
+// The locale's short time without its seconds: some locales, the C
+// locale of a bare session among them, put seconds in the short format,
+// and a title that names the second it synced reads as a clock.
+QString minutesFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return format;
 }
 
 }  // namespace
@@ -109,7 +121,13 @@ void Form1::askSyncAccount(const QString& reason)
     if (syncAsking_)
         return;
     syncAsking_ = true;
+    // Outlives the dialog, which ends a check still running.
+    QNetworkAccessManager network;
     SyncDialog dialog(this);
+    dialog.setCheck([&network, &dialog](const QString& url, const QString& user, const QString& password,
+                        std::function<void(const QString&)> done) {
+        SyncEngine::checkCollection(network, SyncAccount{QUrl(url), user, password}, &dialog, std::move(done));
+    });
     dialog.setAccount(qs(readOr(ctx_.store, SyncUrlKey).value_or(std::string())),
         qs(readOr(ctx_.store, SyncUserKey).value_or(std::string())));
     dialog.setReason(reason);
@@ -176,7 +194,15 @@ void Form1::keepSyncAccount(const QString& url, const QString& user, const QStri
 
 void Form1::changedForSync()
 {
-    if (sync_ && !syncRefreshing_)
+    // Every change to the store passes here: a value stored, an undo or
+    // redo, a tree reloaded after an import or another program's change.
+    // The Find window lists from the store, so it must read it again; a
+    // sync's own changes are shown once it has made them all.
+    if (syncRefreshing_)
+        return;
+    if (findWindow_)
+        findWindow_->refresh();
+    if (sync_)
         sync_->changed();
 }
 
@@ -236,7 +262,7 @@ QString Form1::syncTitle() const
     if (!last)
         return {};
     if (last->result == SyncOutcome::Result::Synced)
-        return tr("%1 — synced %2").arg(ProductName, QLocale().toString(syncedAt_.time(), QLocale::ShortFormat));
+        return tr("%1 — synced %2").arg(ProductName, QLocale().toString(syncedAt_.time(), minutesFormat()));
     const QString waiting = last->waiting == 1 ? tr("1 change waiting") : tr("%1 changes waiting").arg(last->waiting);
     switch (last->result) {
     case SyncOutcome::Result::Offline:

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@ SyncDialog::SyncDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("syncButtons"));
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok_ = ok;
     ok->setObjectName(QStringLiteral("syncOk"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("syncCancel"));
     layout->addWidget(buttons);
@@ -67,6 +69,38 @@ void SyncDialog::setReason(const QString& reason)
 {
     reason_->setText(reason);
     reason_->setVisible(!reason.isEmpty());
+}
+
+void SyncDialog::accept()
+{
+    // Stopping sync needs no server; an account is kept only once its
+    // collection answered as one that can sync, so a wrong address or
+    // password is mended here rather than met later in a box.
+    if (checking_ || !check_ || url().isEmpty()) {
+        if (!checking_)
+            QDialog::accept();
+        return;
+    }
+    checking_ = true;
+    ok_->setEnabled(false);
+    setReason(tr("Checking %1 …").arg(url()));
+    QPointer<SyncDialog> self(this);
+    check_(url(), user(), password(), [self](const QString& problem) {
+        if (self)
+            self->checked(problem);
+    });
+}
+
+void SyncDialog::checked(const QString& problem)
+{
+    checking_ = false;
+    ok_->setEnabled(isAddress(url_->text()));
+    if (problem.isEmpty()) {
+        setReason({});
+        QDialog::accept();
+        return;
+    }
+    setReason(problem);
 }
 
 QString SyncDialog::url() const

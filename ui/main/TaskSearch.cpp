@@ -1,6 +1,7 @@
 #include "ui/main/TaskSearch.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -17,6 +18,9 @@ using namespace brindlemark;
 const QString TaskSearch::PathSeparator = QStringLiteral(" \u203A ");
 
 namespace {
+
+// The most characters of a task's text that name its deleted category.
+constexpr qsizetype MostNamed = 40;
 
 // "<level>_Root_<id>" or "<level>_Sublist_<id>", nothing more: the kept
 // copies ("1_Root_1 Backup") and the other settings are not task lists.
@@ -142,9 +146,22 @@ TaskSearch::TaskSearch(const SettingsStore& store, const QString& dateFormat) : 
     std::sort(deleted.begin(), deleted.end(), [](const std::string& a, const std::string& b) {
         return std::tuple(keyLevel(a), keyId(a), a) < std::tuple(keyLevel(b), keyId(b), b);
     });
-    for (const std::string& key : deleted)
-        if (std::optional<std::string> value = store.read(key))
-            addCategory(qs(key), qs(key), true, std::move(*value));
+    for (const std::string& key : deleted) {
+        std::optional<std::string> value = store.read(key);
+        if (!value)
+            continue;
+        const std::size_t firstTask = tasks_.size();
+        addCategory(qs(key), QString(), true, std::move(*value));
+        // A deleted category has no name left; the user knows it by its
+        // tasks, never by the key it was stored under.
+        if (firstTask < tasks_.size()) {
+            QString text = qs(view(tasks_[firstTask], tasks_[firstTask].text)).simplified();
+            if (text.size() > MostNamed)
+                text = text.left(MostNamed - 1) + QChar(0x2026);
+            categories_.back().path =
+                QCoreApplication::translate("FindWindow", "a deleted category, first task \"%1\"").arg(text);
+        }
+    }
 
     starts_.push_back(folded_.size());
 }

@@ -12,7 +12,8 @@
 // One task found: where it is stored and what the Find window shows of it.
 struct FoundTask {
     QString categoryKey;
-    // "Work › Calls"; the key itself for a category no longer in the tree.
+    // "Work › Calls"; for a category no longer in the tree, a name made of
+    // its first task's text.
     QString categoryPath;
     // The task's place in its category as the main window lists it: the
     // stored records, empty ones left out, counted from 1.

@@ -29,9 +29,12 @@ packages=(
   # The package: dpkg-shlibdeps finds its dependencies, the rest check it.
   dpkg-dev lintian desktop-file-utils appstream
 )
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(mingw-w64 wine wine64)
-fi
+case "${1:-}" in
+  --windows) packages+=(mingw-w64 wine wine64) ;;
+  # The whole program for Windows: Debian's source packages unpacked with
+  # their patches, Perl for libical's generated sources, the installer.
+  --windows-program) packages+=(mingw-w64 wine wine64 dpkg-dev perl nsis) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -47,7 +50,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The German locale the end-to-end test of the translations runs in.
-if [[ "${1:-}" != "--windows" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [[ "${1:-}" != --windows* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null

@@ -2,14 +2,15 @@
 # Builds Brindlemark for Windows and its installer:
 #   build-windows/Brindlemark/            brindlemark.exe with its DLLs and files
 #   build-windows/Brindlemark-1.0-setup.exe
-# Qt, libical and QtKeychain are cross-built with mingw-w64 from Debian's own
+# Qt, libical and xxHash are cross-built with mingw-w64 from Debian's own
 # source packages (the archive has no Windows builds of them) and kept in
 # ~/.cache/brindlemark, one folder per source version, so only the first run
-# builds them.
+# builds them. The sync password needs no QtKeychain on Windows: the
+# secret-store seam calls the Credential Manager itself.
 #
 #   ./scripts/windows.sh           build what is missing, then the program and installer
 #   ./scripts/windows.sh --test    the same, then the end-to-end test under wine
-#   ./scripts/windows.sh --cached  exit 0 when the cross-built libraries are all cached
+#   ./scripts/windows.sh --cached  exit 0 when the cross-built Qt, the hour-long part, is cached
 #
 # A failing step stops the script with the step's name and the end of its log.
 set -euo pipefail
@@ -275,7 +276,7 @@ build=$out/build
 step "configure Brindlemark" "$logs/configure.log" \
   env PKG_CONFIG_LIBDIR="$libical_dir/lib/pkgconfig" PKG_CONFIG_PATH= \
   mingw_cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt_dir" -DCMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES="$xxhash_dir/include" \
+    -DCMAKE_PREFIX_PATH="$qt_dir" -DCMAKE_CXX_FLAGS="-isystem $xxhash_dir/include" \
     -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_BENCH=OFF -DBRINDLEMARK_WERROR=ON
 step "build brindlemark.exe" "$logs/build.log" cmake --build "$build" --parallel "$jobs"
 step "gather the program's files" "$logs/deploy.log" deploy "$build"

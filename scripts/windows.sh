@@ -217,12 +217,14 @@ deploy() {
     cp "$(realpath "$($triplet-g++-posix -print-file-name="$dll")")" "$stage/"
   done
   # Every DLL a file here imports is here or is part of Windows (as wine
-  # provides it): a missing one would stop the program before its window.
+  # provides it; the api-ms-win-* names are sets the loader itself resolves):
+  # a missing one would stop the program before its window.
   local missing=() file name
   local system=/usr/lib/$(gcc -dumpmachine)/wine/x86_64-windows
   while IFS= read -r file; do
     while IFS= read -r name; do
-      [[ -e $stage/$name ]] || ls "$system" | grep -qix "$name" || missing+=("$(basename "$file"): $name")
+      [[ -e $stage/$name || ${name,,} == api-ms-win-* ]] || ls "$system" | grep -qix "$name" ||
+        missing+=("$(basename "$file"): $name")
     done < <($triplet-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
   done < <(find "$stage" -name '*.exe' -o -name '*.dll')
   if ((${#missing[@]} > 0)); then

@@ -275,11 +275,14 @@ build_cached libical "$libical_dir" build_libical "${libical_options[@]}"
 build_cached xxHash "$xxhash_dir" build_xxhash header
 
 build=$out/build
-step "configure Brindlemark" "$logs/configure.log" \
-  env PKG_CONFIG_LIBDIR="$libical_dir/lib/pkgconfig" PKG_CONFIG_PATH= \
-  mingw_cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt_dir" -DCMAKE_CXX_FLAGS="-isystem $xxhash_dir/include" \
-    -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_BENCH=OFF -DBRINDLEMARK_WERROR=ON
+# pkg-config finds only the cross-built libical, never the host's.
+configure_program() {
+  PKG_CONFIG_LIBDIR="$libical_dir/lib/pkgconfig" PKG_CONFIG_PATH= \
+    mingw_cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$qt_dir" -DCMAKE_CXX_FLAGS="-isystem $xxhash_dir/include" \
+      -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_BENCH=OFF -DBRINDLEMARK_WERROR=ON
+}
+step "configure Brindlemark" "$logs/configure.log" configure_program
 step "build brindlemark.exe" "$logs/build.log" cmake --build "$build" --parallel "$jobs"
 step "gather the program's files" "$logs/deploy.log" deploy "$build"
 step "make the installer" "$logs/installer.log" make_installer "$build"

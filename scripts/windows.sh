@@ -280,7 +280,22 @@ configure_program() {
   PKG_CONFIG_LIBDIR="$libical_dir/lib/pkgconfig" PKG_CONFIG_PATH= \
     mingw_cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$qt_dir" -DCMAKE_CXX_FLAGS="-isystem $xxhash_dir/include" \
-      -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_BENCH=OFF -DBRINDLEMARK_WERROR=ON
+      -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_WINDOWS_TESTS=ON -DBRINDLEMARK_BENCH=OFF -DBRINDLEMARK_WERROR=ON
+}
+
+# The tests of the Windows code paths run beside a copy of the program's
+# DLLs, in a wine prefix of their own.
+windows_tests() {
+  local dir prefix status=0
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/brindlemark-windows-tests.XXXXXX")
+  prefix=$dir/wine
+  cp -r "$out/Brindlemark/." "$dir/"
+  cp "$build/tests/windows/windows_tests.exe" "$dir/"
+  WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+    timeout 300 wine "$dir/windows_tests.exe" --gtest_brief=1 || status=$?
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$dir"
+  return $status
 }
 step "configure Brindlemark" "$logs/configure.log" configure_program
 step "build brindlemark.exe" "$logs/build.log" cmake --build "$build" --parallel "$jobs"
@@ -289,6 +304,9 @@ step "make the installer" "$logs/installer.log" make_installer "$build"
 echo "   $out/Brindlemark-1.0-setup.exe ($((SECONDS - started)) s so far)"
 
 if [[ $mode == --test ]]; then
+  step "build the Windows tests" "$logs/windows-tests-build.log" \
+    cmake --build "$build" --parallel "$jobs" --target windows_tests
+  step "Windows tests under wine" "$logs/windows-tests.log" windows_tests
   echo "== end-to-end test under wine"
   "$root/tests/windows/installer_e2e.sh" "$out/Brindlemark-1.0-setup.exe" "$out"
   echo "   screenshots: $out/splash.png $out/main-window.png $out/editor.png"

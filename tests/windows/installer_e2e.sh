@@ -77,6 +77,8 @@ e2e_wait_for "[[ \$(xdotool search --onlyvisible --name '^Brindlemark\$' | head 
   { cat "$E2E_TMP/app.log" >&2; e2e_fail "no window appeared"; }
 splash=$(windows_named Brindlemark | head -n 1)
 [[ $(window_size "$splash") == 300x220 ]] || e2e_fail "the first window is not the splash but $(window_size "$splash")"
+# It stays four seconds; half of one lets it paint.
+sleep 0.5
 shot splash.png
 e2e_wait_for main_window 150 || e2e_fail "the main window did not appear after the splash"
 window=$(main_window)

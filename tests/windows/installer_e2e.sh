@@ -82,6 +82,8 @@ sleep 0.5
 shot splash.png
 e2e_wait_for main_window 150 || e2e_fail "the main window did not appear after the splash"
 window=$(main_window)
+# 12120 by 5790 twips at 96 dots per inch, as on Linux.
+e2e_expect_eq "$(window_size "$window")" 808x386 "the main window's size"
 e2e_wait_for "[[ \$(xdotool search --onlyvisible --name '^Brindlemark\$' | wc -l) == 1 ]]" 100 || e2e_fail "the splash stayed"
 sleep 1
 shot main-window.png

@@ -257,11 +257,11 @@ if [[ $mode == --cached ]]; then
   exit 1
 fi
 
-started=$SECONDS
-# One run at a time builds into the cache.
+# One run at a time builds into the cache; the time counts from here.
 mkdir -p "$cache"
 exec 9>"$cache/windows.lock"
 flock 9
+started=$SECONDS
 "$root/scripts/install-deps.sh" --windows-program
 ensure_sources
 qt_version=$(source_version qt6-base-dev)

@@ -47,6 +47,10 @@ qt_options=(
   -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_androiddeployqt=OFF
+  # Debian's source leaves out Wacom's wintab headers (their licence is not
+  # free), without which the Windows platform plug-in's pen tablet support
+  # does not build; the program takes no pen input.
+  -DFEATURE_tabletevent=OFF
   # Windows' own facilities instead of libraries the archive has only for Linux:
   # its collation and code pages instead of ICU, Schannel for TLS.
   -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_zstd=OFF

@@ -159,6 +159,9 @@ build_cached() {
 
 build_qt() {
   local work=$1 final=$2
+  # A work folder left by a run from another clone names that clone's
+  # toolchain file; configured afresh, its finished objects are still used.
+  rm -f "$work/build/CMakeCache.txt"
   step "fetch qt6-base $qt_version source" "$logs/qt-fetch.log" fetch_source qt6-base "$qt_version" "$work/src"
   step "configure Qt" "$logs/qt-configure.log" \
     cmake -S "$work/src" -B "$work/build" -G Ninja \

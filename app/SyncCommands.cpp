@@ -8,8 +8,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "core/AppError.h"
@@ -38,26 +42,67 @@ SecretStore::Answer wait(const std::function<void(SecretStore::Done)>& ask)
     return answer;
 }
 
+// Keeps what is typed at the terminal from showing while it lives; nothing
+// when the input is no terminal. The terminal is the one thing here each
+// platform reaches differently.
+class HiddenTyping {
+public:
+    HiddenTyping()
+    {
+#ifdef _WIN32
+        input_ = GetStdHandle(STD_INPUT_HANDLE);
+        terminal_ = GetConsoleMode(input_, &before_) != 0;
+        if (terminal_)
+            SetConsoleMode(input_, before_ & ~DWORD(ENABLE_ECHO_INPUT));
+#else
+        terminal_ = isatty(STDIN_FILENO);
+        if (terminal_) {
+            tcgetattr(STDIN_FILENO, &before_);
+            termios quiet = before_;
+            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        }
+#endif
+    }
+    ~HiddenTyping()
+    {
+        if (!terminal_)
+            return;
+#ifdef _WIN32
+        SetConsoleMode(input_, before_);
+#else
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before_);
+#endif
+    }
+    HiddenTyping(const HiddenTyping&) = delete;
+    HiddenTyping& operator=(const HiddenTyping&) = delete;
+    bool terminal() const { return terminal_; }
+
+private:
+    bool terminal_ = false;
+#ifdef _WIN32
+    HANDLE input_ = nullptr;
+    DWORD before_ = 0;
+#else
+    termios before_{};
+#endif
+};
+
 // A line from the terminal without showing it, or, when the input is no
 // terminal, the first line of the input: `echo secret | brindlemark ...`.
 std::optional<QString> readPassword(const QString& prompt)
 {
-    const bool terminal = isatty(STDIN_FILENO);
-    termios before{};
+    std::optional<HiddenTyping> hidden(std::in_place);
+    const bool terminal = hidden->terminal();
     if (terminal) {
         std::fprintf(stderr, "%s", prompt.toLocal8Bit().constData());
         std::fflush(stderr);
-        tcgetattr(STDIN_FILENO, &before);
-        termios quiet = before;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     std::string line;
     const bool read = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    hidden.reset();
+    if (terminal)
         std::fprintf(stderr, "\n");
-    }
     if (!read)
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')

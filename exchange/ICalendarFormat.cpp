@@ -241,13 +241,10 @@ std::optional<StoredTask> decodeRecord(std::string_view value)
     return task;
 }
 
+// libical's own UTC date-time text, as in DTSTAMP: "20261209T101500Z".
 std::string utcStamp(std::time_t now)
 {
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+    return icaltime_as_ical_string(icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone()));
 }
 
 std::string withoutCarriageReturns(std::string_view text)

@@ -31,9 +31,12 @@ packages=(
   # The package: dpkg-shlibdeps finds its dependencies, the rest check it.
   dpkg-dev lintian desktop-file-utils appstream
 )
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(mingw-w64 wine wine64)
-fi
+case "${1:-}" in
+  --windows) packages+=(mingw-w64 wine wine64) ;;
+  # The whole program for Windows: Debian's source packages unpacked with
+  # their patches, Perl for libical's generated sources, the installer.
+  --windows-program) packages+=(mingw-w64 wine wine64 dpkg-dev perl nsis) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -50,7 +53,7 @@ fi
 
 # The German and French locales the end-to-end tests of the translations
 # run in.
-if [[ "${1:-}" != "--windows" ]]; then
+if [[ "${1:-}" != --windows* ]]; then
   for lang in de_DE fr_FR; do
     if ! locale -a 2>/dev/null | grep -qi "^$lang\.utf-\?8\$"; then
       $SUDO sed -i "s/^# *\($lang.UTF-8 UTF-8\)/\1/" /etc/locale.gen

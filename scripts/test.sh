@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the unit
 # and widget tests, the end-to-end tests on a virtual display, one pass of
 # each benchmark so they keep building and running, the fuzzers of the
-# stored formats for a fixed time, and the Windows build of core/ and
-# registry/ under wine.
+# stored formats for a fixed time, the Windows build of core/ and
+# registry/ under wine, and the whole Windows program under wine when its
+# cross-built Qt is already cached.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-test}
@@ -26,3 +27,11 @@ ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
 # The Qt-free libraries again, cross-built for Windows and run under wine
 # against the real registry functions.
 "$root/scripts/test-windows.sh"
+# The Windows program and its installer under wine. Cross-building Qt takes
+# about an hour, so this command never does: it runs the test only when an
+# earlier ./scripts/windows.sh left Qt in the cache.
+if "$root/scripts/windows.sh" --cached; then
+  "$root/scripts/windows.sh" --test
+else
+  echo "Skipped the Windows program's end-to-end test: no cross-built Qt is cached; ./scripts/windows.sh --test builds one (about an hour) and runs it."
+fi

@@ -26,7 +26,8 @@ public:
     virtual void write(const QString& key, const QString& secret, Done done) = 0;
 };
 
-// The desktop's secret store through QtKeychain.
+// The desktop's secret store through QtKeychain; on Windows the user's
+// Credential Manager, called directly.
 class KeychainSecretStore : public SecretStore {
 public:
     void read(const QString& key, Done done) override;

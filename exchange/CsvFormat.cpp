@@ -205,7 +205,12 @@ std::string markedCell(std::string_view cell)
 {
     const bool mark = (!cell.empty() && formula(cell.front()))
         || (cell.size() > 1 && cell.front() == '\'' && (formula(cell[1]) || cell[1] == '\''));
-    return mark ? "'" + std::string(cell) : std::string(cell);
+    std::string out;
+    out.reserve(cell.size() + 1);
+    if (mark)
+        out += '\'';
+    out += cell;
+    return out;
 }
 
 std::string_view unmarkedCell(std::string_view cell)

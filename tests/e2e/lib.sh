@@ -196,3 +196,39 @@ e2e_context_menu() {
   xdotool key Escape
   e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "the context menu did not close"
 }
+
+# The program in another language, as a user meets it: the main window and
+# both context menus open, the task editor opens under its translated
+# caption $2, and the task $3 typed there is stored with the stored
+# (English) priority and type. $1 names the pictures kept in E2E_SHOTS.
+e2e_speaks() {
+  local lang=$1 caption=$2 task=$3 editor
+  e2e_start_display
+  e2e_start_app
+  e2e_shot "$lang-main"
+
+  # The list at 280,30 (456 by 169), the tree at 8,30 (264 by 250): the
+  # tree's click lands below its categories, so the selection stays.
+  e2e_context_menu "$E2E_WINDOW" 400 120 "$lang-list-menu"
+  e2e_context_menu "$E2E_WINDOW" 100 240 "$lang-tree-menu"
+
+  # "Add Task" at 280,205, 256 by 27.
+  xdotool mousemove --window "$E2E_WINDOW" 408 218 click 1
+  e2e_wait_for "xdotool search --onlyvisible --name '^$caption\$'" 100 || e2e_fail "the task editor did not open as \"$caption\""
+  editor=$(xdotool search --onlyvisible --name "^$caption\$" | head -n 1)
+  xdotool windowactivate --sync "$editor" 2>/dev/null || true
+  # The due date's check box at 60,96, 112 by 25, shows the date's status.
+  xdotool mousemove --window "$editor" 70 108 click 1
+  e2e_shot "$lang-editor"
+  xdotool mousemove --window "$editor" 70 108 click 1
+  # Typed in ASCII: xdotool cannot always type letters the keyboard map lacks.
+  xdotool mousemove --window "$editor" 200 16 click 1
+  xdotool type --delay 20 "$task"
+  xdotool key Return
+  e2e_wait_for "! xdotool search --onlyvisible --name '^$caption\$'" 100 || e2e_fail "OK did not close the editor"
+
+  e2e_close_app || e2e_fail "the program did not end cleanly"
+  local sep=My_Separatora12
+  e2e_expect_eq "$(e2e_stored '1_Root_1')" "${task}${sep}Medium${sep}General${sep}${sep}${sep}My_Separatora08" "the stored task"
+  e2e_expect_eq "$(e2e_stored 'Task Types')" 'General;Idea;Personal;Work;' "the stored task types"
+}

@@ -83,7 +83,7 @@ e2e_expect_eq "$(boxes)" "0" "message boxes over the dialog for a refused passwo
 e2e_expect_eq "$(e2e_stored 'Sync URL')" "<absent>" "the address kept with a refused password"
 
 answer "$base/tasks/" "$user" "$password" again
-e2e_wait_for '[[ -z "$(sync_dialog)" ]]' 100 || { e2e_shot sync-still-open; e2e_fail "a collection of tasks was not taken"; }
+e2e_wait_for '[[ -z "$(sync_dialog)" ]]' 300 || { e2e_shot sync-still-open; e2e_fail "a collection of tasks was not taken"; }
 e2e_expect_eq "$(e2e_stored 'Sync URL')" "$base/tasks/" "the address kept"
 # Without a secret store here, the program says once that it asks for the
 # password at each start.

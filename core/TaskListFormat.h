@@ -11,6 +11,15 @@ namespace brindlemark {
 inline constexpr std::string_view FieldSeparator = "My_Separatora12";
 inline constexpr std::string_view RecordSeparator = "My_Separatora08";
 
+// The Done field of a task marked done; an open task's is empty.
+inline constexpr std::string_view DoneMark = "Done";
+
+// The priorities as stored, highest first, in English in every language.
+inline constexpr std::array<std::string_view, 5> PriorityNames{"Highest", "High", "Medium", "Low", "Lowest"};
+// A new task's priority, and the one a file without a usable priority gets.
+inline constexpr std::size_t DefaultPriorityIndex = 2;
+inline constexpr std::string_view DefaultPriority = PriorityNames[DefaultPriorityIndex];
+
 // The fields of one task, in stored order; the same order is the task
 // list's column order.
 enum TaskField { FieldTask = 0, FieldPriority, FieldType, FieldDueDate, FieldNotes, FieldDone, TaskFieldCount };

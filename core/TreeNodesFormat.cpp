@@ -33,12 +33,14 @@ std::optional<long long> keyId(std::string_view key)
 
 bool containsTreeSeparator(std::string_view text)
 {
-    return text.find_first_of(";^") != std::string_view::npos;
+    return text.find(TreeFieldSeparator) != std::string_view::npos
+        || text.find(TreeRecordSeparator) != std::string_view::npos;
 }
 
 void appendNodeRecord(std::string& value, const NodeRecord& node)
 {
-    value += node.text + ";" + node.key + ";" + node.parentKey + "^";
+    value.append(node.text).append(TreeFieldSeparator).append(node.key).append(TreeFieldSeparator);
+    value.append(node.parentKey).append(TreeRecordSeparator);
 }
 
 std::string writeTreeNodes(const std::vector<NodeRecord>& nodes)
@@ -54,10 +56,10 @@ TreeLoad readTreeNodes(std::string_view value)
     TreeLoad load;
     std::set<std::string> keys;
     long long largestId = 1;
-    for (const std::string& record : splitAll(value, "^")) {
+    for (const std::string& record : splitAll(value, TreeRecordSeparator)) {
         if (record.empty())
             continue;
-        const auto fields = splitAll(record, ";");
+        const auto fields = splitAll(record, TreeFieldSeparator);
         if (fields.size() < 2 || fields[1].empty()) {
             load.problems.push_back("\"" + record + "\" has no key and was left out.");
             continue;

@@ -11,6 +11,11 @@ inline constexpr const char* TreeNodesKey = "Tree Nodes";
 // What GetSetting returns for an absent tree; it is never written.
 inline constexpr std::string_view DefaultTreeNodes = "Work;Home;Other";
 
+// The stored tree's separators: between a category's fields, and after
+// each category.
+inline constexpr std::string_view TreeFieldSeparator = ";";
+inline constexpr std::string_view TreeRecordSeparator = "^";
+
 // One category: text ";" key ";" parent key, followed by "^" when stored.
 struct NodeRecord {
     std::string text;

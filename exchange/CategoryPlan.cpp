@@ -31,8 +31,8 @@ TargetTree readTargetTree(const SettingsStore& store)
         tree.value = *stored;
         tree.stored = true;
         tree.storedValue = stored;
-        if (!tree.value.empty() && tree.value.back() != '^')
-            tree.value += '^';
+        if (!tree.value.empty() && !tree.value.ends_with(TreeRecordSeparator))
+            tree.value += TreeRecordSeparator;
         return tree;
     }
     // Until it is stored the window shows the default tree; only tasks

@@ -16,11 +16,8 @@ namespace brindlemark {
 namespace {
 
 constexpr std::array<std::string_view, 7> Header{"Category", "Task", "Priority", "Type", "Due Date", "Notes", "Done"};
-constexpr std::array<std::string_view, 5> PriorityNames{"Highest", "High", "Medium", "Low", "Lowest"};
 constexpr std::string_view PathSeparator = " \u203A ";  // " › "
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view DoneText = "Done";
-constexpr std::string_view DefaultPriority = "Medium";
 
 enum Column { ColumnCategory = 0, ColumnTask, ColumnPriority, ColumnType, ColumnDueDate, ColumnNotes, ColumnDone };
 
@@ -177,7 +174,7 @@ std::variant<IncomingTask, std::string> readTask(CsvRow& row, const std::string&
 
     record[FieldNotes] = f[ColumnNotes];
 
-    if (!f[ColumnDone].empty() && f[ColumnDone] != DoneText)
+    if (!f[ColumnDone].empty() && f[ColumnDone] != DoneMark)
         return "Done is \"" + f[ColumnDone] + "\", not \"Done\" or empty";
     record[FieldDone] = f[ColumnDone];
     return task;
@@ -250,7 +247,7 @@ std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
             const TaskRecord& r = task.record;
             const auto due = readDueDate(r[FieldDueDate], dateFormat);
             appendRow(text, {path, r[FieldTask], r[FieldPriority], r[FieldType], due ? isoDate(*due) : r[FieldDueDate],
-                                r[FieldNotes], r[FieldDone] == DoneText ? std::string(DoneText) : std::string()});
+                                r[FieldNotes], r[FieldDone] == DoneMark ? std::string(DoneMark) : std::string()});
         }
     }
     return text;

@@ -28,22 +28,17 @@ constexpr const char* RecordProperty = "X-BRINDLEMARK-RECORD";
 constexpr const char* NodeProperty = "X-BRINDLEMARK-NODE";
 constexpr char PieceSeparator = ';';
 
-struct PriorityLevel {
-    const char* name;
-    int value;
-};
-constexpr std::array<PriorityLevel, 5> Priorities{
-    {{"Highest", 1}, {"High", 3}, {"Medium", 5}, {"Low", 7}, {"Lowest", 9}}};
-constexpr const char* DefaultPriority = "Medium";
-constexpr const char* DoneText = "Done";
+// The PRIORITY each stored priority is written as, in the order of
+// PriorityNames.
+constexpr std::array<int, PriorityNames.size()> PriorityValues{1, 3, 5, 7, 9};
 
 // The PRIORITY a stored priority text is written as; 0 (none) for a text
 // that is none of the five.
 int priorityValue(std::string_view name)
 {
-    for (const PriorityLevel& level : Priorities)
-        if (name == level.name)
-            return level.value;
+    for (std::size_t i = 0; i < PriorityNames.size(); ++i)
+        if (name == PriorityNames[i])
+            return PriorityValues[i];
     return 0;
 }
 
@@ -55,9 +50,9 @@ std::optional<std::string> priorityName(int value)
 {
     if (value < 0 || value > 9)
         return std::nullopt;
-    static constexpr std::array<const char*, 10> ByValue{
-        "Medium", "Highest", "Highest", "High", "High", "Medium", "Low", "Low", "Lowest", "Lowest"};
-    return ByValue[static_cast<std::size_t>(value)];
+    // The index into PriorityNames of each value, 0 to 9.
+    static constexpr std::array<std::size_t, 10> ByValue{DefaultPriorityIndex, 0, 0, 1, 1, 2, 3, 3, 4, 4};
+    return std::string(PriorityNames[ByValue[static_cast<std::size_t>(value)]]);
 }
 
 struct ComponentFree {
@@ -307,7 +302,7 @@ icalcomponent* todoOf(const std::vector<NodeRecord>& path, const StoredTask& tas
     }
     if (!asReadBack(record[FieldNotes]).empty())
         icalcomponent_add_property(todo, icalproperty_new_description(record[FieldNotes].c_str()));
-    if (record[FieldDone] == DoneText)
+    if (record[FieldDone] == DoneMark)
         icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
     addX(todo, CategoryProperty, encodeCategory(path));
     addX(todo, RecordProperty, encodeRecord(task));
@@ -412,7 +407,7 @@ bool recordAgrees(const StoredTask& hint, const StandardFields& s, const std::st
     const bool dueAgrees = s.due.has_value() || !readDueDate(r[FieldDueDate], dateFormat);
     return asReadBack(r[FieldTask]) == asReadBack(s.summary) && priorityAgrees && typeNames(r[FieldType]) == listed
         && dueAgrees && asReadBack(r[FieldNotes]) == asReadBack(s.notes)
-        && (r[FieldDone] == DoneText) == s.completed;
+        && (r[FieldDone] == DoneMark) == s.completed;
 }
 
 // One VTODO as a task, or the problem that leaves it out. What was read
@@ -466,14 +461,14 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     const auto priority = priorityName(s.priority.value_or(0));
     if (!priority)
         notices.push_back("PRIORITY " + std::to_string(*s.priority) + " is outside 0 to 9 and was read as "
-            + DefaultPriority);
-    record[FieldPriority] = priority.value_or(DefaultPriority);
+            + std::string(DefaultPriority));
+    record[FieldPriority] = priority.value_or(std::string(DefaultPriority));
     for (const std::string& name : s.categories)
         record[FieldType] += (record[FieldType].empty() ? "" : ", ") + name;
     if (s.due)
         record[FieldDueDate] = writeDate(*s.due, dateFormat);
     record[FieldNotes] = s.notes;
-    record[FieldDone] = s.completed ? DoneText : "";
+    record[FieldDone] = s.completed ? DoneMark : std::string_view();
     return task;
 }
 

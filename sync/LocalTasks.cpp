@@ -155,7 +155,7 @@ bool replaceSeparators(IncomingTask& task)
     for (IncomingLevel& level : task.path) {
         std::string name;
         for (const char c : level.name) {
-            const bool separator = c == ';' || c == '^';
+            const bool separator = containsTreeSeparator(std::string_view(&c, 1));
             replaced = replaced || separator;
             name += separator ? std::string(SeparatorStandIn) : std::string(1, c);
         }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/AppError.h"
+#include "core/QtStoredText.h"
 #include "exchange/ImportBatch.h"
 #include "sync/DavXml.h"
 #include "sync/LocalTasks.h"
@@ -42,11 +43,6 @@ constexpr int FlushEvery = 100;
 constexpr std::chrono::milliseconds WaitForWindow{300};
 // Attempts at the store transaction while another program changes the tasks.
 constexpr int MostAttempts = 3;
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString taskName(const TodoObject& object)
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/AppError.h"
+#include "core/QtStoredText.h"
 #include "core/TaskListFormat.h"
 
 using namespace brindlemark;
@@ -38,17 +39,20 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
 
 QString TaskListModel::shownPriority(const QString& stored)
 {
-    static const char* const priorities[] = {QT_TR_NOOP("Highest"), QT_TR_NOOP("High"), QT_TR_NOOP("Medium"),
-        QT_TR_NOOP("Low"), QT_TR_NOOP("Lowest")};
-    for (const char* priority : priorities)
-        if (stored == QLatin1String(priority))
-            return tr(priority);
+    // The names once more, for the translators' tools to find; the
+    // assertion keeps them the stored ones.
+    static constexpr std::array<std::string_view, PriorityNames.size()> shown{QT_TR_NOOP("Highest"),
+        QT_TR_NOOP("High"), QT_TR_NOOP("Medium"), QT_TR_NOOP("Low"), QT_TR_NOOP("Lowest")};
+    static_assert(shown == PriorityNames);
+    for (const std::string_view priority : PriorityNames)
+        if (stored == qs(priority))
+            return tr(priority.data());
     return stored;
 }
 
 QString TaskListModel::shownDone(const QString& stored)
 {
-    return stored == QLatin1String("Done") ? tr("Done") : stored;
+    return stored == qs(DoneMark) ? tr("Done") : stored;
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -23,10 +23,6 @@ using namespace brindlemark;
 
 namespace {
 
-// Stored as these English names in every language; shown translated.
-const QStringList Priorities{QStringLiteral("Highest"), QStringLiteral("High"), QStringLiteral("Medium"),
-    QStringLiteral("Low"), QStringLiteral("Lowest")};
-constexpr int DefaultPriority = 2;  // Medium
 // The command buttons' captions are larger than the window's text: 11.25
 // points, 15 pixels at 96 dpi.
 constexpr double ButtonPointSize = 11.25;
@@ -154,9 +150,10 @@ void Form2::loadFixedParts()
     setWindowIcon(programIcon());
     if (const auto hand = Main::LoadHandCursor(ctx_.programFolder))
         pointer->setCustomCursor(*hand);
-    for (const QString& priority : Priorities)
-        Combo1->addItem(TaskListModel::shownPriority(priority), priority);
-    Combo1->setCurrentIndex(DefaultPriority);
+    // Stored as the English names in every language; shown translated.
+    for (const std::string_view priority : PriorityNames)
+        Combo1->addItem(TaskListModel::shownPriority(qs(priority)), qs(priority));
+    Combo1->setCurrentIndex(static_cast<int>(DefaultPriorityIndex));
 }
 
 void Form2::fillTypes()
@@ -340,7 +337,7 @@ void Form2::writeRow(ErrorTrap& t, const std::function<int()>& row, int line)
         t.step(line + 14, [&] { rows.setSubItem(row(), FieldDueDate, QString()); });
     }
     if (t.test(line + 16, [&] { return Check3->isChecked(); }))
-        t.step(line + 18, [&] { rows.setSubItem(row(), FieldDone, QStringLiteral("Done")); });
+        t.step(line + 18, [&] { rows.setSubItem(row(), FieldDone, qs(DoneMark)); });
     else
         t.step(line + 20, [&] { rows.setSubItem(row(), FieldDone, QString()); });
     t.step(line + 22, [&] { rows.setSubItem(row(), FieldNotes, Text2->toPlainText()); });

@@ -57,7 +57,7 @@ void Form1::checkReminders()
             continue;
         for (const std::string_view record : splitTaskRecordViews(*value)) {
             const std::vector<std::string_view> fields = splitTaskFieldViews(record);
-            if (fields.size() <= FieldDueDate || (fields.size() > FieldDone && fields[FieldDone] == "Done"))
+            if (fields.size() <= FieldDueDate || (fields.size() > FieldDone && fields[FieldDone] == DoneMark))
                 continue;
             const std::optional<QDate> due = RegionalDate::fromTextIn(qs(fields[FieldDueDate]), dateFormat_);
             if (!due)

@@ -327,8 +327,8 @@ void Form1::storedElsewhere(const Values& values)
     QString what;
     if (key == TreeNodesKey) {
         what = tr("The categories were");
-        lost = recordsMissingFrom(ours, before, theirs, "^", [](const std::string& record) {
-            auto fields = splitAll(record, ";");
+        lost = recordsMissingFrom(ours, before, theirs, std::string(TreeRecordSeparator), [](const std::string& record) {
+            auto fields = splitAll(record, TreeFieldSeparator);
             fields.resize(std::min<std::size_t>(fields.size(), 1));
             return fields;
         });

@@ -23,11 +23,6 @@ using namespace brindlemark;
 
 namespace {
 
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::optional<std::string> readOr(SettingsStore& store, const char* key)
 {
     try {

@@ -112,7 +112,7 @@ void Form1::PushButton1_Click()
         });
     }
     t.step(120, [&] { editor->setNotes(cell(FieldNotes)); });
-    if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
+    if (t.test(122, [&] { return cell(FieldDone) == qs(DoneMark); }))
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
     t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });

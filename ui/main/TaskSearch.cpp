@@ -187,7 +187,7 @@ void TaskSearch::addCategory(QString key, QString path, bool deleted, std::strin
         folded_ += '\0';
         appendFolded(folded_, text(FieldNotes));
         folded_ += '\0';
-        tasks_.push_back({index, ++row, span(FieldTask), span(FieldDueDate), text(FieldDone) == "Done"});
+        tasks_.push_back({index, ++row, span(FieldTask), span(FieldDueDate), text(FieldDone) == DoneMark});
     }
 }
 

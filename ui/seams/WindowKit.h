@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/QtStoredText.h"
+
 class QWidget;
 
 // What every window of the program builds itself with.
@@ -15,11 +17,7 @@ class QWidget;
 // tip and the application name.
 inline const QString ProductName = QStringLiteral("Brindlemark");
 
-// Stored text is UTF-8.
-inline QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using brindlemark::qs;
 
 // Names a new control, so tests, skins and people find it, and puts it in
 // place.

@@ -1,0 +1,17 @@
+#pragma once
+
+// Stored text as the windows and the sync show it. Header-only and included
+// by no file of core/ itself, so core links no Qt; it lives here so the
+// layers above that do use Qt (ui/, sync/) share one conversion.
+#include <QString>
+#include <string_view>
+
+namespace brindlemark {
+
+// Stored text is UTF-8.
+inline QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace brindlemark

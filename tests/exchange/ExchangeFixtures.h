@@ -8,16 +8,11 @@
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/StoredTasks.h"
+#include "tests/support/TaskLists.h"
 
 namespace brindlemark::testing {
 
-inline std::string taskList(const std::vector<StoredTask>& tasks)
-{
-    std::string value;
-    for (const StoredTask& task : tasks)
-        appendTaskRecord(value, task.record, task.extraFields);
-    return value;
-}
+inline constexpr auto taskList = testsupport::storedTaskList;
 
 // A store as the window and older versions leave it, with every oddity the
 // stored formats allow: nested, empty and same-named categories, names with

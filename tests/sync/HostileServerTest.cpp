@@ -17,6 +17,7 @@
 #include "core/TreeNodesFormat.h"
 #include "sync/CalDavClient.h"
 #include "sync/SyncEngine.h"
+#include "tests/sync/WorkStore.h"
 
 using namespace brindlemark;
 using namespace std::chrono_literals;
@@ -103,17 +104,7 @@ private:
     qint64 largestWall_ = 0;
 };
 
-MemorySettingsStore workStore()
-{
-    MemorySettingsStore store;
-    std::string list;
-    appendTaskRecord(list, {"Report", "Medium", "", "", "", ""});
-    appendTaskRecord(list, {"Call", "Medium", "", "", "", ""});
-    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
-    store.SaveSetting("1_Root_1", list);
-    store.SaveSetting("1_Root_1 UIDs", "u-report;u-call");
-    return store;
-}
+using testsupport::workStore;
 
 struct SyncRun {
     std::optional<SyncOutcome> outcome;

@@ -4,6 +4,7 @@
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "sync/LocalTasks.h"
+#include "tests/support/TaskLists.h"
 
 using namespace brindlemark;
 
@@ -14,13 +15,7 @@ StoredTask task(const std::string& text, const std::string& due = "")
     return StoredTask{{text, "Medium", "", due, "", ""}, {}};
 }
 
-std::string listOf(const std::vector<StoredTask>& tasks)
-{
-    std::string value;
-    for (const StoredTask& t : tasks)
-        appendTaskRecord(value, t.record, t.extraFields);
-    return value;
-}
+const auto listOf = testsupport::storedTaskList;
 
 // Work with two tasks and their UIDs, Home with one and no UIDs.
 MemorySettingsStore twoCategories()

@@ -9,29 +9,15 @@
 #include "core/TreeNodesFormat.h"
 #include "sync/SyncEngine.h"
 #include "tests/sync/FakeCalDav.h"
+#include "tests/sync/WorkStore.h"
 
 using namespace brindlemark;
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string listOf(const std::vector<std::string>& texts)
-{
-    std::string value;
-    for (const std::string& text : texts)
-        appendTaskRecord(value, {text, "Medium", "", "", "", ""});
-    return value;
-}
-
-// Work: Report and Call, with their UIDs.
-MemorySettingsStore workStore()
-{
-    MemorySettingsStore store;
-    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
-    store.SaveSetting("1_Root_1", listOf({"Report", "Call"}));
-    store.SaveSetting("1_Root_1 UIDs", "u-report;u-call");
-    return store;
-}
+using testsupport::workStore;
+const auto listOf = testsupport::untypedTasks;
 
 SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s)
 {

@@ -12,7 +12,7 @@ namespace {
 
 std::string task(const std::string& text)
 {
-    return joinTaskList({{text, "Medium", "General", "", "", ""}});
+    return taskList({editorTask(text)});
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST(ListView, DueDateCellCanBeColouredOnlyOnceWritten)
     EXPECT_EQ(list.rows().data(list.rows().index(0, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
 
-TEST(ListView, RowsListedAsStoredAreReadOnDemandAndWrittenBackByteForByte)
+// Writing them back is Form1::updateRegistry's, tested in StoringTest.
+TEST(ListView, RowsListedAsStoredAreReadOnDemandAndAChangedRowLeavesItsStoredText)
 {
     using namespace brindlemark;
     // One record with a seventh field, one with a letter of two bytes.
@@ -170,16 +171,7 @@ TEST(ListView, RowsListedAsStoredAreReadOnDemandAndWrittenBackByteForByte)
     // A changed row is written in its new form, the others as stored.
     model.setSubItem(2, FieldPriority, QStringLiteral("High"));
     EXPECT_FALSE(model.storedRecord(2));
-    std::string written;
-    for (int i = 1; i <= model.count(); ++i) {
-        if (const auto stored = model.storedRecord(i))
-            appendStoredTaskRecord(written, *stored);
-        else
-            appendTaskRecord(written, model.record(i), model.extraFields(i));
-    }
-    std::string expected = *text;
-    expected.replace(expected.find("Low"), 3, "High");
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(model.record(2)[FieldPriority], "High");
 
     // Clearing lets go of the text the rows referred to.
     model.clear();

@@ -26,7 +26,7 @@ struct Task {
 
 TaskRecord recordOf(const Task& task)
 {
-    return {task.text, "Medium", "General", task.due, task.notes, task.done ? "Done" : ""};
+    return editorTask(task.text, task.due, task.notes, task.done);
 }
 
 std::string listOf(std::initializer_list<Task> tasks)
@@ -34,7 +34,7 @@ std::string listOf(std::initializer_list<Task> tasks)
     std::vector<TaskRecord> records;
     for (const Task& task : tasks)
         records.push_back(recordOf(task));
-    return joinTaskList(records);
+    return taskList(records);
 }
 
 QLineEdit* findText(const FindWindow& window)

@@ -1,20 +1,34 @@
 #pragma once
 
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/TaskListFormat.h"
+#include "tests/support/TaskLists.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
+#include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
 #include "tests/ui/Widgets.h"
 
-// A stored task list of tasks with these texts and the editor's defaults.
-inline std::string storedTasks(std::initializer_list<const char*> texts)
+using brindlemark::testsupport::editorTask;
+using brindlemark::testsupport::storedTasks;
+using brindlemark::testsupport::taskList;
+
+// A stored task list of rows given as the six texts a row shows.
+inline std::string storedRows(const std::vector<QStringList>& rows)
 {
     std::vector<brindlemark::TaskRecord> records;
-    for (const char* text : texts)
-        records.push_back({text, "Medium", "General", "", "", ""});
+    for (const QStringList& row : rows) {
+        brindlemark::TaskRecord record;
+        for (int i = 0; i < brindlemark::TaskFieldCount; ++i)
+            record[static_cast<std::size_t>(i)] = row[i].toStdString();
+        records.push_back(record);
+    }
     return brindlemark::joinTaskList(records);
 }
 
@@ -62,6 +76,30 @@ protected:
     void select(const QString& key)
     {
         tvFolders(*form)->select(tvFolders(*form)->find(key));
+    }
+
+    // Adds a task through the editor, as the user does.
+    void addTask(Form1& f, const QString& text, std::optional<QDate> due = std::nullopt)
+    {
+        world.prompts.onModal([text, due](QDialog& dialog) {
+            auto& editor = static_cast<Form2&>(dialog);
+            Text1(editor)->setText(text);
+            if (due) {
+                Check2(editor)->setChecked(true);
+                DTPicker1(editor)->setValue(*due);
+            }
+            PushButton5(editor)->click();
+        });
+        PushButton8(f)->click();
+    }
+
+    // How many messages shown held this text.
+    int messagesSaying(const QString& part) const
+    {
+        int n = 0;
+        for (const auto& m : world.prompts.messages)
+            n += m.text.contains(part) ? 1 : 0;
+        return n;
     }
 
     FakeWorld world;

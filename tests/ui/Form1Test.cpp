@@ -21,7 +21,7 @@ const std::string DeepTree =
 
 std::string task(const std::string& text, const std::string& due = "", const std::string& notes = "")
 {
-    return joinTaskList({{text, "Medium", "General", due, notes, ""}});
+    return taskList({editorTask(text, due, notes)});
 }
 
 }  // namespace

@@ -12,10 +12,6 @@ using namespace brindlemark;
 
 namespace {
 
-std::string tasks(const std::vector<TaskRecord>& records)
-{
-    return joinTaskList(records);
-}
 
 TaskRecord due(const char* text, const char* date, const char* done = "")
 {
@@ -32,12 +28,12 @@ protected:
         world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
         // Today is the 10th of December 2026 on the test clock.
         world.store.SaveSetting("1_Root_1",
-            tasks({due("Pay rent", "12/10/2026"), due("Dentist", "12/11/2026"), due("Late", "12/1/2026"),
+            taskList({due("Pay rent", "12/10/2026"), due("Dentist", "12/11/2026"), due("Late", "12/1/2026"),
                 due("Done already", "12/10/2026", "Done")}));
-        world.store.SaveSetting("2_Sublist_2", tasks({due("Call Bob", "12/10/2026"), due("Older", "11/30/2026")}));
-        world.store.SaveSetting("1_Root_3", tasks({due("No date", ""), due("Not a date", "soon")}));
+        world.store.SaveSetting("2_Sublist_2", taskList({due("Call Bob", "12/10/2026"), due("Older", "11/30/2026")}));
+        world.store.SaveSetting("1_Root_3", taskList({due("No date", ""), due("Not a date", "soon")}));
         // A deleted category's tasks are not reminded of.
-        world.store.SaveSetting("1_Root_9", tasks({due("Deleted", "12/10/2026")}));
+        world.store.SaveSetting("1_Root_9", taskList({due("Deleted", "12/10/2026")}));
     }
     // The reminder comes once the window is up, when events first run.
     Form1& start()
@@ -102,7 +98,7 @@ TEST_F(ReminderTest, TheTextSaysWhatIsDueWhateverTheMix)
     world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        world.store.SaveSetting("1_Root_1", tasks(c.tasks));
+        world.store.SaveSetting("1_Root_1", taskList(c.tasks));
         shell.balloons.clear();
         start();
         EXPECT_EQ(texts(), (std::vector<QString>{c.text}));

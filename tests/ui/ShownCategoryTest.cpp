@@ -19,18 +19,6 @@ namespace {
 
 const std::string Tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^Other;1_Root_4;^";
 
-class KeptSecrets : public SecretStore {
-public:
-    void read(const QString&, Done done) override
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done(Answer{Status::Done, QStringLiteral("pw"), {}}); });
-    }
-    void write(const QString&, const QString&, Done done) override
-    {
-        QTimer::singleShot(0, [done = std::move(done)] { done(Answer{Status::Done, {}, {}}); });
-    }
-};
-
 }  // namespace
 
 class ShownCategoryTest : public Form1Test {
@@ -191,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryWayTheSelectionMoves,
 TEST_F(ShownCategoryTest, ASyncThatChangesTheTreeKeepsTheShownCategoryInStep)
 {
     FakeCalDav server;
-    KeptSecrets secrets;
+    FakeSecretStore secrets;
+    secrets.secrets[syncPasswordKey(server.url(), QStringLiteral("me"))] = QStringLiteral("pw");
     world.context.secrets = &secrets;
     world.store.SaveSetting(SyncUrlKey, server.url().toStdString());
     world.store.SaveSetting(SyncUserKey, "me");

@@ -13,10 +13,6 @@ using namespace brindlemark;
 
 namespace {
 
-std::string tasks(const std::vector<TaskRecord>& records)
-{
-    return joinTaskList(records);
-}
 
 const TaskRecord Alpha{"Alpha", "High", "Work", "", "first", ""};
 const TaskRecord Bravo{"Bravo", "Low", "Idea", "", "", "Done"};
@@ -33,45 +29,21 @@ private:
 
 }  // namespace
 
-class StoringTest : public Form1Test {
-protected:
-    // Adds a task through the editor, as the user does.
-    void addTask(Form1& f, const QString& text, std::optional<QDate> due = std::nullopt)
-    {
-        world.prompts.onModal([text, due](QDialog& dialog) {
-            auto& editor = static_cast<Form2&>(dialog);
-            Text1(editor)->setText(text);
-            if (due) {
-                Check2(editor)->setChecked(true);
-                DTPicker1(editor)->setValue(*due);
-            }
-            PushButton5(editor)->click();
-        });
-        PushButton8(f)->click();
-    }
-
-    int messagesSaying(const QString& part) const
-    {
-        int n = 0;
-        for (const auto& m : world.prompts.messages)
-            n += m.text.contains(part) ? 1 : 0;
-        return n;
-    }
-};
+class StoringTest : public Form1Test {};
 
 TEST_F(StoringTest, ATaskListChangedByAnotherProgramIsNotOverwrittenAndTheChangeWaitsInTheScratchPad)
 {
     // GIVEN a list on screen that another program then changes
-    world.store.SaveSetting("1_Root_1", tasks({Alpha}));
+    world.store.SaveSetting("1_Root_1", taskList({Alpha}));
     Form1& f = start();
-    world.store.SaveSetting("1_Root_1", tasks({Bravo}));
+    world.store.SaveSetting("1_Root_1", taskList({Bravo}));
 
     // WHEN the user adds a task
     addTask(f, "Call the bank");
 
     // THEN the other program's list stays, is shown, and the user's task is
     // in the scratch pad to be added again
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({Bravo}));
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Bravo}));
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"Bravo", "Low", "Idea", "", "", "Done"}}));
     EXPECT_TRUE(Text1(f)->toPlainText().contains("Call the bank"));
     EXPECT_FALSE(Text1(f)->toPlainText().contains("Alpha"));
@@ -80,7 +52,7 @@ TEST_F(StoringTest, ATaskListChangedByAnotherProgramIsNotOverwrittenAndTheChange
 
     // AND the next change is stored over the list as it is now
     addTask(f, "Call the bank");
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({Bravo, {"Call the bank", "Medium", "General", "", "", ""}}));
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Bravo, {"Call the bank", "Medium", "General", "", "", ""}}));
 }
 
 TEST_F(StoringTest, ATreeChangedByAnotherProgramIsNotOverwritten)
@@ -106,7 +78,7 @@ TEST_F(StoringTest, ATreeChangedByAnotherProgramIsNotOverwritten)
 
 TEST_F(StoringTest, AReadOnlyStoreIsNamedOnceAndEveryStoringCommandIsRefusedWithoutAReport)
 {
-    world.store.SaveSetting("1_Root_1", tasks({Alpha, Bravo}));
+    world.store.SaveSetting("1_Root_1", taskList({Alpha, Bravo}));
     world.store.writeProblemText = "the folder /data cannot be written";
     world.store.backupPath = "/data/backups/settings-2026-12-09.sqlite3";
     Form1& f = start();
@@ -167,7 +139,7 @@ TEST_F(StoringTest, AStoreThatCannotEvenBeReadShowsOneMessageAndNoErrorReport)
 TEST_F(StoringTest, ABusyStoreKeepsTheChangePendingTellsOnceAndStoresItLater)
 {
     world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Home;1_Root_2;^");
-    world.store.SaveSetting("1_Root_1", tasks({Alpha}));
+    world.store.SaveSetting("1_Root_1", taskList({Alpha}));
     Form1& f = start();
     world.store.busyWrites = true;
 
@@ -179,7 +151,7 @@ TEST_F(StoringTest, ABusyStoreKeepsTheChangePendingTellsOnceAndStoresItLater)
     EXPECT_TRUE(f.hasPendingChanges());
     EXPECT_EQ(f.windowTitle(), "Brindlemark (changes not yet stored)");
     EXPECT_TRUE(f.findChild<QTimer*>("retryTimer")->isActive());
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({Alpha}));
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Alpha}));
 
     // Going to another category and back shows the change still waiting.
     select("1_Root_2");
@@ -192,7 +164,7 @@ TEST_F(StoringTest, ABusyStoreKeepsTheChangePendingTellsOnceAndStoresItLater)
     world.store.busyWrites = false;
     f.retryPending();
     EXPECT_FALSE(f.hasPendingChanges());
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({Alpha, {"Water the plants", "Medium", "General", "", "", ""},
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Alpha, {"Water the plants", "Medium", "General", "", "", ""},
                                                  {"Feed the cat", "Medium", "General", "", "", ""}}));
     EXPECT_EQ(f.windowTitle(), "Brindlemark");
     EXPECT_FALSE(f.findChild<QTimer*>("retryTimer")->isActive());
@@ -215,7 +187,7 @@ TEST_F(StoringTest, ClosingWithPendingChangesAsksAndWaitingKeepsTheWindow)
     world.store.busyWrites = false;
     EXPECT_TRUE(f.close());
     EXPECT_EQ(world.prompts.questions.size(), 1u);
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({{"Not yet stored", "Medium", "General", "", "", ""}}));
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({{"Not yet stored", "Medium", "General", "", "", ""}}));
 }
 
 TEST_F(StoringTest, QuittingWithPendingChangesClosesTheWindow)
@@ -279,19 +251,19 @@ TEST_F(StoringTest, FieldsAfterTheSixthSurviveListingEditingAndMoving)
     const std::string sep(FieldSeparator);
     const std::string record = "Alpha" + sep + "High" + sep + "Work" + sep + sep + "first" + sep + extra
         + std::string(RecordSeparator);
-    world.store.SaveSetting("1_Root_1", record + tasks({Bravo}));
+    world.store.SaveSetting("1_Root_1", record + taskList({Bravo}));
     Form1& f = start();
 
     ListView1(f)->select(1);
     f.PushButton6_Click();  // Alpha moves below Bravo
-    EXPECT_EQ(world.stored("1_Root_1"), tasks({Bravo}) + record);
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Bravo}) + record);
 
     ListView1(f)->select(2);
     world.prompts.onModal([](QDialog& dialog) { PushButton5(static_cast<Form2&>(dialog))->click(); });
     f.PushButton1_Click();
     addTask(f, "Charlie");
     const std::string stored = world.stored("1_Root_1");
-    EXPECT_EQ(stored.substr(0, tasks({Bravo}).size() + record.size()), tasks({Bravo}) + record);
+    EXPECT_EQ(stored.substr(0, taskList({Bravo}).size() + record.size()), taskList({Bravo}) + record);
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -333,4 +305,26 @@ TEST_F(StoringTest, AMessageListsAtMostTwentyBadRecords)
     const QString text = world.prompts.messages[0].text;
     EXPECT_EQ(text.count("\n- "), 21);
     EXPECT_TRUE(text.contains("\n- and 10 more"));
+}
+
+// Rows listed as stored are written back by updateRegistry byte for byte,
+// fields past the sixth and runs of unchanged rows included; a changed row
+// in its new form.
+TEST_F(StoringTest, UpdateRegistryWritesUnchangedRowsBackByteForByteAndAChangedOneInItsNewForm)
+{
+    std::string text;
+    appendTaskRecord(text, {"Call Bob", "High", "Calls", "12/1/2026", "ask", ""}, {"kept"});
+    appendTaskRecord(text, {"Caf\xc3\xa9", "Low", "General", "", "", "Done"});
+    appendTaskRecord(text, {"Third", "Lowest", "Idea", "", "", ""}, {"x", "y"});
+    appendTaskRecord(text, {"Fourth", "Medium", "General", "", "", ""});
+    world.store.SaveSetting("1_Root_1", text);
+    Form1& f = start();
+
+    ListView1(f)->rows().setSubItem(2, FieldPriority, QStringLiteral("High"));
+    f.updateRegistry();
+
+    std::string expected = text;
+    expected.replace(expected.find("Low"), 3, "High");
+    EXPECT_EQ(world.stored("1_Root_1"), expected);
+    EXPECT_TRUE(world.prompts.reports.empty());
 }

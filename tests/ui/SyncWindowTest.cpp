@@ -18,25 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Keeps secrets in memory and answers later, from the event loop, as the
-// desktop's store does.
-class FakeSecretStore : public SecretStore {
-public:
-    void read(const QString& key, Done done) override
-    {
-        const auto kept = secrets.find(key);
-        Answer answer{kept != secrets.end() ? Status::Done : Status::NotFound,
-            kept != secrets.end() ? kept->second : QString(), {}};
-        QTimer::singleShot(0, [answer, done = std::move(done)] { done(answer); });
-    }
-    void write(const QString& key, const QString& secret, Done done) override
-    {
-        secrets[key] = secret;
-        QTimer::singleShot(0, [done = std::move(done)] { done(Answer{Status::Done, {}, {}}); });
-    }
-    std::map<QString, QString> secrets;
-};
-
 // Fills the dialog the way the user does and presses OK.
 std::function<void(QDialog&)> answerSync(const QString& url, const QString& user, const QString& password,
     QString* reason = nullptr)

@@ -23,18 +23,6 @@ const QStringList B{"Bravo", "Low", "Idea", "", "", "Done"};
 const QStringList C{"Charlie", "Medium", "General", "12/31/2026", "third\nlines", ""};
 const QStringList D{"Delta", "Lowest", "Personal", "", "", ""};
 
-std::string stored(const std::vector<QStringList>& rows)
-{
-    std::vector<TaskRecord> records;
-    for (const QStringList& row : rows) {
-        TaskRecord record;
-        for (int i = 0; i < 6; ++i)
-            record[static_cast<std::size_t>(i)] = row[i].toStdString();
-        records.push_back(record);
-    }
-    return joinTaskList(records);
-}
-
 }  // namespace
 
 // The main window with its first category holding the given tasks.
@@ -42,7 +30,7 @@ class TaskCommandsTest : public Form1Test {
 protected:
     Form1& startWith(const std::vector<QStringList>& tasks)
     {
-        world.store.SaveSetting("1_Root_1", stored(tasks));
+        world.store.SaveSetting("1_Root_1", storedRows(tasks));
         return start();
     }
 
@@ -66,7 +54,7 @@ TEST_F(TaskCommandsTest, AddTaskStoresTheNewTaskWithTheEditorsDefaults)
 
     EXPECT_EQ(caption, "Add Task");
     EXPECT_EQ(rows(), (std::vector<QStringList>{{"Buy milk", "Medium", "General", "", "", ""}}));
-    EXPECT_EQ(world.stored("1_Root_1"), stored(rows()));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows(rows()));
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;");
     EXPECT_EQ(ListView1(f)->selectedIndex(), 0);
     EXPECT_TRUE(world.prompts.reports.empty());
@@ -83,12 +71,12 @@ TEST_F(TaskCommandsTest, AddTaskClosedWithoutOkKeepsTheListAndStoresTheTypes)
     });
     PushButton8(f)->click();
     EXPECT_EQ(rows(), std::vector<QStringList>{A});
-    EXPECT_EQ(world.stored("1_Root_1"), stored({A}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows({A}));
     EXPECT_EQ(world.stored("Task Types"), "General;Idea;Personal;Work;Errands;");
 
     // The close box (no script answers the editor) does the same.
     PushButton8(f)->click();
-    EXPECT_EQ(world.stored("1_Root_1"), stored({A}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows({A}));
     EXPECT_EQ(world.prompts.modalCount, 2);
 }
 
@@ -139,7 +127,7 @@ TEST_F(TaskCommandsTest, EditTaskFillsTheEditorFromTheSelectedRow)
         if (!c.done)
             expected[5] = "";
         EXPECT_EQ(rows(), (std::vector<QStringList>{D, expected})) << c.name;
-        EXPECT_EQ(world.stored("1_Root_1"), stored(rows())) << c.name;
+        EXPECT_EQ(world.stored("1_Root_1"), storedRows(rows())) << c.name;
         EXPECT_TRUE(world.prompts.reports.empty()) << c.name;
     }
 }
@@ -163,7 +151,7 @@ TEST_F(TaskCommandsTest, EditTaskWritesTheChangesBackIntoTheSameRow)
     EXPECT_EQ(rows(), (std::vector<QStringList>{A, edited, C}));
     EXPECT_EQ(ListView1(f)->rows().dueDateColor(2), QColor(Qt::red));
     EXPECT_EQ(Text1(f)->toPlainText(), "now\nwith notes");  // the scratch pad shows the edited row
-    EXPECT_EQ(world.stored("1_Root_1"), stored(rows()));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows(rows()));
 
     // Unticking the due date clears it again.
     inEditor([](Form2& editor) {
@@ -208,7 +196,7 @@ TEST_F(TaskCommandsTest, EditOnAnEmptyListOpensNothingAndAddAfterEditStartsAfres
     EXPECT_EQ(world.prompts.modalCount, 0);
     EXPECT_EQ(world.stored("1_Root_1"), "<absent>");
 
-    world.store.SaveSetting("1_Root_1", stored({B}));
+    world.store.SaveSetting("1_Root_1", storedRows({B}));
     f.listTask();
     // Straight after the edit, and once the window was idle in between
     // (when the next editor is made ready beforehand): either way the Add
@@ -248,7 +236,7 @@ TEST_F(TaskCommandsTest, EditOnAnEmptyListOpensNothingAndAddAfterEditStartsAfres
         PushButton8(f)->click();
     }
     EXPECT_EQ(world.prompts.modalCount, 4);
-    EXPECT_EQ(world.stored("1_Root_1"), stored({B}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows({B}));
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -261,7 +249,7 @@ TEST_F(TaskCommandsTest, DeletingSelectsTheRowNowInItsPlaceAndStoresTheList)
     PushButton9(f)->click();
     EXPECT_EQ(rows(), (std::vector<QStringList>{A, C, D}));
     EXPECT_EQ(ListView1(f)->selectedIndex(), 2);
-    EXPECT_EQ(world.stored("1_Root_1"), stored({A, C, D}));
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows({A, C, D}));
 
     ListView1(f)->select(3);
     PushButton9(f)->click();
@@ -365,12 +353,12 @@ TEST_F(TaskCommandsTest, CommandsOnTheSelectedRowDoNothingWithoutOne)
 TEST_F(TaskCommandsTest, ClearAllTasksStoresAnEmptyListForTheSelectedCategoryOnly)
 {
     world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^");
-    world.store.SaveSetting("2_Sublist_2", stored({D}));
+    world.store.SaveSetting("2_Sublist_2", storedRows({D}));
     Form1& f = startWith({A, B});
     PushButton7(f)->click();
     EXPECT_EQ(ListView1(f)->count(), 0);
     EXPECT_EQ(world.stored("1_Root_1"), "");
-    EXPECT_EQ(world.stored("2_Sublist_2"), stored({D}));
+    EXPECT_EQ(world.stored("2_Sublist_2"), storedRows({D}));
 
     PushButton7(f)->click();  // on an empty list too
     EXPECT_EQ(world.stored("1_Root_1"), "");

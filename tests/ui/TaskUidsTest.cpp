@@ -69,11 +69,6 @@ protected:
         });
     }
 
-    void addTask(Form1& f, const QString& text)
-    {
-        answerEditor(text);
-        f.PushButton8_Click();
-    }
 
     void deleteRow(Form1& f, int row)
     {
@@ -83,13 +78,6 @@ protected:
 
     std::optional<std::string> uids() const { return world.store.read(Uids); }
 
-    int messagesSaying(const QString& part) const
-    {
-        int n = 0;
-        for (const auto& m : world.prompts.messages)
-            n += m.text.contains(part) ? 1 : 0;
-        return n;
-    }
 
     struct Command {
         const char* name;

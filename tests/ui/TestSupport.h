@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QTimer>
+#include <map>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "ui/seams/AppContext.h"
 #include "ui/seams/Clock.h"
 #include "ui/seams/Prompts.h"
+#include "ui/seams/SecretStore.h"
 
 // Failures print QStrings as text.
 QT_BEGIN_NAMESPACE
@@ -115,6 +118,25 @@ struct FakeWorld {
     AppContext context{store, prompts, clock, QString(), random, launcher};
 
     std::string stored(const std::string& key) const { return store.GetSetting(key, "<absent>"); }
+};
+
+// Keeps secrets in memory and answers later, from the event loop, as the
+// desktop's store does.
+class FakeSecretStore : public SecretStore {
+public:
+    void read(const QString& key, Done done) override
+    {
+        const auto kept = secrets.find(key);
+        Answer answer{kept != secrets.end() ? Status::Done : Status::NotFound,
+            kept != secrets.end() ? kept->second : QString(), {}};
+        QTimer::singleShot(0, [answer, done = std::move(done)] { done(answer); });
+    }
+    void write(const QString& key, const QString& secret, Done done) override
+    {
+        secrets[key] = secret;
+        QTimer::singleShot(0, [done = std::move(done)] { done(Answer{Status::Done, {}, {}}); });
+    }
+    std::map<QString, QString> secrets;
 };
 
 // The statement numbers named by the error reports shown, in order; every

@@ -2,7 +2,6 @@
 
 #include <QNetworkAccessManager>
 #include <QTimer>
-#include <ctime>
 #include <set>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "core/QtStoredText.h"
 #include "exchange/ImportBatch.h"
 #include "sync/DavXml.h"
+#include "sync/CollectionReads.h"
 #include "sync/LocalTasks.h"
 #include "sync/SyncDecision.h"
 #include "core/TaskUids.h"
@@ -18,17 +18,6 @@ namespace brindlemark {
 
 namespace {
 
-// A UID nobody else has, from the system's random source.
-std::string newUid()
-{
-    static const UidRandom random = systemUidRandom();
-    return freshUid(random);
-}
-
-
-// Bodies fetched per calendar-multiget: large enough to take a thousand
-// tasks in a few requests, small enough for any server's request limit.
-constexpr int FetchBatch = 200;
 // A round that meets a change made on the server meanwhile is followed by
 // another; past this many the rest waits for the next sync.
 constexpr int MostRounds = 3;
@@ -51,6 +40,15 @@ QString taskName(const TodoObject& object)
 
 }  // namespace
 
+// How one UID stands on the server.
+struct SyncEngine::ServerTask {
+    ServerSide side = ServerSide::Absent;
+    QString href;
+    QByteArray etag;
+    IncomingTask task;
+    std::string hash;
+};
+
 struct SyncEngine::RoundPlan {
     SyncState state;
     std::vector<SettingChange> changes;
@@ -63,16 +61,22 @@ struct SyncEngine::RoundPlan {
 };
 
 SyncEngine::SyncEngine(SettingsStore& store, QNetworkAccessManager& network, const SyncAccount& account,
-    std::string dateFormat, QObject* parent)
+    std::string dateFormat, SyncSeams seams, QObject* parent)
     : QObject(parent),
       store_(store),
       client_(std::make_unique<CalDavClient>(network, account.url, account.user, account.password)),
       account_(account),
-      dateFormat_(std::move(dateFormat))
+      dateFormat_(std::move(dateFormat)),
+      seams_(std::move(seams))
 {
 }
 
 SyncEngine::~SyncEngine() = default;
+
+std::string SyncEngine::newUid() const
+{
+    return freshUid(seams_.uidRandom);
+}
 
 void SyncEngine::start()
 {
@@ -95,15 +99,9 @@ void SyncEngine::start()
 
 void SyncEngine::beginRound()
 {
-    ++round_;
-    complete_ = false;
-    listed_.clear();
-    gone_.clear();
-    newToken_.reset();
-    toFetch_.clear();
-    forcedHrefs_.clear();
-    fetched_.clear();
-    bases_.clear();
+    Round next;
+    next.number = round_.number + 1;
+    round_ = std::move(next);
     if (!state_.token.empty())
         listBySyncToken(qs(state_.token));
     else
@@ -131,12 +129,9 @@ void SyncEngine::inspectCollection()
 
 void SyncEngine::listBySyncToken(const QString& token)
 {
-    client_->report(0, syncCollectionBody(token), [this, token](const DavReply& reply) {
-        if (reply.status == 207) {
-            if (const auto& answer = reply.multistatus)
-                return takeListing(*answer, token.isEmpty());
-            return fail(SyncOutcome::Result::Failed, tr("The server's list of changes could not be read."));
-        }
+    SyncTokenListing::run(*client_, token, [this, token](std::optional<CollectionListing> listing, const DavReply& reply) {
+        if (listing)
+            return fetchChanged(std::move(*listing));
         // A token the server no longer knows (403 or 409 by RFC 6578), or
         // no support for the report after all: the whole collection is
         // listed and compared instead, once.
@@ -147,121 +142,56 @@ void SyncEngine::listBySyncToken(const QString& token)
                 return listByPropfind();
             return inspectCollection();
         }
-        failOn(reply, tr("the list of changes"));
+        failRead(reply, tr("the list of changes"), tr("The server's list of changes could not be read."));
     });
 }
 
 void SyncEngine::listByPropfind()
 {
-    client_->propfind(1, listingPropfindBody(), [this](const DavReply& reply) {
-        if (reply.status != 207)
-            return failOn(reply, tr("the list of tasks"));
-        const auto& answer = reply.multistatus;
-        if (!answer)
-            return fail(SyncOutcome::Result::Failed, tr("The server's list of tasks could not be read."));
-        takeListing(*answer, true);
+    PropfindListing::run(*client_, [this](std::optional<CollectionListing> listing, const DavReply& reply) {
+        if (listing)
+            return fetchChanged(std::move(*listing));
+        failRead(reply, tr("the list of tasks"), tr("The server's list of tasks could not be read."));
     });
 }
 
 QString SyncEngine::pathOf(const QString& href) const
 {
-    return client_->urlOf(href).path(QUrl::FullyDecoded);
+    return memberPath(*client_, href);
 }
 
-void SyncEngine::takeListing(const Multistatus& listing, bool complete)
+void SyncEngine::fetchChanged(CollectionListing listing)
 {
-    complete_ = complete;
-    newToken_ = listing.syncToken;
-    const QString self = pathOf(client_->collection().toString());
-    for (const DavEntry& entry : listing.entries) {
-        const QString path = pathOf(entry.href);
-        if (path == self || path + QLatin1Char('/') == self || entry.isCollection) {
-            // RFC 6578: the server gives the changes in parts, this one
-            // ending at the token it returns.
-            if (entry.status == 507) {
-                complete_ = false;
-                moreListed_ = true;
-            }
-            continue;
-        }
-        if (entry.status == 404)
-            gone_.insert(path);
-        else if (entry.etag)
-            listed_[path] = Listed{entry.href, *entry.etag};
-    }
     std::map<QString, const SyncEntry*> known;
     for (const auto& [uid, entry] : state_.entries)
         known[pathOf(qs(entry.href))] = &entry;
-    for (const auto& [path, item] : listed_) {
+    std::vector<QString> paths;
+    for (const auto& [path, item] : listing.members) {
         const auto at = known.find(path);
-        if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || forceFetch_.contains(path))
-            toFetch_.push_back(path);
+        if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || refetch_.contains(path))
+            paths.push_back(path);
     }
     // A refused request names an object changed on the server, which a list
     // of changes since the kept token may not name again (its change came
     // before the token): it is fetched all the same, or the same request
     // would be made, and refused, at every sync.
-    for (const QString& path : forceFetch_) {
+    std::map<QString, QString> unlisted;
+    for (const QString& path : refetch_) {
         const auto at = known.find(path);
-        if (!listed_.count(path) && !gone_.contains(path) && at != known.end()) {
-            forcedHrefs_[path] = qs(at->second->href);
-            toFetch_.push_back(path);
+        if (!listing.members.count(path) && !listing.gone.contains(path) && at != known.end()) {
+            unlisted[path] = qs(at->second->href);
+            paths.push_back(path);
         }
     }
-    forceFetch_.clear();
-    fetchNext();
-}
-
-void SyncEngine::fetchNext()
-{
-    if (toFetch_.empty())
-        return decide();
-    QStringList hrefs;
-    QStringList paths;
-    while (!toFetch_.empty() && hrefs.size() < FetchBatch) {
-        const QString& path = toFetch_.front();
-        const auto listed = listed_.find(path);
-        paths << path;
-        hrefs << (listed != listed_.end() ? listed->second.href : forcedHrefs_[path]);
-        toFetch_.pop_front();
-    }
-    client_->report(1, multigetBody(hrefs), [this, paths](const DavReply& reply) {
-        if (reply.status != 207)
-            return failOn(reply, tr("the changed tasks"));
-        const auto& answer = reply.multistatus;
-        if (!answer)
-            return fail(SyncOutcome::Result::Failed, tr("The server's changed tasks could not be read."));
-        std::vector<std::pair<QString, Fetched>> arrived;
-        for (const DavEntry& entry : answer->entries) {
-            const QString path = pathOf(entry.href);
-            const bool forced = forcedHrefs_.count(path) > 0;
-            if (!entry.calendarData) {
-                if (forced && entry.status == 404)
-                    gone_.insert(path);
-                continue;
-            }
-            if (forced && entry.etag)
-                listed_.try_emplace(path, Listed{entry.href, *entry.etag});
-            const auto listed = listed_.find(path);
-            if (listed == listed_.end())
-                continue;
-            arrived.emplace_back(path, Fetched{listed->second.href, entry.etag.value_or(listed->second.etag), {},
-                entry.calendarData->toStdString()});
-        }
-        // Read on the worker: one object may be megabytes of a single line.
-        using Read = std::vector<std::pair<QString, Fetched>>;
-        client_->worker().run<Read>(
-            [arrived = std::move(arrived), format = dateFormat_]() mutable {
-                for (auto& [path, item] : arrived)
-                    item.object = readTodoObject(item.data, format);
-                return std::move(arrived);
-            },
-            [this](Read read) {
-                for (auto& [path, item] : read)
-                    fetched_[path] = std::move(item);
-                fetchNext();
-            });
-    });
+    refetch_.clear();
+    MultigetFetch::run(*client_, std::move(paths), std::move(listing), std::move(unlisted), dateFormat_,
+        [this](std::optional<MultigetFetch::Result> result, const DavReply& reply) {
+            if (!result)
+                return failRead(reply, tr("the changed tasks"), tr("The server's changed tasks could not be read."));
+            round_.listing = std::move(result->listing);
+            round_.fetched = std::move(result->objects);
+            decide();
+        });
 }
 
 void SyncEngine::decide()
@@ -270,10 +200,10 @@ void SyncEngine::decide()
         QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
         return;
     }
-    if (firstSync_ && round_ == 1) {
+    if (firstSync_ && round_.number == 1) {
         bool tasks = false;
         bool others = false;
-        for (const auto& [path, item] : fetched_) {
+        for (const auto& [path, item] : round_.fetched) {
             tasks = tasks || item.object.kind != TodoObject::Kind::NoTask;
             others = others || item.object.kind == TodoObject::Kind::NoTask;
         }
@@ -281,9 +211,10 @@ void SyncEngine::decide()
             return fail(SyncOutcome::Result::Failed,
                 tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString()));
     }
+    const auto uid = [this] { return newUid(); };
     try {
         for (int attempt = 0; attempt < MostAttempts; ++attempt) {
-            const LocalTasks local = readLocalTasks(store_, state_, newUid);
+            const LocalTasks local = readLocalTasks(store_, state_, uid);
             if (!local.treeProblems.empty())
                 return fail(SyncOutcome::Result::Failed,
                     tr("The categories cannot all be read (%1); nothing is synced until they can, so that no task "
@@ -306,7 +237,7 @@ void SyncEngine::decide()
             }
             // The list of changes this round began with was taken after
             // the objects made by the last round, so its token covers them.
-            if (newToken_)
+            if (round_.listing.token)
                 createdThere_ = false;
             state_ = std::move(plan.state);
             outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();
@@ -316,11 +247,11 @@ void SyncEngine::decide()
             for (const QString& notice : plan.notices)
                 if (!outcome_.notices.contains(notice))
                     outcome_.notices << notice;
-            uploads_.assign(plan.uploads.begin(), plan.uploads.end());
-            removals_.assign(plan.removals.begin(), plan.removals.end());
-            for (const auto& [path, item] : fetched_)
+            round_.uploads.assign(plan.uploads.begin(), plan.uploads.end());
+            round_.removals.assign(plan.removals.begin(), plan.removals.end());
+            for (const auto& [path, item] : round_.fetched)
                 if (item.object.kind == TodoObject::Kind::Task)
-                    bases_[path] = item.data;
+                    round_.bases[path] = item.data;
             return fetchBases();
         }
     } catch (const AppError& e) {
@@ -334,23 +265,27 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
 {
     RoundPlan plan;
     plan.state = state_;
-    if (newToken_)
-        plan.state.token = newToken_->toStdString();
+    if (round_.listing.token)
+        plan.state.token = round_.listing.token->toStdString();
+    ServerView server = serverView(local, plan);
+    std::map<std::string, SyncEntry> known = state_.entries;
+    guardReplacedCollection(server, known, plan);
+    LocalEdit edit(local);
+    const std::vector<std::string> sendUids = decideSteps(local, server, known, edit, plan);
+    planUploads(edit, server, sendUids, plan);
+    return plan;
+}
 
-    // How each UID stands on the server.
-    struct Server {
-        ServerSide side = ServerSide::Absent;
-        QString href;
-        QByteArray etag;
-        IncomingTask task;
-        std::string hash;
-    };
-    std::map<std::string, Server> server;
+// How each UID stands on the server: as the state knows it, as fetched this
+// round, or gone.
+SyncEngine::ServerView SyncEngine::serverView(const LocalTasks& local, RoundPlan& plan) const
+{
+    ServerView server;
     CategoryPlan probe(local.tree);
     QSet<QString> claimed;  // fetched paths already given to a UID
 
-    auto useFetched = [&](const std::string& uid, const Fetched& item) {
-        Server& s = server[uid];
+    auto useFetched = [&](const std::string& uid, const FetchedObject& item) {
+        ServerTask& s = server[uid];
         s.href = item.href;
         s.etag = item.etag;
         s.task = item.object.task;
@@ -367,17 +302,18 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         s.side = ServerSide::Changed;
         s.hash = taskHash(plannedPath(probe, probe.find(landingPath(s.task.path))), s.task.task);
     };
-    auto nameUnusable = [&](const Fetched& item) {
+    auto nameUnusable = [&](const FetchedObject& item) {
         plan.notices << tr("%1 on the server was left out: %2.")
                             .arg(QUrl(item.href).fileName(QUrl::FullyDecoded), qs(item.object.problem));
     };
 
+    const CollectionListing& listing = round_.listing;
     for (const auto& [uid, entry] : state_.entries) {
         const QString path = pathOf(qs(entry.href));
-        Server& s = server[uid];
+        ServerTask& s = server[uid];
         s.href = qs(entry.href);
         s.etag = QByteArray::fromStdString(entry.etag);
-        if (const auto item = fetched_.find(path); item != fetched_.end()) {
+        if (const auto item = round_.fetched.find(path); item != round_.fetched.end()) {
             claimed.insert(path);
             const TodoObject& object = item->second.object;
             if (object.kind == TodoObject::Kind::Task && object.uid == uid) {
@@ -390,11 +326,11 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
                     nameUnusable(item->second);
                 s.side = ServerSide::Unusable;
             }
-        } else if (const auto listed = listed_.find(path); listed != listed_.end()) {
+        } else if (const auto listed = listing.members.find(path); listed != listing.members.end()) {
             // Listed with the ETag the state knows, or listed changed and
             // then not handed out by the server.
             s.side = listed->second.etag == s.etag ? ServerSide::Unchanged : ServerSide::Unusable;
-        } else if (complete_ || gone_.contains(path)) {
+        } else if (listing.complete || listing.gone.contains(path)) {
             s.side = ServerSide::Absent;
         } else {
             // Unchanged since the token, so there as the state knows it,
@@ -402,7 +338,7 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
             s.side = entry.etag.empty() ? ServerSide::Absent : ServerSide::Unchanged;
         }
     }
-    for (const auto& [path, item] : fetched_) {
+    for (const auto& [path, item] : round_.fetched) {
         if (claimed.contains(path))
             continue;
         if (item.object.kind == TodoObject::Kind::Unreadable) {
@@ -419,12 +355,16 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         }
         useFetched(item.object.uid, item);
     }
+    return server;
+}
 
-    // A collection that lost every task this machine synced was replaced
-    // or emptied at once (deleted and made again, a server restored from
-    // nothing), not cleared one task at a time by someone: the tasks here
-    // are sent to it again rather than deleted here.
-    std::map<std::string, SyncEntry> known = state_.entries;
+// A collection that lost every task this machine synced was replaced or
+// emptied at once (deleted and made again, a server restored from nothing),
+// not cleared one task at a time by someone: the tasks here are sent to it
+// again rather than deleted here.
+void SyncEngine::guardReplacedCollection(ServerView& server, std::map<std::string, SyncEntry>& known,
+    RoundPlan& plan) const
+{
     int confirmed = 0;
     int vanished = 0;
     for (const auto& [uid, entry] : known) {
@@ -433,20 +373,25 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
         ++confirmed;
         vanished += server.at(uid).side == ServerSide::Absent;
     }
-    if (confirmed >= MostVanishedAtOnce && vanished == confirmed) {
-        for (const auto& [uid, entry] : state_.entries) {
-            if (server.at(uid).side == ServerSide::Absent) {
-                server.erase(uid);
-                known.erase(uid);
-                plan.state.entries.erase(uid);
-            }
+    if (confirmed < MostVanishedAtOnce || vanished != confirmed)
+        return;
+    for (const auto& [uid, entry] : state_.entries) {
+        if (server.at(uid).side == ServerSide::Absent) {
+            server.erase(uid);
+            known.erase(uid);
+            plan.state.entries.erase(uid);
         }
-        plan.notices << tr("The collection no longer holds any of the %1 tasks synced before; the tasks here are "
-                           "sent to it again rather than deleted.")
-                            .arg(confirmed);
     }
+    plan.notices << tr("The collection no longer holds any of the %1 tasks synced before; the tasks here are "
+                       "sent to it again rather than deleted.")
+                        .arg(confirmed);
+}
 
-    LocalEdit edit(local);
+// The step of each UID here or there, made in `edit` and the plan's state;
+// gives the UIDs to send.
+std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const ServerView& server,
+    const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan)
+{
     std::vector<std::string> sendUids;
     std::vector<std::string> takenUids;
     std::set<std::string> uids;
@@ -473,7 +418,7 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
     }
     edit.prepare(std::move(landing));
     for (const auto& [uid, c] : cases) {
-        const Server* s = server.count(uid) ? &server.at(uid) : nullptr;
+        const ServerTask* s = server.count(uid) ? &server.at(uid) : nullptr;
         const SyncDecision decision = decideSync(c);
         if (decision.adoptPending) {
             SyncEntry& e = plan.state.entries[uid];
@@ -532,7 +477,13 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
     for (const std::string& uid : takenUids)
         if (const auto stored = edit.find(uid))
             plan.state.entries[uid].hash = taskHash(stored->first, stored->second);
+    return sendUids;
+}
 
+// Each task to send, marked pending in the state before it is sent.
+void SyncEngine::planUploads(const LocalEdit& edit, const ServerView& server, const std::vector<std::string>& sendUids,
+    RoundPlan& plan) const
+{
     const QString folder = client_->collection().path(QUrl::FullyEncoded);
     for (const std::string& uid : sendUids) {
         const auto stored = edit.find(uid);
@@ -549,29 +500,25 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
             there ? std::optional<QByteArray>(QByteArray::fromStdString(entry->second.etag)) : std::nullopt, {}};
         plan.uploads.push_back(std::move(upload));
     }
-    return plan;
 }
 
 void SyncEngine::fetchBases()
 {
     QStringList hrefs;
-    for (const Upload& upload : uploads_)
-        if (upload.ifMatch && !bases_.count(pathOf(upload.href)) && hrefs.size() < FetchBatch)
+    for (const Upload& upload : round_.uploads)
+        if (upload.ifMatch && !round_.bases.count(pathOf(upload.href)) && hrefs.size() < MultigetFetch::Batch)
             hrefs << upload.href;
     if (hrefs.isEmpty())
         return writeBodies();
-    client_->report(1, multigetBody(hrefs), [this, hrefs](const DavReply& reply) {
-        if (reply.status != 207)
-            return failOn(reply, tr("the tasks to change"));
-        const auto& answer = reply.multistatus;
+    MultigetFetch::raw(*client_, hrefs, [this, hrefs](const Multistatus* answer, const DavReply& reply) {
         if (!answer)
-            return fail(SyncOutcome::Result::Failed, tr("The server's tasks to change could not be read."));
+            return failRead(reply, tr("the tasks to change"), tr("The server's tasks to change could not be read."));
         for (const DavEntry& entry : answer->entries)
             if (entry.calendarData)
-                bases_[pathOf(entry.href)] = entry.calendarData->toStdString();
+                round_.bases[pathOf(entry.href)] = entry.calendarData->toStdString();
         // One gone meanwhile is sent without, and its If-Match tells.
         for (const QString& href : hrefs)
-            bases_.try_emplace(pathOf(href));
+            round_.bases.try_emplace(pathOf(href));
         fetchBases();
     });
 }
@@ -581,12 +528,12 @@ void SyncEngine::writeBodies()
     // Written on the worker: each keeps what the server's object holds,
     // which may be megabytes to read.
     std::vector<std::pair<Upload, std::string>> work;
-    for (const Upload& upload : uploads_) {
-        const auto base = bases_.find(pathOf(upload.href));
-        work.emplace_back(upload, base != bases_.end() ? base->second : std::string());
+    for (const Upload& upload : round_.uploads) {
+        const auto base = round_.bases.find(pathOf(upload.href));
+        work.emplace_back(upload, base != round_.bases.end() ? base->second : std::string());
     }
     client_->worker().run<std::vector<QByteArray>>(
-        [work = std::move(work), format = dateFormat_, now = std::time(nullptr)] {
+        [work = std::move(work), format = dateFormat_, now = seams_.now()] {
             std::vector<QByteArray> bodies;
             for (const auto& [upload, base] : work)
                 bodies.push_back(QByteArray::fromStdString(
@@ -594,19 +541,19 @@ void SyncEngine::writeBodies()
             return bodies;
         },
         [this](std::vector<QByteArray> bodies) {
-            for (std::size_t i = 0; i < bodies.size() && i < uploads_.size(); ++i)
-                uploads_[i].body = std::move(bodies[i]);
+            for (std::size_t i = 0; i < bodies.size() && i < round_.uploads.size(); ++i)
+                round_.uploads[i].body = std::move(bodies[i]);
             sendNext();
         });
 }
 
 void SyncEngine::sendNext()
 {
-    while (!stopSending_ && running_ < parallel_ && (!uploads_.empty() || !removals_.empty())) {
+    while (!stopSending_ && running_ < parallel_ && (!round_.uploads.empty() || !round_.removals.empty())) {
         ++running_;
-        if (!uploads_.empty()) {
-            Upload upload = std::move(uploads_.front());
-            uploads_.pop_front();
+        if (!round_.uploads.empty()) {
+            Upload upload = std::move(round_.uploads.front());
+            round_.uploads.pop_front();
             const QString href = upload.href;
             const QByteArray body = std::exchange(upload.body, {});
             const std::optional<QByteArray> ifMatch = upload.ifMatch;
@@ -616,8 +563,8 @@ void SyncEngine::sendNext()
                 sendNext();
             });
         } else {
-            Removal removal = std::move(removals_.front());
-            removals_.pop_front();
+            Removal removal = std::move(round_.removals.front());
+            round_.removals.pop_front();
             client_->remove(removal.href, removal.etag, [this, removal](const DavReply& reply) {
                 --running_;
                 removed(removal, reply);
@@ -647,8 +594,8 @@ void SyncEngine::sent(const Upload& upload, const DavReply& reply)
     } else if (reply.status == 412 || reply.status == 404 || reply.status == 409) {
         // Changed or deleted on the server since it was listed: the next
         // round fetches it and merges.
-        anotherRound_ = true;
-        forceFetch_.insert(pathOf(upload.href));
+        round_.changedThere = true;
+        refetch_.insert(pathOf(upload.href));
         if (reply.status == 409)
             outcome_.notices << tr("The server refused \"%1\" (409): %2").arg(QString::fromStdString(upload.uid), reply.errorText);
     } else {
@@ -665,8 +612,8 @@ void SyncEngine::removed(const Removal& removal, const DavReply& reply)
         stateDirty_ = true;
         ++outcome_.removedThere;
     } else if (reply.status == 412) {
-        anotherRound_ = true;
-        forceFetch_.insert(pathOf(removal.href));
+        round_.changedThere = true;
+        refetch_.insert(pathOf(removal.href));
     } else {
         notSent(reply, tr("The server refused to delete a task (%1): %2").arg(reply.status).arg(reply.errorText),
             tr("a deletion"));
@@ -683,9 +630,7 @@ void SyncEngine::notSent(const DavReply& reply, const QString& refusal, const QS
         outcome_.notices << refusal;
         return;
     }
-    stopSending_ = true;
-    if (!done_ && outcome_.status.isEmpty())
-        failOn(reply, what);
+    failOn(reply, what);
 }
 
 bool SyncEngine::flushState()
@@ -704,16 +649,12 @@ bool SyncEngine::flushState()
     const std::string value = writeSyncState(stored);
     try {
         if (!store_.SaveSettingsIf({{SyncStateKey, stateValue_, value}})) {
-            stopSending_ = true;
-            if (outcome_.status.isEmpty())
-                fail(SyncOutcome::Result::Failed, tr("Another sync of these tasks ran at the same time; the next sync "
-                                                      "finishes this one."));
+            fail(SyncOutcome::Result::Failed, tr("Another sync of these tasks ran at the same time; the next sync "
+                                                  "finishes this one."));
             return false;
         }
     } catch (const AppError& e) {
-        stopSending_ = true;
-        if (outcome_.status.isEmpty())
-            fail(SyncOutcome::Result::Failed, tr("The sync state could not be stored: %1").arg(qs(e.what())));
+        fail(SyncOutcome::Result::Failed, tr("The sync state could not be stored: %1").arg(qs(e.what())));
         return false;
     }
     stateValue_ = value;
@@ -723,19 +664,15 @@ bool SyncEngine::flushState()
 
 void SyncEngine::endRound()
 {
-    if (!flushState() || !outcome_.status.isEmpty())
+    if (!flushState() || failed())
         return finish();
-    if (moreListed_ && round_ < MostParts) {
-        moreListed_ = false;
+    if (round_.listing.moreParts && round_.number < MostParts)
         return beginRound();
-    }
     // Objects made in this round are listed once more for a token that
     // covers them; past the last round the state keeps no token instead.
-    if ((anotherRound_ || (createdThere_ && !state_.token.empty())) && round_ < MostRounds) {
-        anotherRound_ = false;
+    if ((round_.changedThere || (createdThere_ && !state_.token.empty())) && round_.number < MostRounds)
         return beginRound();
-    }
-    if (anotherRound_)
+    if (round_.changedThere)
         outcome_.notices << tr("Some tasks kept changing on the server while they were synced; the next sync takes them.");
     outcome_.result = SyncOutcome::Result::Synced;
     finish();
@@ -743,8 +680,10 @@ void SyncEngine::endRound()
 
 void SyncEngine::fail(SyncOutcome::Result result, const QString& status)
 {
-    outcome_.result = result;
-    outcome_.status = status;
+    if (!failed()) {
+        outcome_.result = result;
+        outcome_.status = status;
+    }
     stopSending_ = true;
     // A failure while requests still run ends once they have.
     if (running_ == 0)
@@ -817,6 +756,14 @@ void SyncEngine::failOn(const DavReply& reply, const QString& what)
     fail(result, status);
 }
 
+void SyncEngine::failRead(const DavReply& reply, const QString& what, const QString& unreadable)
+{
+    if (reply.status == 207)
+        fail(SyncOutcome::Result::Failed, unreadable);
+    else
+        failOn(reply, what);
+}
+
 void SyncEngine::finish()
 {
     if (done_)
@@ -830,7 +777,7 @@ void SyncEngine::finish()
     try {
         const auto kept = stateValue_ ? readSyncState(*stateValue_) : std::nullopt;
         const SyncState state = kept && kept->url == state_.url ? *kept : SyncState{state_.url, {}, {}};
-        outcome_.waiting = changesWaiting(readLocalTasks(store_, state, newUid), state);
+        outcome_.waiting = changesWaiting(readLocalTasks(store_, state, [this] { return newUid(); }), state);
     } catch (const AppError&) {
         outcome_.waiting = 0;
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "core/SettingsStore.h"
+#include "core/TaskUids.h"
 #include "exchange/ICalendarFormat.h"
 #include "sync/CalDavClient.h"
+#include "sync/CollectionReads.h"
 #include "sync/SyncOutcome.h"
 #include "sync/SyncState.h"
 
@@ -25,14 +28,22 @@ class QNetworkAccessManager;
 namespace brindlemark {
 
 struct DavEntry;
-struct Multistatus;
 struct LocalTasks;
+class LocalEdit;
 
 // The collection and who may use it.
 struct SyncAccount {
     QUrl url;
     QString user;
     QString password;
+};
+
+// What the engine takes from outside: where fresh UIDs draw their random
+// bits, and the time written into each object sent. The program's own
+// unless a caller sets them.
+struct SyncSeams {
+    UidRandom uidRandom = systemUidRandom();
+    std::function<std::time_t()> now = [] { return std::time(nullptr); };
 };
 
 // One two-way sync of every task with a CalDAV collection, run on the
@@ -51,7 +62,7 @@ class SyncEngine : public QObject {
     Q_OBJECT
 public:
     SyncEngine(SettingsStore& store, QNetworkAccessManager& network, const SyncAccount& account,
-        std::string dateFormat, QObject* parent = nullptr);
+        std::string dateFormat, SyncSeams seams = {}, QObject* parent = nullptr);
     ~SyncEngine() override;
 
     // How many requests run at once while sending.
@@ -78,16 +89,6 @@ signals:
     void finished(const brindlemark::SyncOutcome& outcome);
 
 private:
-    struct Listed {
-        QString href;
-        QByteArray etag;
-    };
-    struct Fetched {
-        QString href;
-        QByteArray etag;
-        TodoObject object;
-        std::string data;
-    };
     struct Upload {
         std::string uid;
         QString href;
@@ -102,16 +103,40 @@ private:
         QString href;
         QByteArray etag;
     };
+    struct ServerTask;
+    using ServerView = std::map<std::string, ServerTask>;
     struct RoundPlan;
+
+    // What one round learns and plans; every round starts from a fresh one.
+    struct Round {
+        int number = 0;
+        CollectionListing listing;
+        std::map<QString, FetchedObject> fetched;
+        // The objects the server holds now, by decoded path: a task sent
+        // over one keeps what another program put in it.
+        std::map<QString, std::string> bases;
+        std::deque<Upload> uploads;
+        std::deque<Removal> removals;
+        // A change sent was refused as made on the server meanwhile.
+        bool changedThere = false;
+    };
 
     void beginRound();
     void inspectCollection();
     void listBySyncToken(const QString& token);
     void listByPropfind();
-    void takeListing(const Multistatus& listing, bool complete);
-    void fetchNext();
+    void fetchChanged(CollectionListing listing);
     void decide();
+    // A round's plan in its named steps: how each UID stands on the server,
+    // the guard against a collection replaced wholesale, the step each UID
+    // takes, and what is sent.
     RoundPlan planRound(const LocalTasks& local);
+    ServerView serverView(const LocalTasks& local, RoundPlan& plan) const;
+    void guardReplacedCollection(ServerView& server, std::map<std::string, SyncEntry>& known, RoundPlan& plan) const;
+    std::vector<std::string> decideSteps(const LocalTasks& local, const ServerView& server,
+        const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan);
+    void planUploads(const LocalEdit& edit, const ServerView& server, const std::vector<std::string>& sendUids,
+        RoundPlan& plan) const;
     void fetchBases();
     void writeBodies();
     void sendNext();
@@ -124,54 +149,50 @@ private:
     void endRound();
 
     QString pathOf(const QString& href) const;
+    std::string newUid() const;
     // What is wrong with a collection as it describes itself; nothing when
     // it takes tasks.
     static std::optional<QString> collectionProblem(const DavEntry& collection, const QUrl& url);
     // How a request that did not succeed ends the sync, and why.
     static std::pair<SyncOutcome::Result, QString> failureOf(const DavReply& reply, const QUrl& url, const QString& what);
+    // The first failure wins: it ends the sync and is what the user is told;
+    // any later one (a request still running, the state written at the end)
+    // only stops the sending.
     void fail(SyncOutcome::Result result, const QString& status);
     void failOn(const DavReply& reply, const QString& what);
+    // A read of the collection that gave nothing: a request that failed, or
+    // a 207 whose answer could not be read (`unreadable` says what).
+    void failRead(const DavReply& reply, const QString& what, const QString& unreadable);
+    bool failed() const { return !outcome_.status.isEmpty(); }
     void finish();
 
+    // Set up once.
     SettingsStore& store_;
     std::unique_ptr<CalDavClient> client_;
     SyncAccount account_;
     std::string dateFormat_;
+    SyncSeams seams_;
     int parallel_ = 4;
+    std::function<bool()> mayChangeHere_;
 
+    // The whole sync, across its rounds.
     SyncState state_;
     std::optional<std::string> stateValue_;  // as stored, what every write of it expects
     bool firstSync_ = false;
-    int round_ = 0;
     bool resynced_ = false;
-
-    // The listing of this round, by decoded path.
-    bool complete_ = false;
-    std::map<QString, Listed> listed_;
-    QSet<QString> gone_;
-    std::optional<QString> newToken_;
-    QSet<QString> forceFetch_;
-    std::map<QString, QString> forcedHrefs_;  // fetched though not listed, by decoded path
-    std::deque<QString> toFetch_;
-    std::map<QString, Fetched> fetched_;
-
-    // The objects the server holds now, by decoded path: a task sent over
-    // one keeps what another program put in it.
-    std::map<QString, std::string> bases_;
-    std::deque<Upload> uploads_;
-    std::deque<Removal> removals_;
+    // Paths whose change was refused, fetched by the next round whether
+    // listed or not.
+    QSet<QString> refetch_;
+    // Objects were made on the server since the token in state_ was listed.
+    bool createdThere_ = false;
     int running_ = 0;
     int sinceFlush_ = 0;
     bool stateDirty_ = false;
     bool stopSending_ = false;
-    bool anotherRound_ = false;
-    bool moreListed_ = false;
-    // Objects were made on the server since the token in state_ was listed.
-    bool createdThere_ = false;
-
-    std::function<bool()> mayChangeHere_;
     SyncOutcome outcome_;
     bool done_ = false;
+
+    Round round_;
 };
 
 }  // namespace brindlemark

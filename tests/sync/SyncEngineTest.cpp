@@ -19,10 +19,11 @@ namespace {
 using testsupport::workStore;
 const auto listOf = testsupport::untypedTasks;
 
-SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s)
+SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s, SyncSeams seams = {})
 {
     QNetworkAccessManager network;
-    SyncEngine engine(store, network, SyncAccount{QUrl(url), QStringLiteral("me"), QStringLiteral("pw")}, "d MMM yyyy");
+    SyncEngine engine(store, network, SyncAccount{QUrl(url), QStringLiteral("me"), QStringLiteral("pw")}, "d MMM yyyy",
+        std::move(seams));
     engine.setTimeout(timeout);
     SyncOutcome outcome;
     bool ended = false;
@@ -341,4 +342,27 @@ TEST(SyncEngine, ACollectionThatLostEveryTaskIsFilledAgainNotFollowed)
     // AND one task deleted there is still deleted here
     server.objects.erase(server.objects.begin());
     EXPECT_EQ(sync(store, server.url()).removedHere, 1);
+}
+
+// The UIDs a sync gives tasks and the time it writes into what it sends
+// come from the seams it is given, so a run can be repeated exactly.
+TEST(SyncEngine, FreshUidsAndTheStampSentComeFromTheSeams)
+{
+    FakeCalDav server;
+    MemorySettingsStore store;
+    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    store.SaveSetting("1_Root_1", listOf({"Fresh"}));
+    const auto drawn = [] {
+        return [n = std::uint64_t{0}]() mutable { return 0x0123456789abcdefULL + n++; };
+    };
+    // 9 December 2026, 10:15:00 UTC
+    const SyncSeams seams{drawn(), [] { return std::time_t{1796811300}; }};
+
+    ASSERT_EQ(sync(store, server.url(), 5s, seams).result, SyncOutcome::Result::Synced);
+
+    const std::string uid = freshUid(drawn());
+    EXPECT_EQ(store.GetSetting("1_Root_1 UIDs", ""), uid);
+    const auto object = server.objects.find(QByteArray("/c/") + QByteArray::fromStdString(uid) + ".ics");
+    ASSERT_NE(object, server.objects.end());
+    EXPECT_TRUE(object->second.body.contains("DTSTAMP:20261209T101500Z")) << object->second.body.toStdString();
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 #include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -18,24 +17,16 @@
 #include <vector>
 
 #include "core/AppError.h"
+#include "core/SqliteDailyBackups.h"
+#include "core/SqliteFiles.h"
+#include "core/SqliteWriteProblem.h"
 
 namespace brindlemark {
 
 namespace fs = std::filesystem;
+using namespace sqlitefiles;
 
 namespace {
-
-struct ConnectionDeleter {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
-
-const char* const CannotBeChanged = "the file cannot be changed (it is read-only or immutable)";
-
-bool isBusy(int rc)
-{
-    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-}
 
 // Busy and full are the failures that may pass if the user tries again later.
 bool isUnavailable(sqlite3* db, int rc)
@@ -90,116 +81,6 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text)
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-bool isIsoDate(const std::string& text)
-{
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    const int month = (text[5] - '0') * 10 + (text[6] - '0');
-    const int day = (text[8] - '0') * 10 + (text[9] - '0');
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-const std::string BackupPrefix = "settings-";
-const std::string BackupSuffix = ".sqlite3";
-
-std::string backupName(const std::string& isoDate)
-{
-    return BackupPrefix + isoDate + BackupSuffix;
-}
-
-// The date in a daily backup's file name, or nothing for any other file.
-std::optional<std::string> backupDate(const std::string& fileName)
-{
-    if (fileName.size() != BackupPrefix.size() + 10 + BackupSuffix.size() || !fileName.starts_with(BackupPrefix)
-        || !fileName.ends_with(BackupSuffix))
-        return std::nullopt;
-    std::string date = fileName.substr(BackupPrefix.size(), 10);
-    if (!isIsoDate(date))
-        return std::nullopt;
-    return date;
-}
-
-// The daily backups in a folder, newest first; an unreadable folder has none.
-std::vector<std::pair<std::string, fs::path>> datedBackups(const fs::path& folder)
-{
-    std::vector<std::pair<std::string, fs::path>> backups;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (auto date = backupDate(it->path().filename().string()); date && it->is_regular_file(ec) && !it->is_symlink(ec))
-            backups.emplace_back(std::move(*date), it->path());
-    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    return backups;
-}
-
-// The tasks are the user's alone: folders and files made for them admit
-// nobody else, and a link that another user placed where one of them goes
-// is never followed, as it could lead a write into any file of ours.
-constexpr mode_t PrivateFolder = 0700;
-constexpr mode_t PrivateFile = 0600;
-
-std::error_code lastError()
-{
-    return {errno, std::generic_category()};
-}
-
-// Refuses `path` when it is a link owned by someone else.
-void refuseForeignLink(const fs::path& path, const std::string& what)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid())
-        throw errors::storeFailure(what + " " + path.string() + " is a link made by another user, so it is not followed");
-}
-
-// Takes the access of others away from a folder (or a file) of this user's
-// that an earlier version made open to them; one that cannot be changed
-// (read-only, immutable) keeps its mode.
-void keepPrivate(const fs::path& path, mode_t mode)
-{
-    struct stat st {};
-    const bool folder = mode == PrivateFolder;
-    if (::lstat(path.c_str(), &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-        && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
-        ::chmod(path.c_str(), mode);
-}
-
-// Makes `folder` and every missing folder above it, each open to this user
-// only.
-void makePrivateFolders(const fs::path& folder, const std::string& what)
-{
-    std::vector<fs::path> missing;
-    struct stat st {};
-    for (fs::path at = folder; !at.empty() && ::lstat(at.c_str(), &st) != 0 && errno == ENOENT; at = at.parent_path()) {
-        missing.push_back(at);
-        if (at == at.parent_path())
-            break;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), PrivateFolder) == 0 || errno == EEXIST)
-            continue;
-        const std::error_code ec = lastError();
-        const std::string detail = what + " " + folder.string() + " could not be made: " + ec.message();
-        if (ec == std::errc::no_space_on_device)
-            throw errors::storeUnavailable(detail);
-        throw errors::storeFailure(detail);
-    }
-    refuseForeignLink(folder, what);
-    keepPrivate(folder, PrivateFolder);
-}
-
-// Creates `path` as a new empty file of this user's alone; a file, or a
-// link, already there under that name makes it fail with EEXIST.
-std::error_code createPrivateFile(const fs::path& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFile);
-    if (fd < 0)
-        return lastError();
-    ::close(fd);
-    return {};
-}
-
 // The store's file before SQLite opens it, which would follow a link and
 // create what it points to: made here when absent, refused when it is a
 // link of another user's.
@@ -218,134 +99,6 @@ void prepareStoreFile(const fs::path& path, bool create)
     refuseForeignLink(path, "the file");
     keepPrivate(path.parent_path().empty() ? fs::path(".") : path.parent_path(), PrivateFolder);
     keepPrivate(path, PrivateFile);
-}
-
-// What a daily backup is made under until it is complete: the backup's name,
-// the process that makes it, and SQLite's own files beside it.
-const std::string PartSuffix = ".part";
-const std::string SqliteSideFiles[] = {"", "-journal", "-wal", "-shm"};
-
-// The process named in a half-made copy's file name, or nothing for any
-// other file.
-std::optional<pid_t> partMaker(const std::string& fileName)
-{
-    for (const std::string& side : SqliteSideFiles) {
-        const std::string tail = PartSuffix + side;
-        if (!fileName.ends_with(tail))
-            continue;
-        const std::string head = fileName.substr(0, fileName.size() - tail.size());
-        const std::size_t dot = head.rfind('.');
-        if (dot == std::string::npos || !backupDate(head.substr(0, dot)))
-            continue;
-        const std::string pid = head.substr(dot + 1);
-        if (pid.empty() || pid.size() > 9 || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        return static_cast<pid_t>(std::stol(pid));
-    }
-    return std::nullopt;
-}
-
-// A backup killed half-way leaves its copy, as large as the store, and
-// SQLite's journal of it; nothing ever finishes them. Those of a process
-// still running are its own work in progress and stay.
-void removeHalfMadeCopies(const fs::path& folder)
-{
-    std::error_code ec;
-    std::vector<fs::path> leftovers;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<pid_t> maker = partMaker(it->path().filename().string());
-        if (maker && (*maker == ::getpid() || (::kill(*maker, 0) != 0 && errno == ESRCH)))
-            leftovers.push_back(it->path());
-    }
-    for (const fs::path& leftover : leftovers)
-        fs::remove(leftover, ec);
-}
-
-// Copied page by page by SQLite, which reads a consistent snapshot even while
-// another program writes, into a file that takes the final name only once
-// it is complete.
-void copyDatabase(const fs::path& from, const fs::path& to, int busyTimeoutMs)
-{
-    const fs::path part = to.string() + "." + std::to_string(::getpid()) + ".part";
-    const auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        return errors::storeFailure("the backup " + to.string() + " could not be made: " + why);
-    };
-
-    // A name taken already, even by a link, is not written through.
-    if (const std::error_code ec = createPrivateFile(part))
-        throw errors::storeFailure("the backup " + to.string() + " could not be made: " + part.string() + ": " + ec.message());
-    sqlite3* raw = nullptr;
-    const int sourceRc = sqlite3_open_v2(from.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Connection source(raw);
-    if (sourceRc != SQLITE_OK)
-        throw fail(sqlite3_errstr(sourceRc));
-    sqlite3_busy_timeout(source.get(), busyTimeoutMs);
-
-    raw = nullptr;
-    const int copyRc = sqlite3_open_v2(part.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    Connection copy(raw);
-    if (copyRc != SQLITE_OK)
-        throw fail(sqlite3_errstr(copyRc));
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
-    if (!backup)
-        throw fail(sqlite3_errmsg(copy.get()));
-    const int stepRc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (stepRc != SQLITE_DONE)
-        throw fail(sqlite3_errstr(stepRc));
-    // The copy keeps the WAL mark of its source; a plain journal makes it one
-    // self-contained file that opens even from a read-only place.
-    if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw fail(sqlite3_errmsg(copy.get()));
-    if (const int closeRc = sqlite3_close(copy.release()); closeRc != SQLITE_OK)
-        throw fail(sqlite3_errstr(closeRc));
-
-    std::error_code ec;
-    fs::rename(part, to, ec);
-    if (ec)
-        throw fail(ec.message());
-}
-
-// What a write to an existing database file would run into, found with a
-// connection of its own that reads and locks but writes nothing.
-std::optional<std::string> databaseProblem(const fs::path& path)
-{
-    sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    Connection probe(raw);
-    if (openRc != SQLITE_OK)
-        return "the file cannot be opened: " + std::string(sqlite3_errstr(openRc));
-    // Closing the last connection would otherwise move a WAL left behind by
-    // another program into the file.
-    sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // SQLite opens a file it may not write read-only without a word, and as
-    // root only an immutable file refuses writing.
-    const bool readOnly = sqlite3_db_readonly(probe.get(), "main") == 1 || ::access(path.c_str(), W_OK) != 0;
-
-    const int readRc = sqlite3_exec(probe.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if ((readRc & 0xff) == SQLITE_NOTADB)
-        return "the file is not a database";
-    if ((readRc & 0xff) == SQLITE_CORRUPT)
-        return "the file is damaged";
-    if (readOnly)
-        return CannotBeChanged;
-    if (isBusy(readRc))
-        return std::nullopt;
-    if (readRc != SQLITE_OK)
-        return "the file cannot be read: " + std::string(sqlite3_errmsg(probe.get()));
-
-    const int beginRc = sqlite3_exec(probe.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (beginRc == SQLITE_OK) {
-        sqlite3_exec(probe.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return std::nullopt;
-    }
-    if (isBusy(beginRc))
-        return std::nullopt;
-    if ((beginRc & 0xff) == SQLITE_READONLY)
-        return CannotBeChanged;
-    return "the file cannot be written: " + std::string(sqlite3_errmsg(probe.get()));
 }
 
 // A file name as an SQLite URI path: every byte that could end the path or
@@ -739,71 +492,17 @@ void SqliteSettingsStore::deleteOpen(const std::string& key)
 
 std::optional<std::string> SqliteSettingsStore::writeProblem() const
 {
-    std::error_code ec;
-    const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-    // The first write makes the missing folders inside the nearest one that exists.
-    fs::path existing = folder;
-    while (!fs::exists(existing, ec)) {
-        const fs::path parent = existing.parent_path().empty() ? fs::path(".") : existing.parent_path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    if (!fs::is_directory(existing, ec))
-        return "the folder " + folder.string() + " cannot be made";
-    // access() asks the kernel, which also refuses root on an immutable
-    // folder or a read-only file system.
-    if (::access(existing.c_str(), W_OK | X_OK) != 0)
-        return "the folder " + existing.string() + " cannot be written";
-    if (existing != folder)
-        return std::nullopt;
-
-    try {
-        refuseForeignLink(path_, "the file");
-    } catch (const AppError& e) {
-        return std::string(e.what());
-    }
-    const fs::file_status status = fs::status(path_, ec);
-    if (status.type() == fs::file_type::not_found)
-        return std::nullopt;
-    if (ec)
-        return "the file cannot be looked at: " + ec.message();
-    if (!fs::is_regular_file(status))
-        return "the file is not a database";
-    return databaseProblem(path_);
+    return sqliteWriteProblem(path_);
 }
 
 void SqliteSettingsStore::makeDailyBackup(const std::string& isoDate)
 {
-    if (!isIsoDate(isoDate))
-        throw errors::storeFailure("no backup was made: \"" + isoDate + "\" is not a date written YYYY-MM-DD.");
-    std::error_code ec;
-    if (!fs::exists(path_, ec))
-        return;
-    const fs::path folder = backupFolder();
-    refuseForeignLink(folder, "the backup folder");
-    removeHalfMadeCopies(folder);
-    const fs::path target = folder / backupName(isoDate);
-    // Only a file of its own counts as the day's backup: a link under its
-    // name is replaced, never followed.
-    if (!fs::is_regular_file(fs::symlink_status(target, ec))) {
-        makePrivateFolders(folder, "the backup folder");
-        copyDatabase(path_, target, busyTimeoutMs_);
-    }
-    const auto backups = datedBackups(folder);
-    for (std::size_t i = KeptBackups; i < backups.size(); ++i) {
-        fs::remove(backups[i].second, ec);
-        if (ec)
-            throw errors::storeFailure("the old backup " + backups[i].second.string() + " could not be removed: " + ec.message());
-    }
+    makeDailySqliteBackup(path_, backupFolder(), isoDate, busyTimeoutMs_, KeptBackups);
 }
 
 std::optional<std::string> SqliteSettingsStore::newestBackup() const
 {
-    const auto backups = datedBackups(backupFolder());
-    if (backups.empty())
-        return std::nullopt;
-    return backups.front().second.string();
+    return newestSqliteBackup(backupFolder());
 }
 
 }  // namespace brindlemark

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "exchange/CsvFormat.h"
-#include "exchange/ICalendarFormat.h"
+#include "exchange/ICalendarFile.h"
 #include "exchange/ImportApplier.h"
 
 namespace brindlemark {

@@ -15,17 +15,17 @@
 #include "core/StringSplit.h"
 #include "core/DateText.h"
 #include "exchange/Exchange.h"
-#include "exchange/ICalendarLines.h"
+#include "exchange/ICalendarTodo.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {
 
-namespace {
+// The pieces one VTODO is written and read with; those the whole-file
+// export and import use are declared in ICalendarTodo.h.
+namespace ical {
 
-constexpr const char* ProductId = "-//Tallowick//Brindlemark//EN";
 constexpr const char* CategoryProperty = "X-BRINDLEMARK-CATEGORY";
 constexpr const char* RecordProperty = "X-BRINDLEMARK-RECORD";
-constexpr const char* NodeProperty = "X-BRINDLEMARK-NODE";
 constexpr char PieceSeparator = ';';
 
 // The PRIORITY each stored priority is written as, in the order of
@@ -54,11 +54,6 @@ std::optional<std::string> priorityName(int value)
     static constexpr std::array<std::size_t, 10> ByValue{DefaultPriorityIndex, 0, 0, 1, 1, 2, 3, 3, 4, 4};
     return std::string(PriorityNames[ByValue[static_cast<std::size_t>(value)]]);
 }
-
-struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 struct CharFree {
     void operator()(char* text) const { std::free(text); }
@@ -388,6 +383,35 @@ struct StandardFields {
     bool completed = false;
 };
 
+// Whether one field of the record says what the standard properties say,
+// one row per field.
+using Agrees = bool (*)(const std::string& kept, const StandardFields& s, const std::string& dateFormat);
+constexpr std::array<std::pair<TaskField, Agrees>, TaskFieldCount> RecordFields{{
+    {FieldTask, [](const std::string& kept, const StandardFields& s, const std::string&) {
+         return asReadBack(kept) == asReadBack(s.summary);
+     }},
+    {FieldPriority, [](const std::string& kept, const StandardFields& s, const std::string&) {
+         return priorityValue(kept) == 0 ? s.priority.value_or(0) == 0
+                                         : s.priority && priorityName(*s.priority) == kept;
+     }},
+    {FieldType, [](const std::string& kept, const StandardFields& s, const std::string&) {
+         std::vector<std::string> listed;
+         for (const std::string& name : s.categories)
+             for (std::string& part : typeNames(name))
+                 listed.push_back(std::move(part));
+         return typeNames(kept) == listed;
+     }},
+    {FieldDueDate, [](const std::string& kept, const StandardFields& s, const std::string& dateFormat) {
+         return s.due.has_value() || !readDueDate(kept, dateFormat);
+     }},
+    {FieldNotes, [](const std::string& kept, const StandardFields& s, const std::string&) {
+         return asReadBack(kept) == asReadBack(s.notes);
+     }},
+    {FieldDone, [](const std::string& kept, const StandardFields& s, const std::string&) {
+         return (kept == DoneMark) == s.completed;
+     }},
+}};
+
 // Whether the record X-BRINDLEMARK-RECORD keeps says what the standard
 // properties say: texts compared as libical reads them back, the type as
 // its comma-separated list, the priority by its level. Another client that
@@ -396,18 +420,8 @@ struct StandardFields {
 // another date format; the other fields decide then, and the day is DUE's.
 bool recordAgrees(const StoredTask& hint, const StandardFields& s, const std::string& dateFormat)
 {
-    const TaskRecord& r = hint.record;
-    std::vector<std::string> listed;
-    for (const std::string& name : s.categories)
-        for (std::string& part : typeNames(name))
-            listed.push_back(std::move(part));
-    const bool priorityAgrees = priorityValue(r[FieldPriority]) == 0
-        ? s.priority.value_or(0) == 0
-        : s.priority && priorityName(*s.priority) == r[FieldPriority];
-    const bool dueAgrees = s.due.has_value() || !readDueDate(r[FieldDueDate], dateFormat);
-    return asReadBack(r[FieldTask]) == asReadBack(s.summary) && priorityAgrees && typeNames(r[FieldType]) == listed
-        && dueAgrees && asReadBack(r[FieldNotes]) == asReadBack(s.notes)
-        && (r[FieldDone] == DoneMark) == s.completed;
+    return std::all_of(RecordFields.begin(), RecordFields.end(),
+        [&](const auto& field) { return field.second(hint.record[field.first], s, dateFormat); });
 }
 
 // One VTODO as a task, or the problem that leaves it out. What was read
@@ -637,7 +651,9 @@ std::string calendarText(icalcomponent* calendar)
     return out;
 }
 
-}  // namespace
+}  // namespace ical
+
+using namespace ical;
 
 std::string encodePiece(std::string_view text)
 {
@@ -738,78 +754,6 @@ TodoObject readTodoObject(const std::string& text, const std::string& dateFormat
     object.kind = TodoObject::Kind::Task;
     object.task = std::move(std::get<IncomingTask>(read));
     return object;
-}
-
-std::string exportICalendar(const SettingsStore& store, const std::string& dateFormat)
-{
-    const std::vector<StoredCategory> categories = readStoredCategories(store);
-    const std::time_t now = std::time(nullptr);
-
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    for (const StoredCategory& category : categories)
-        addX(calendar.get(), NodeProperty, encodeCategory(category.path));
-    for (const StoredCategory& category : categories)
-        for (std::size_t row = 0; row < category.tasks.size(); ++row) {
-            // A synced task keeps its identity, so the file brought back
-            // finds it already there.
-            const std::string uid = category.uids ? (*category.uids)[row]
-                : "brindlemark-" + utcStamp(now) + "-" + category.node.key + "-" + std::to_string(row + 1);
-            icalcomponent_add_component(
-                calendar.get(), todoOf(category.path, category.tasks[row], uid, dateFormat, now));
-        }
-
-    return calendarText(calendar.get());
-}
-
-std::optional<std::string> readICalendar(std::string_view contents, const std::string& dateFormat, ImportSink& sink)
-{
-    // One component at a time: libical never holds more of the file than
-    // one task, and reads each line already unfolded.
-    return readICalendarParts(contents, [&](ICalendarPart& part) {
-        if (part.problem)
-            sink.problem({part.position, *part.problem});
-        if (part.kind == ICalendarPart::Kind::Component && (part.problem || part.name != "VTODO"))
-            return true;
-        const Component root(parseICalendarPart(part));
-        if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
-            sink.problem({part.position, "it cannot be read"});
-            return true;
-        }
-        icalcomponent* calendar = root.get();
-        if (part.kind == ICalendarPart::Kind::Calendar) {
-            for (const std::string& error : parseErrors(calendar))
-                sink.problem({0, "a line could not be read (" + error + ")"});
-            for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
-                 p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
-                const char* name = icalproperty_get_x_name(p);
-                if (!name || std::string_view(name) != NodeProperty)
-                    continue;
-                const char* value = icalproperty_get_x(p);
-                if (auto path = value ? decodeCategory(value) : std::nullopt)
-                    sink.category(*path);
-                else
-                    sink.problem({0, std::string(NodeProperty) + " \"" + (value ? value : "") + "\" cannot be read"});
-            }
-            return true;
-        }
-        icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
-        std::vector<std::string> notices;
-        auto todo = readTodo(c, part.position, dateFormat, notices);
-        for (std::string& notice : notices)
-            sink.notice({part.position, std::move(notice)});
-        if (auto* problem = std::get_if<std::string>(&todo)) {
-            sink.problem({part.position, std::move(*problem)});
-            return true;
-        }
-        IncomingTask& task = std::get<IncomingTask>(todo);
-        if (task.path.empty())
-            task.path = {IncomingLevel{{}, ImportedCategoryName}};
-        if (const char* uid = icalcomponent_get_uid(c))
-            task.uid = uid;
-        return sink.task(std::move(task));
-    });
 }
 
 }  // namespace brindlemark

@@ -8,13 +8,9 @@
 #include "exchange/ImportBatch.h"
 #include "exchange/StoredTasks.h"
 
+// One task as one iCalendar object, the way a CalDAV server keeps it. The
+// whole-file export and import are ICalendarFile.h.
 namespace brindlemark {
-
-// Hands the tasks and tree of an iCalendar file to `sink` as they are
-// read, each component by libical; due dates come out in dateFormat. Stops
-// where the sink refuses the file. The reason when the file holds no
-// complete VCALENDAR, else nothing.
-std::optional<std::string> readICalendar(std::string_view contents, const std::string& dateFormat, ImportSink& sink);
 
 // One task as a CalDAV server keeps it: an iCalendar object holding the
 // VTODO the export writes for the task, with the given UID. `path` is the

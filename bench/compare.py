@@ -16,6 +16,7 @@ both programs in one run of its own (startup.sh --baseline).
 import argparse
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -72,11 +73,11 @@ def run(cmd, env):
 
 def command_rows(folder: Path, env) -> dict:
     """command_bench's table: (command, tasks) -> [cmd p50, cmd p99, bare p50, bare p99] in ms."""
+    row = re.compile(r"^(.+?)\s+(\d+)\s+\d+\s+\d+" + r"\s+([\d.]+)ms" * 4)
     rows = {}
     for line in run([folder / "bench/command_bench"], env).splitlines():
-        cells = line.split()
-        if len(cells) >= 9 and cells[1].isdigit() and cells[4].endswith("ms"):
-            rows[(cells[0], int(cells[1]))] = [float(c.removesuffix("ms")) for c in cells[4:8]]
+        if found := row.match(line):
+            rows[(found[1], int(found[2]))] = [float(found[i]) for i in range(3, 7)]
     return rows
 
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/AppError.h"
-#include "core/QtStoredText.h"
 #include "core/TaskListFormat.h"
 
 using namespace brindlemark;
@@ -37,6 +36,17 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+namespace {
+
+// A stored word (ASCII) to compare a cell with, without making a QString
+// for every cell shown.
+QLatin1String latin1(std::string_view word)
+{
+    return QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
+}
+
+}  // namespace
+
 QString TaskListModel::shownPriority(const QString& stored)
 {
     // The names once more, for the translators' tools to find; the
@@ -45,14 +55,14 @@ QString TaskListModel::shownPriority(const QString& stored)
         QT_TR_NOOP("High"), QT_TR_NOOP("Medium"), QT_TR_NOOP("Low"), QT_TR_NOOP("Lowest")};
     static_assert(shown == PriorityNames);
     for (const std::string_view priority : PriorityNames)
-        if (stored == qs(priority))
+        if (stored == latin1(priority))
             return tr(priority.data());
     return stored;
 }
 
 QString TaskListModel::shownDone(const QString& stored)
 {
-    return stored == qs(DoneMark) ? tr("Done") : stored;
+    return stored == latin1(DoneMark) ? tr("Done") : stored;
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -23,8 +23,8 @@ done
 
 # Runs the program under the regional settings $1 and language $2.
 start_in() {
-  export LANG=$1 LC_ALL=$1 LANGUAGE=$2
   if [[ -d "$locales/$1" ]]; then export LOCPATH="$locales"; else unset LOCPATH; fi
+  export LANG=$1 LC_ALL=$1 LANGUAGE=$2
   e2e_start_app
 }
 

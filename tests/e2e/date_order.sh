@@ -24,7 +24,8 @@ done
 # Runs the program under the regional settings $1 and language $2.
 start_in() {
   if [[ -d "$locales/$1" ]]; then export LOCPATH="$locales"; else unset LOCPATH; fi
-  export LANG=$1 LC_ALL=$1 LANGUAGE=$2
+  # The shell itself knows nothing of LOCPATH and would warn.
+  { export LANG=$1 LC_ALL=$1 LANGUAGE=$2; } 2>/dev/null
   e2e_start_app
 }
 

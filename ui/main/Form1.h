@@ -266,6 +266,8 @@ private:
     bool afterLoadQueued_ = false;
     bool loadFinished_ = false;
     bool pendingTold_ = false;
+    // Why the store last refused a change, for the question on closing.
+    QString pendingReason_;
     bool dateFormatKept_ = false;
     QString dateFormat_;
     std::set<std::string> notTextTold_;

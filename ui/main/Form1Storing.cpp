@@ -2,8 +2,9 @@
 // a store that cannot be written is said once at start and nothing is
 // changed; a value is written only if the store still holds what this
 // window last read or wrote there, so another program's change is never
-// overwritten; a store that is busy or full keeps the change pending and
-// takes it later. A task list and its UIDs are written together, or not
+// overwritten; a change the store does not take, for whatever reason (busy,
+// full, an I/O error of a failing disk), stays pending and is tried again,
+// so what the screen shows is never silently lost. A task list and its UIDs are written together, or not
 // at all.
 #include <QCloseEvent>
 #include <QDate>
@@ -283,10 +284,12 @@ void Form1::storeValues(Values values)
             }
         }
     } catch (const AppError& e) {
-        if (e.code() != ErrorCode::StoreUnavailable) {
+        if (e.code() != ErrorCode::StoreUnavailable && e.code() != ErrorCode::StoreFailure) {
             giveBackKnown();
             throw;
         }
+        // The rows are on the screen already; dropping them here would lose
+        // the user's change without a word.
         takeBack();
         for (auto& [key, value] : values)
             pending_[key] = std::move(value);
@@ -351,6 +354,7 @@ void Form1::storedElsewhere(const Values& values)
 
 void Form1::showPending(const QString& reason)
 {
+    pendingReason_ = reason;
     if (!retryTimer_->isActive())
         retryTimer_->start(RetryIntervalMs);
     updateTitle();
@@ -395,9 +399,10 @@ bool Form1::mayCloseWithPending()
     if (pending_.empty())
         return true;
     const bool wait = ctx_.prompts.ask(ProductName,
-        tr("%1 change(s) could not be stored yet: the settings store is busy or the disk is full.\n\n"
+        tr("%1 change(s) could not be stored yet: %2\n\n"
                        "If you quit now, they are lost. Wait, and Brindlemark keeps trying.")
-            .arg(pendingGroups().size()),
+            .arg(pendingGroups().size())
+            .arg(pendingReason_),
         tr("Wait"), tr("Quit"));
     return !wait;
 }

@@ -385,14 +385,6 @@ Löschen Sie Aufgaben oder fügen Sie die neue einer anderen Kategorie hinzu.</t
         <translation>Aufgabe löschen</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
-    </message>
-    <message>
         <source>Find...</source>
         <translation>Suchen …</translation>
     </message>
@@ -591,6 +583,30 @@ Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geände
     <message>
         <source>The category could not be restored.</source>
         <translation>Die Kategorie konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Tag/Monat</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Monat/Tag</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Ihre Fälligkeitsdaten wurden ohne ihr Datumsformat gespeichert, und einige lassen sich auf zwei Arten lesen: „%1“ ist %2, wenn der Tag vorne steht, oder %3, wenn der Monat vorne steht.
+
+Was steht in Ihren Fälligkeitsdaten vorne? Brindlemark merkt sich Ihre Antwort und fragt nicht noch einmal.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können. Sie bleibt dort, bis Sie ihn leeren.</translation>
     </message>
 </context>
 <context>

@@ -385,14 +385,6 @@ Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translati
         <translation>Supprimer la tâche</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Votre modification est dans le bloc-notes, pour que vous puissiez la refaire.</translation>
-    </message>
-    <message>
         <source>Find...</source>
         <translation>Rechercher…</translation>
     </message>
@@ -591,6 +583,30 @@ Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</
     <message>
         <source>The category could not be restored.</source>
         <translation>La catégorie n’a pas pu être restaurée.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Jour/mois</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Mois/jour</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Vos dates d’échéance ont été enregistrées sans leur format de date, et certaines peuvent se lire de deux façons : « %1 » est le %2 si le jour vient en premier, ou le %3 si le mois vient en premier.
+
+Qu’est-ce qui vient en premier dans vos dates d’échéance ? Brindlemark garde votre réponse et ne vous le demandera plus.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Votre modification est dans le bloc-notes, pour que vous puissiez la refaire. Elle y reste jusqu’à ce que vous l’effaciez.</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,7 @@ ShownWindows::ShownWindows()
     // results show what they show in use.
     world.store.SaveSetting("1_Root_1",
         brindlemark::joinTaskList({{"Ring the plumber", "High", "Work", "12/11/2026", "about the boiler", ""}}));
+    world.store.SaveSetting("Date Format", "M/d/yyyy");
     world.store.SaveSetting("ShowAgain", "1");
     main = std::make_unique<Form1>(world.context);
     main->Form_Load();

@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
+#include "ui/seams/RegionalDate.h"
 
 using namespace brindlemark;
 
@@ -29,11 +30,20 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return shownPriority(stored);
         if (index.column() == FieldDone)
             return shownDone(stored);
+        if (index.column() == FieldDueDate && !dueDateFormat_.isEmpty())
+            return RegionalDate::shownText(stored, dueDateFormat_);
         return stored;
     }
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
         return r.dueDateColor;
     return {};
+}
+
+void TaskListModel::setDueDateFormat(const QString& format)
+{
+    dueDateFormat_ = format;
+    if (count() > 0)
+        emit dataChanged(createIndex(0, FieldDueDate), createIndex(count() - 1, FieldDueDate), {Qt::DisplayRole});
 }
 
 QString TaskListModel::shownPriority(const QString& stored)

@@ -46,6 +46,10 @@ public:
     QString subItem(int index, int sub) const { return cell(index, sub); }
     void setSubItem(int index, int sub, const QString& text) { setCell(index, sub, text); }
 
+    // The format the due dates are stored in; each is shown as the date
+    // picker shows that day. Without one, due dates are shown as stored.
+    void setDueDateFormat(const QString& format);
+
     // What a stored priority or done mark is shown as: the five priorities
     // and "Done" in the user's language, anything else as it is stored.
     static QString shownPriority(const QString& stored);
@@ -119,5 +123,6 @@ private:
     mutable std::vector<Row> rows_;
     std::shared_ptr<const std::string> storedText_;
     QStringList headers_;
+    QString dueDateFormat_;
     int bulkDepth_ = 0;
 };

@@ -21,7 +21,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QUndoStack;
-class QPlainTextEdit;
 class QTimer;
 class QTreeWidgetItem;
 class FindWindow;
@@ -29,6 +28,7 @@ class Form2;
 class ListView;
 class MousePointer;
 class PushButton;
+class ScratchPad;
 class SkinFramework;
 class Splash;
 class SyncControl;
@@ -160,6 +160,7 @@ private:
     // Builds the tree again from the store, as it is now.
     void reloadTree();
     void readDateFormat();
+    void askDateOrder();
     // What the load step leaves until the first frame is on the screen: the
     // notification-area icon, the due reminder and the day's backup.
     void afterLoad();
@@ -243,7 +244,7 @@ private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QPlainTextEdit* Text1;
+    ScratchPad* Text1;
     PushButton* PushButton1;  // Edit Task
     PushButton* PushButton2;  // Add To Do Category
     PushButton* PushButton3;  // Add To Do Subcategory

@@ -12,6 +12,7 @@
 #include "core/TaskListFormat.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/PushButton.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
 

@@ -21,6 +21,7 @@
 #include "core/Utf8.h"
 #include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/RegionalDate.h"
@@ -178,20 +179,17 @@ void Form1::tellNotText(const std::string& key, const std::string& value)
 
 void Form1::keepDateFormat()
 {
+    // Called only for a date the user entered: it is written in the format
+    // in force now. Dates that were only read and written back say nothing
+    // of the format they were written in.
     if (dateFormatKept_)
         return;
-    const TaskListModel& rows = ListView1->rows();
-    for (int i = 1; i <= rows.count(); ++i) {
-        if (rows.subItem(i, FieldDueDate).isEmpty())
-            continue;
-        try {
-            ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
-            dateFormatKept_ = true;
-        } catch (const AppError&) {
-            // Tried again with the next list stored; until then the dates
-            // read as they were written.
-        }
-        return;
+    try {
+        ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
+        dateFormatKept_ = true;
+    } catch (const AppError&) {
+        // Tried again with the next date entered; until then the dates
+        // read as they were written.
     }
 }
 
@@ -345,13 +343,13 @@ void Form1::storedElsewhere(const Values& values)
             listTask();
     }
     if (!lost.isEmpty())
-        Text1->setPlainText(tr("Not stored, because another program changed the same list:\n") + lost);
+        Text1->holdRescued(tr("Not stored, because another program changed the same list:\n") + lost);
     ctx_.prompts.message(ProductName,
         tr("%1 changed by another program while Brindlemark showed them. They are shown as they are "
                        "stored now, and nothing was overwritten.%2")
             .arg(what, lost.isEmpty() ? QString()
                                       : tr("\n\nWhat you changed is in the scratch pad, so you can make "
-                                                       "the change again.")));
+                                                       "the change again. It stays there until you clear it.")));
 }
 
 void Form1::showPending(const QString& reason)

@@ -80,7 +80,13 @@ void Form1::PushButton8_Click()
     }
     StepRecorder step(*this, tr("Add Task"), taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton8_Click");
-    t.step(100, [&] { runEditor(*loadEditor()); });
+    Editor editor;
+    t.step(100, [&] {
+        editor = loadEditor();
+        runEditor(*editor);
+    });
+    if (editor && editor->enteredDueDate())
+        keepDateFormat();
     t.step(102, [&] { updateRegistry(); });
 }
 
@@ -117,6 +123,8 @@ void Form1::PushButton1_Click()
     editor->keepDueText(dueText);
     t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });
     t.step(128, [&] { runEditor(*editor); });
+    if (editor->enteredDueDate())
+        keepDateFormat();
     t.step(130, [&] { updateRegistry(); });
 }
 

@@ -15,6 +15,7 @@
 #include "core/StringSplit.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
@@ -221,9 +222,11 @@ void Form1::storeTaskList(const std::string& key, std::string value)
         // was read, or the list is not written.
         uidsValue = intendedValue(uids);
     }
+    std::optional<std::string> repeats = shownRepeats(key);
     Values values;
     values.emplace_back(key, std::move(value));
     values.emplace_back(std::move(uids), std::move(uidsValue));
+    values.emplace_back(repeatsKey(key), std::move(repeats));
     storeValues(std::move(values));
 }
 
@@ -367,14 +370,19 @@ void Form1::showPending(const QString& reason)
 
 std::vector<Form1::Values> Form1::pendingGroups() const
 {
-    // A task list and its UIDs wait together and are stored together.
+    // A task list, its UIDs and its Repeats wait together and are stored
+    // together.
     std::vector<Values> groups;
     for (const auto& [key, value] : pending_) {
         if (const auto list = categoryKeyOfUids(key); list && pending_.count(*list))
             continue;
+        if (const auto list = categoryKeyOfRepeats(key); list && pending_.count(*list))
+            continue;
         Values group{{key, value}};
         if (const auto uids = pending_.find(uidsKey(key)); uids != pending_.end())
             group.emplace_back(uids->first, uids->second);
+        if (const auto repeats = pending_.find(repeatsKey(key)); repeats != pending_.end())
+            group.emplace_back(repeats->first, repeats->second);
         groups.push_back(std::move(group));
     }
     return groups;

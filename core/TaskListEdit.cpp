@@ -65,7 +65,7 @@ std::optional<MovedTask> moveTask(
 {
     std::vector<std::string_view> fromRecords = listedRecords(from.list);
     std::vector<std::string_view> toRecords = listedRecords(to.list);
-    if (row < 1 || row > fromRecords.size())
+    if (row < 1 || row > fromRecords.size() || toRecords.size() >= static_cast<std::size_t>(MaxTasksPerCategory))
         return std::nullopt;
     const std::size_t at = row - 1;
     MovedTask moved{from, to};

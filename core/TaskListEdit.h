@@ -35,7 +35,8 @@ bool isDoneRecord(std::string_view record);
 // step keeps that value as it was. A row arriving without a UID in a list
 // that keeps UIDs gets a fresh one, so the list stays in step. A
 // destination without a Repeats key gets one only for a rule that comes
-// with the row. Nothing when the row does not exist.
+// with the row. Nothing when the row does not exist, or when `to` already
+// holds the most tasks a category can hold.
 struct MovedTask {
     StoredTaskList from;
     StoredTaskList to;

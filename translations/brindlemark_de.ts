@@ -680,6 +680,10 @@ Jede Aufgabe dieser Kategorie löschen?</translation>
         <source>Next due %1</source>
         <translation>Nächste Fälligkeit: %1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -680,6 +680,10 @@ Supprimer toutes les tâches de cette catégorie ?</translation>
         <source>Next due %1</source>
         <translation>Prochaine échéance : %1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

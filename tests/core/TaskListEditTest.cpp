@@ -96,6 +96,12 @@ TEST(TaskListEdit, MoveTakesTheRecordByteForByteWithItsUidAndRule)
     }
     EXPECT_EQ(moveTask({a, {}, {}}, 2, {"", {}, {}}, counting()), std::nullopt);
     EXPECT_EQ(moveTask({a, {}, {}}, 0, {"", {}, {}}, counting()), std::nullopt);
+    // A full category takes no more: its rows are counted in 16 bits.
+    std::string full;
+    for (int i = 0; i < MaxTasksPerCategory; ++i)
+        full += x;
+    EXPECT_EQ(moveTask({a, {}, {}}, 1, {full, {}, {}}, counting()), std::nullopt);
+    EXPECT_TRUE(moveTask({a, {}, {}}, 1, {full.substr(x.size()), {}, {}}, counting()));
 }
 
 TEST(TaskListEdit, SortIsStableAndPutsUndatedTasksLast)

@@ -452,3 +452,22 @@ TEST_F(OrganiseTest, TheRepeatMenuShowsTheRuleAndNamesOneSetElsewhere)
     }
     EXPECT_EQ(f.findChild<QAction*>("actRepeatElsewhere")->text(), "Repeats (set elsewhere)");
 }
+
+TEST_F(OrganiseTest, AFullCategoryTakesNoMovedTask)
+{
+    std::string full;
+    const std::string one = task("x");
+    for (int i = 0; i < MaxTasksPerCategory; ++i)
+        full += one;
+    Form1& f = startWith({{Work, storedTasks({"Alpha"})}, {Home, full}});
+    const Values before = world.store.values();
+    ListView1(f)->select(1);
+
+    f.moveTaskToCategory(Home);
+
+    EXPECT_EQ(world.store.values(), before);
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_EQ(world.prompts.messages[0].text, "\"Home\" already holds 32767 tasks, the most one category can hold.");
+    EXPECT_EQ(f.undoStack()->count(), 0);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}

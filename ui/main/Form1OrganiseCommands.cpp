@@ -245,13 +245,26 @@ void Form1::moveTaskToCategory(const std::string& categoryKey)
     StepRecorder step(*this, tr("Move to Category"), std::move(keys));
     ErrorTrap t = trap("moveTaskToCategory");
     const int row = ListView1->selectedIndex();
+    bool full = false;
     t.step(100, [&] {
+        const StoredTaskList to = intendedList(categoryKey);
+        // Rows are counted in 16 bits: a full category could never list one more.
+        full = listedRecords(to.list).size() >= static_cast<std::size_t>(MaxTasksPerCategory);
+        if (full)
+            return;
         const std::optional<MovedTask> moved =
-            moveTask(intendedList(source), static_cast<std::size_t>(row), intendedList(categoryKey), ctx_.uidRandom);
+            moveTask(intendedList(source), static_cast<std::size_t>(row), to, ctx_.uidRandom);
         if (!moved)
             throw errors::indexOutOfRange();
         storeLists({{source, moved->from}, {categoryKey, moved->to}});
     });
+    if (full) {
+        ctx_.prompts.message(ProductName,
+            tr("\"%1\" already holds %2 tasks, the most one category can hold.")
+                .arg(TreeView::text(tvFolders->find(qs(categoryKey))))
+                .arg(MaxTasksPerCategory));
+        return;
+    }
     t.step(102, [&] { listTask(); });
     // The row now in the moved one's place, or the one above it, is selected.
     t.step(104, [&] {

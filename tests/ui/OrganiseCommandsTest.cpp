@@ -471,3 +471,32 @@ TEST_F(OrganiseTest, AFullCategoryTakesNoMovedTask)
     EXPECT_EQ(f.undoStack()->count(), 0);
     EXPECT_TRUE(world.prompts.reports.empty());
 }
+
+// A busy store keeps both lists of a move waiting, and they are stored
+// together later or not at all: a change another program made to one of
+// them meanwhile keeps the task where it was, never in neither list.
+TEST_F(OrganiseTest, AMoveThatWaitsForABusyStoreIsStoredWholeOrNotAtAll)
+{
+    for (const bool interfered : {false, true}) {
+        SCOPED_TRACE(interfered ? "Home changed meanwhile" : "nothing else changed");
+        Form1& f = startWith({{Work, storedTasks({"Alpha", "Bravo"})}, {Home, storedTasks({"Xray"})}});
+        select(QString::fromStdString(Home));
+        select(QString::fromStdString(Work));
+        const Values before = world.store.values();
+        world.store.busyWrites = true;
+        ListView1(f)->select(1);
+
+        f.moveTaskToCategory(Home);
+
+        EXPECT_EQ(world.store.values(), before);
+        EXPECT_TRUE(f.hasPendingChanges());
+        EXPECT_EQ(ListView1(f)->count(), 1);
+        world.store.busyWrites = false;
+        if (interfered)
+            world.store.SaveSetting(Home, storedTasks({"Xray", "Yankee"}));
+        f.retryPending();
+        EXPECT_FALSE(f.hasPendingChanges());
+        EXPECT_EQ(stored(Work), interfered ? storedTasks({"Alpha", "Bravo"}) : storedTasks({"Bravo"}));
+        EXPECT_EQ(stored(Home), interfered ? storedTasks({"Xray", "Yankee"}) : storedTasks({"Xray", "Alpha"}));
+    }
+}

@@ -105,4 +105,6 @@ void ListView::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(carried);
     drag->exec(Qt::MoveAction);
+    // The drag took the button's release: the view is not selecting any more.
+    setState(NoState);
 }

@@ -290,6 +290,8 @@ private:
     AppContext& ctx_;
     std::map<std::string, std::optional<std::string>> known_;
     std::map<std::string, std::optional<std::string>> pending_;
+    // Keys of one write that wait for the store together.
+    std::vector<std::vector<std::string>> pendingTogether_;
     bool readOnly_ = false;
     bool afterLoadQueued_ = false;
     bool loadFinished_ = false;

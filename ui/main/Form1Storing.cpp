@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 #include "core/AppError.h"
 #include "core/StringSplit.h"
@@ -277,6 +278,9 @@ void Form1::storeValues(Values values)
             const bool stored = ctx_.store.SaveSettingsIf(changes);
             for (const SettingChange& change : changes)
                 pending_.erase(change.key);
+            std::erase_if(pendingTogether_, [this](const std::vector<std::string>& keys) {
+                return std::none_of(keys.begin(), keys.end(), [this](const std::string& key) { return pending_.count(key) > 0; });
+            });
             if (stored) {
                 for (SettingChange& change : changes)
                     if (const auto known = known_.find(change.key); known != known_.end())
@@ -293,8 +297,15 @@ void Form1::storeValues(Values values)
             throw;
         }
         takeBack();
-        for (auto& [key, value] : values)
+        // Keys written together wait together: a task moved to another
+        // list must never land in one store without leaving the other.
+        std::vector<std::string> together;
+        for (auto& [key, value] : values) {
             pending_[key] = std::move(value);
+            together.push_back(key);
+        }
+        if (together.size() > 1)
+            pendingTogether_.push_back(std::move(together));
         showPending(QString::fromUtf8(e.what()));
         return;
     }
@@ -384,6 +395,20 @@ std::vector<Form1::Values> Form1::pendingGroups() const
         if (const auto repeats = pending_.find(repeatsKey(key)); repeats != pending_.end())
             group.emplace_back(repeats->first, repeats->second);
         groups.push_back(std::move(group));
+    }
+    // Groups holding keys that were written together are one group again.
+    for (const std::vector<std::string>& keys : pendingTogether_) {
+        Values merged;
+        std::erase_if(groups, [&](Values& group) {
+            const bool joins = std::any_of(group.begin(), group.end(), [&](const auto& value) {
+                return std::find(keys.begin(), keys.end(), value.first) != keys.end();
+            });
+            if (joins)
+                std::move(group.begin(), group.end(), std::back_inserter(merged));
+            return joins;
+        });
+        if (!merged.empty())
+            groups.push_back(std::move(merged));
     }
     return groups;
 }

@@ -165,7 +165,8 @@ void Form1::chooseRepeatEvery()
     unit->setObjectName(QStringLiteral("repeatUnit"));
     unit->addItems({tr("days"), tr("weeks"), tr("months"), tr("years")});
     const std::optional<SimpleRepeat> now = simpleRepeat(ListView1->rows().rule(ListView1->selectedIndex()));
-    every->setValue(now ? now->interval : 2);
+    // "Every" is for more than one of a unit; Daily and the like say one.
+    every->setValue(now && now->interval > 1 ? now->interval : 2);
     unit->setCurrentIndex(now ? static_cast<int>(now->unit) : 1);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Every"), &dialog));
@@ -177,6 +178,7 @@ void Form1::chooseRepeatEvery()
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
     layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     if (ctx_.prompts.runModal(dialog) != QDialog::Accepted)
         return;
     setRepeat(repeatRule({static_cast<RepeatUnit>(unit->currentIndex()), every->value()}));

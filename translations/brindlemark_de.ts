@@ -608,6 +608,98 @@ What you changed is in the scratch pad, so you can make the change again. It sta
 
 Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können. Sie bleibt dort, bis Sie ihn leeren.</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>In Kategorie verschieben</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Aufgaben sortieren</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Erledigte Aufgaben ausblenden</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Aufgabe(n) für [%1] (%2 erledigte ausgeblendet)</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>„Alle Aufgaben löschen“ löscht auch die %1 ausgeblendete(n) erledigte(n) Aufgabe(n).
+
+Jede Aufgabe dieser Kategorie löschen?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Alle ...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Wiederholt sich (anderswo festgelegt)</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Nächste Fälligkeit: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -608,6 +608,98 @@ What you changed is in the scratch pad, so you can make the change again. It sta
 
 Votre modification est dans le bloc-notes, pour que vous puissiez la refaire. Elle y reste jusqu’à ce que vous l’effaciez.</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Masquer les tâches terminées</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Tâche(s) de [%1] (%2 terminée(s) masquée(s))</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>« Supprimer toutes les tâches » supprime aussi les %1 tâche(s) terminée(s) masquée(s).
+
+Supprimer toutes les tâches de cette catégorie ?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Tous les mois</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Tous les ans</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Tous les...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Se répète (réglé ailleurs)</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>semaines</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>ans</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Tous les</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Prochaine échéance : %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -32,6 +32,8 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return shownDone(stored);
         if (index.column() == FieldDueDate && !dueDateFormat_.isEmpty())
             return RegionalDate::shownText(stored, dueDateFormat_);
+        if (index.column() == FieldTask && !r.rule.empty())
+            return stored + QString::fromUtf8(RepeatMark);
         return stored;
     }
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
@@ -184,7 +186,7 @@ void TaskListModel::remove(int index)
 
 void TaskListModel::moveAsNewRow(int from, int to)
 {
-    if (std::abs(from - to) != 1)
+    if (from == to)
         throw errors::indexOutOfRange();
     unread(to);
     const Row& source = row(from);
@@ -192,6 +194,7 @@ void TaskListModel::moveAsNewRow(int from, int to)
     copy.cells = std::make_unique<Cells>(*source.cells);
     copy.cells->subItems = TaskFieldCount - 1;
     copy.uid = source.uid;
+    copy.rule = source.rule;
     rows_[static_cast<std::size_t>(from - 1)] = std::move(rows_[static_cast<std::size_t>(to - 1)]);
     rows_[static_cast<std::size_t>(to - 1)] = std::move(copy);
     if (!bulkDepth_)
@@ -206,6 +209,16 @@ void TaskListModel::clear()
     storedText_.reset();
     if (!bulkDepth_)
         endResetModel();
+}
+
+void TaskListModel::setRule(int index, std::string rule)
+{
+    Row& r = unread(index);
+    if (r.rule == rule)
+        return;
+    r.rule = std::move(rule);
+    if (!bulkDepth_)
+        emit dataChanged(createIndex(index - 1, FieldTask), createIndex(index - 1, FieldTask));
 }
 
 QColor TaskListModel::dueDateColor(int index) const

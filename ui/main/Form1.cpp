@@ -210,6 +210,7 @@ void Form1::Form_Load()
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
     readDateFormat();
+    readHideDone();
 
     NextNodeId = Int16(1);
     loadTree();
@@ -500,6 +501,7 @@ void Form1::listTask()
             rows.setUid(i, std::move((*inStep)[static_cast<std::size_t>(i - 1)]));
         listUids_ = true;
     }
+    listRepeats();
 }
 
 void Form1::updateRegistry()

@@ -34,6 +34,8 @@ class Splash;
 class SyncControl;
 namespace brindlemark {
 struct SyncOutcome;
+struct StoredTaskList;
+enum class SortKey;
 }
 class cSysTray;
 class TreeView;
@@ -124,6 +126,16 @@ public:
     void syncNow();
     SyncControl* syncControl() const { return sync_; }
 
+    // Organising a list (Form1OrganiseCommands.cpp). Move to Category takes
+    // the selected task to the end of another category's list, both lists
+    // written together; Hide Done Tasks keeps the rows stored and only hides
+    // them; Sort Tasks reorders the stored list as one step.
+    void moveTaskToCategory(const std::string& categoryKey);
+    void openMoveToCategory();
+    void setHideDone(bool hide);
+    bool hidesDone() const { return hideDone_; }
+    void sortTaskList(brindlemark::SortKey key);
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -202,7 +214,7 @@ private:
         std::optional<std::string> putBack;
         std::size_t storedHash = 0;
     };
-    // The keys a task command changes: the list and its UIDs.
+    // The keys a task command changes: the list, its UIDs and its Repeats.
     static std::vector<std::string> taskListKeys(const std::string& key);
     std::optional<std::string> intendedValue(const std::string& key);
     // The same, lent rather than copied.
@@ -230,6 +242,23 @@ private:
     void describeForAssistiveTools();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)());
     void moveFocusToNextPane();
+
+    // Organising (Form1OrganiseCommands.cpp).
+    void createOrganiseCommands();
+    void updateOrganiseCommands(int row);
+    void readHideDone();
+    void createRepeatCommands();
+    void listRepeats();
+    std::optional<std::string> shownRepeats(const std::string& key);
+    void advanceRepeatingTask(int row, bool wasDone);
+    void setRepeat(const std::string& rule);
+    void chooseRepeatEvery();
+    void showHiddenRows();
+    bool confirmClearHidden();
+    // The shown row next to `row` upwards (-1) or downwards (+1); 0 at the end.
+    int shownNeighbour(int row, int step) const;
+    brindlemark::StoredTaskList intendedList(const std::string& key);
+    void storeLists(const std::vector<std::pair<std::string, brindlemark::StoredTaskList>>& lists);
 
     // Find (Form1Find.cpp).
     FindWindow& findWindow();
@@ -262,6 +291,8 @@ private:
     AppContext& ctx_;
     std::map<std::string, std::optional<std::string>> known_;
     std::map<std::string, std::optional<std::string>> pending_;
+    // Keys of one write that wait for the store together.
+    std::vector<std::vector<std::string>> pendingTogether_;
     bool readOnly_ = false;
     bool afterLoadQueued_ = false;
     bool loadFinished_ = false;
@@ -303,4 +334,10 @@ private:
     bool syncAsking_ = false;
     bool syncRefreshing_ = false;
     bool syncNoStoreTold_ = false;
+    bool hideDone_ = false;
+    int hiddenDone_ = 0;
+    // The rows on show keep their rules: the list's Repeats key was in step
+    // with it when it was listed, or a Repeat was chosen since.
+    bool listRepeats_ = false;
+    QMenu* moveMenu_ = nullptr;
 };

@@ -116,6 +116,8 @@ void Form1::createActions()
     for (const char* name : {"actAddTask", "actEditTask", "actDeleteTask", "actMoveUp", "actMoveDown", "actClearAll"})
         listMenu_->addAction(actions_[name]);
     listMenu_->addSeparator();
+    createOrganiseCommands();
+    listMenu_->addSeparator();
     listMenu_->addAction(undoAction);
     listMenu_->addAction(redoAction);
     listMenu_->addSeparator();
@@ -165,6 +167,7 @@ void Form1::updateCommands()
     actions_["actSync"]->setEnabled(writable);
     actions_["actUndo"]->setEnabled(writable && undoStack_->canUndo());
     actions_["actRedo"]->setEnabled(writable && undoStack_->canRedo());
+    updateOrganiseCommands(row);
 }
 
 void Form1::moveFocusToNextPane()

@@ -10,6 +10,7 @@
 #include <xxhash.h>
 
 #include "core/AppError.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "ui/controls/ListView.h"
@@ -150,7 +151,7 @@ std::optional<std::string> Form1::parentInHistory(const std::string& key) const
 
 std::vector<std::string> Form1::taskListKeys(const std::string& key)
 {
-    return {key, uidsKey(key)};
+    return {key, uidsKey(key), repeatsKey(key)};
 }
 
 std::optional<std::string> Form1::intendedValue(const std::string& key)

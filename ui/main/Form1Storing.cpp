@@ -11,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 #include "core/AppError.h"
 #include "core/StringSplit.h"
 #include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
@@ -220,9 +222,11 @@ void Form1::storeTaskList(const std::string& key, std::string value)
         // was read, or the list is not written.
         uidsValue = intendedValue(uids);
     }
+    std::optional<std::string> repeats = shownRepeats(key);
     Values values;
     values.emplace_back(key, std::move(value));
     values.emplace_back(std::move(uids), std::move(uidsValue));
+    values.emplace_back(repeatsKey(key), std::move(repeats));
     storeValues(std::move(values));
 }
 
@@ -273,6 +277,9 @@ void Form1::storeValues(Values values)
             const bool stored = ctx_.store.SaveSettingsIf(changes);
             for (const SettingChange& change : changes)
                 pending_.erase(change.key);
+            std::erase_if(pendingTogether_, [this](const std::vector<std::string>& keys) {
+                return std::none_of(keys.begin(), keys.end(), [this](const std::string& key) { return pending_.count(key) > 0; });
+            });
             if (stored) {
                 for (SettingChange& change : changes)
                     if (const auto known = known_.find(change.key); known != known_.end())
@@ -291,8 +298,15 @@ void Form1::storeValues(Values values)
         // The rows are on the screen already; dropping them here would lose
         // the user's change without a word.
         takeBack();
-        for (auto& [key, value] : values)
+        // Keys written together wait together: a task moved to another
+        // list must never land in one store without leaving the other.
+        std::vector<std::string> together;
+        for (auto& [key, value] : values) {
             pending_[key] = std::move(value);
+            together.push_back(key);
+        }
+        if (together.size() > 1)
+            pendingTogether_.push_back(std::move(together));
         showPending(QString::fromUtf8(e.what()));
         return;
     }
@@ -369,15 +383,34 @@ void Form1::showPending(const QString& reason)
 
 std::vector<Form1::Values> Form1::pendingGroups() const
 {
-    // A task list and its UIDs wait together and are stored together.
+    // A task list, its UIDs and its Repeats wait together and are stored
+    // together.
     std::vector<Values> groups;
     for (const auto& [key, value] : pending_) {
         if (const auto list = categoryKeyOfUids(key); list && pending_.count(*list))
             continue;
+        if (const auto list = categoryKeyOfRepeats(key); list && pending_.count(*list))
+            continue;
         Values group{{key, value}};
         if (const auto uids = pending_.find(uidsKey(key)); uids != pending_.end())
             group.emplace_back(uids->first, uids->second);
+        if (const auto repeats = pending_.find(repeatsKey(key)); repeats != pending_.end())
+            group.emplace_back(repeats->first, repeats->second);
         groups.push_back(std::move(group));
+    }
+    // Groups holding keys that were written together are one group again.
+    for (const std::vector<std::string>& keys : pendingTogether_) {
+        Values merged;
+        std::erase_if(groups, [&](Values& group) {
+            const bool joins = std::any_of(group.begin(), group.end(), [&](const auto& value) {
+                return std::find(keys.begin(), keys.end(), value.first) != keys.end();
+            });
+            if (joins)
+                std::move(group.begin(), group.end(), std::back_inserter(merged));
+            return joins;
+        });
+        if (!merged.empty())
+            groups.push_back(std::move(merged));
     }
     return groups;
 }

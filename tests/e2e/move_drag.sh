@@ -18,21 +18,8 @@ e2e_store '1_Root_2 UIDs' 'ux'
 e2e_start_display
 e2e_start_app
 
-# The tree sits at 8,30 (264 by 250); Work, its first row, is selected and
-# painted in the highlight colour, which says how high a row is.
-shot="$E2E_TMP/tree.png"
-import -window "$E2E_WINDOW" "$shot"
-top="" bottom=""
-while read -r y colour; do
-  if [[ "$colour" != "#FFFFFF" ]]; then
-    [[ -z "$top" ]] && top=$y
-    bottom=$y
-  elif [[ -n "$top" ]]; then
-    break
-  fi
-done < <(convert "$shot" -crop 1x246+200+32 +repage txt:- | tail -n +2 | sed -E 's/^0,([0-9]+):.*(#[0-9A-F]{6}).*/\1 \2/')
-[[ -n "$top" ]] || e2e_fail "no selected row in the tree"
-home_y=$((32 + (top + bottom) / 2 + (bottom - top + 2)))
+# Work, the tree's first row, is selected; Home is the row below.
+home_y=$(e2e_tree_row_centre 1)
 
 # Bravo, the list's second row, 14 pixels below the first at 56, is
 # dragged in small steps onto Home.

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DueReminders</name>
+    <message>
+        <source>Due today: %1</source>
+        <translation>Heute fällig: %1</translation>
+    </message>
+    <message>
+        <source>Overdue: %1</source>
+        <translation>Überfällig: %1</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (und %1 weitere)</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>a deleted category, first task &quot;%1&quot;</source>
@@ -195,14 +210,6 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
         <translation>Der gespeicherte Wert bleibt, wie er ist, und wird nicht überschrieben.</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
         <source>Ctrl+N</source>
         <translation>Strg+N</translation>
     </message>
@@ -273,18 +280,6 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
     <message>
         <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
         <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
-    </message>
-    <message>
-        <source>Due today: %1</source>
-        <translation>Heute fällig: %1</translation>
-    </message>
-    <message>
-        <source>Overdue: %1</source>
-        <translation>Überfällig: %1</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> (und %1 weitere)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -393,18 +388,6 @@ What you changed is in the scratch pad, so you can make the change again.</sourc
 Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
     </message>
     <message>
-        <source>Find...</source>
-        <translation>Suchen …</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exportieren …</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importieren …</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar oder CSV (*.ics *.csv)</translation>
     </message>
@@ -475,10 +458,6 @@ Die übrigen %3 Aufgaben importieren?</translation>
     <message>
         <source>%1 tasks of the file were already there and were not added again.</source>
         <translation>%1 Aufgaben der Datei waren schon vorhanden und wurden nicht noch einmal hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>Sync...</source>
-        <translation>Synchronisieren …</translation>
     </message>
     <message>
         <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
@@ -753,6 +732,76 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>MainActions</name>
+    <message>
+        <source>Add Task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Alle Aufgaben löschen</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Kategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Unterkategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Gewählte (Unter-)Kategorie löschen</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchronisieren …</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>Prompts</name>
     <message>
         <source>Application Error</source>
@@ -837,6 +886,73 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>Done</source>
         <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSync</name>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Diese Arbeitsumgebung hat keinen Schlüsselbund, daher kann Brindlemark das Passwort nicht aufbewahren; es fragt bei jedem Start danach.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Das Passwort für die Synchronisation ist nicht im Schlüsselbund.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Der Schlüsselbund hat das Passwort für die Synchronisation nicht herausgegeben: %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Die Synchronisationseinstellungen wurden inzwischen von einem anderen Programm geändert; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Die Synchronisationseinstellungen konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Der Schlüsselbund hat das Passwort nicht aufbewahrt: %1
+
+Brindlemark fragt beim nächsten Start danach.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>Die Synchronisation wurde nicht abgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisiert %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 Änderung wartet</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 Änderungen warten</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — offline, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — Passwort abgelehnt, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — nicht synchronisiert, %2</translation>
     </message>
 </context>
 <context>

@@ -13,11 +13,12 @@ if(NOT DEFINED SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
 endif()
 
 # ui/ itself is no layer: an include of "ui/X.h" names no layer folder.
-set(layers ui/main ui/editor ui/controls ui/seams app shell sync exchange core registry)
+set(layers ui/main ui/session ui/editor ui/controls ui/seams app shell sync exchange core registry)
 
 # What each layer may include besides its own folder.
-set(allowed_app ui/main ui/editor ui/controls ui/seams shell sync exchange core registry)
-set(allowed_ui/main ui/editor ui/controls shell ui/seams sync exchange core)
+set(allowed_app ui/main ui/session ui/editor ui/controls ui/seams shell sync exchange core registry)
+set(allowed_ui/main ui/session ui/editor ui/controls shell ui/seams sync exchange core)
+set(allowed_ui/session ui/seams sync exchange core)
 set(allowed_ui/editor ui/controls shell ui/seams core)
 set(allowed_shell ui/seams core)
 set(allowed_ui/controls ui/seams core)

@@ -29,6 +29,8 @@
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/Twips.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/DueReminders.h"
+#include "ui/session/MainActions.h"
 
 using namespace brindlemark;
 
@@ -148,9 +150,17 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     cSysTray1->ReadProperties(saved);
     connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
     connect(cSysTray1, &cSysTray::BalloonClick, this, &Form1::cSysTray1_BalloonClick);
-    reminderTimer_ = new QTimer(this);
-    reminderTimer_->setObjectName(QStringLiteral("reminderTimer"));
-    connect(reminderTimer_, &QTimer::timeout, this, &Form1::checkReminders);
+    reminders_ = new DueReminders(
+        ctx_.clock,
+        [this](const std::string& key) {
+            // A change still waiting for the store is what the user last saw.
+            if (const auto waiting = pending_.find(key); waiting != pending_.end())
+                return waiting->second;
+            return ctx_.store.read(key);
+        },
+        [this] { return dateFormat_; }, this);
+    // Without a notification area the icon shows nothing, and nothing fails.
+    connect(reminders_, &DueReminders::remind, this, [this](const QString& text) { cSysTray1->ShowBalloon(ProductName, text); });
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
@@ -541,6 +551,17 @@ void Form1::cSysTray1_MouseUp(qint16, qint32)
     raise();
     activateWindow();
     Globals::HiddenInTray = false;
+}
+
+void Form1::checkReminders()
+{
+    reminders_->check();
+}
+
+void Form1::cSysTray1_BalloonClick(qint32 Id)
+{
+    cSysTray1_MouseUp(1, Id);
+    openDueTasks();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -25,8 +25,10 @@ class QPlainTextEdit;
 class QTimer;
 class QTreeWidgetItem;
 class FindWindow;
+class DueReminders;
 class Form2;
 class ListView;
+struct MainActions;
 class MousePointer;
 class PushButton;
 class SkinFramework;
@@ -97,9 +99,9 @@ public:
     // the shortcuts (Form1Actions.cpp).
     void updateCommands();
 
-    // Due reminders (Form1Reminders.cpp): at start and when the date
-    // changes, the icon says how many open tasks are due today and overdue,
-    // unless "Reminders" is "0".
+    // Due reminders (DueReminders): at start and when the date changes,
+    // the icon says how many open tasks are due today and overdue, unless
+    // "Reminders" is "0".
     void checkReminders();
     void cSysTray1_BalloonClick(qint32 Id);
 
@@ -227,7 +229,6 @@ private:
     // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
     void createActions();
     void describeForAssistiveTools();
-    QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)());
     void moveFocusToNextPane();
 
     // Find (Form1Find.cpp).
@@ -285,11 +286,10 @@ private:
     bool listUids_ = false;
     // The category whose rows are on show.
     std::string listedKey_;
-    std::map<std::string, QAction*> actions_;
+    std::unique_ptr<MainActions> actions_;
     QMenu* listMenu_;
     FindWindow* findWindow_ = nullptr;
-    QTimer* reminderTimer_;
-    QDate remindedOn_;
+    DueReminders* reminders_;
     QMenu* treeMenu_;
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.

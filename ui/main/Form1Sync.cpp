@@ -15,7 +15,7 @@
 #include "ui/controls/TreeView.h"
 #include "ui/main/FindWindow.h"
 #include "ui/main/Form1.h"
-#include "ui/main/SyncControl.h"
+#include "ui/session/SyncControl.h"
 #include "ui/main/SyncDialog.h"
 #include "ui/seams/WindowKit.h"
 

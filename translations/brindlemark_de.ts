@@ -278,10 +278,6 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
         <translation>Der Name „%1“ kann nicht verwendet werden: Ein Kategoriename darf weder „;“ noch „^“ enthalten.</translation>
     </message>
     <message>
-        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
-        <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
-    </message>
-    <message>
         <source>There is no backup of your tasks yet.</source>
         <translation>Es gibt noch keine Sicherung Ihrer Aufgaben.</translation>
     </message>
@@ -458,70 +454,6 @@ Die übrigen %3 Aufgaben importieren?</translation>
     <message>
         <source>%1 tasks of the file were already there and were not added again.</source>
         <translation>%1 Aufgaben der Datei waren schon vorhanden und wurden nicht noch einmal hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
-        <translation>Diese Arbeitsumgebung hat keinen Schlüsselbund, daher kann Brindlemark das Passwort nicht aufbewahren; es fragt bei jedem Start danach.</translation>
-    </message>
-    <message>
-        <source>The password for sync is not in the secret store.</source>
-        <translation>Das Passwort für die Synchronisation ist nicht im Schlüsselbund.</translation>
-    </message>
-    <message>
-        <source>The secret store did not give the password for sync: %1</source>
-        <translation>Der Schlüsselbund hat das Passwort für die Synchronisation nicht herausgegeben: %1</translation>
-    </message>
-    <message>
-        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
-        <translation>Die Synchronisationseinstellungen wurden inzwischen von einem anderen Programm geändert; nichts wurde geändert.</translation>
-    </message>
-    <message>
-        <source>The sync settings could not be stored.</source>
-        <translation>Die Synchronisationseinstellungen konnten nicht gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The secret store did not keep the password: %1
-
-Brindlemark asks for it at the next start.</source>
-        <translation>Der Schlüsselbund hat das Passwort nicht aufbewahrt: %1
-
-Brindlemark fragt beim nächsten Start danach.</translation>
-    </message>
-    <message>
-        <source>Sync:
-
-%1</source>
-        <translation>Synchronisation:
-
-%1</translation>
-    </message>
-    <message>
-        <source>Sync did not finish: %1</source>
-        <translation>Die Synchronisation wurde nicht abgeschlossen: %1</translation>
-    </message>
-    <message>
-        <source>%1 — synced %2</source>
-        <translation>%1 — synchronisiert %2</translation>
-    </message>
-    <message>
-        <source>1 change waiting</source>
-        <translation>1 Änderung wartet</translation>
-    </message>
-    <message>
-        <source>%1 changes waiting</source>
-        <translation>%1 Änderungen warten</translation>
-    </message>
-    <message>
-        <source>%1 — offline, %2</source>
-        <translation>%1 — offline, %2</translation>
-    </message>
-    <message>
-        <source>%1 — password refused, %2</source>
-        <translation>%1 — Passwort abgelehnt, %2</translation>
-    </message>
-    <message>
-        <source>%1 — not synced, %2</source>
-        <translation>%1 — nicht synchronisiert, %2</translation>
     </message>
     <message>
         <source>Adds a task to the selected category</source>

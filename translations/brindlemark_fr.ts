@@ -278,10 +278,6 @@ Toutes les catégories lisibles sont affichées. </translation>
         <translation>Le nom « %1 » ne peut pas être utilisé : un nom de catégorie ne doit contenir ni « ; » ni « ^ ».</translation>
     </message>
     <message>
-        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
-        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
-    </message>
-    <message>
         <source>There is no backup of your tasks yet.</source>
         <translation>Il n’y a pas encore de sauvegarde de vos tâches.</translation>
     </message>
@@ -458,70 +454,6 @@ Importer les %3 autres tâches ?</translation>
     <message>
         <source>%1 tasks of the file were already there and were not added again.</source>
         <translation>%1 tâches du fichier existaient déjà et n’ont pas été ajoutées une seconde fois.</translation>
-    </message>
-    <message>
-        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
-        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
-    </message>
-    <message>
-        <source>The password for sync is not in the secret store.</source>
-        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
-    </message>
-    <message>
-        <source>The secret store did not give the password for sync: %1</source>
-        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
-    </message>
-    <message>
-        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
-        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>The sync settings could not be stored.</source>
-        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
-    </message>
-    <message>
-        <source>The secret store did not keep the password: %1
-
-Brindlemark asks for it at the next start.</source>
-        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
-
-Brindlemark le demandera au prochain démarrage.</translation>
-    </message>
-    <message>
-        <source>Sync:
-
-%1</source>
-        <translation>Synchronisation :
-
-%1</translation>
-    </message>
-    <message>
-        <source>Sync did not finish: %1</source>
-        <translation>La synchronisation n’a pas abouti : %1</translation>
-    </message>
-    <message>
-        <source>%1 — synced %2</source>
-        <translation>%1 — synchronisé à %2</translation>
-    </message>
-    <message>
-        <source>1 change waiting</source>
-        <translation>1 modification en attente</translation>
-    </message>
-    <message>
-        <source>%1 changes waiting</source>
-        <translation>%1 modifications en attente</translation>
-    </message>
-    <message>
-        <source>%1 — offline, %2</source>
-        <translation>%1 — hors ligne, %2</translation>
-    </message>
-    <message>
-        <source>%1 — password refused, %2</source>
-        <translation>%1 — mot de passe refusé, %2</translation>
-    </message>
-    <message>
-        <source>%1 — not synced, %2</source>
-        <translation>%1 — non synchronisé, %2</translation>
     </message>
     <message>
         <source>Adds a task to the selected category</source>

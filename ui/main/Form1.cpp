@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QUndoStack>
+#include <algorithm>
 
 #include "core/AppError.h"
 #include "core/DateText.h"
@@ -30,7 +32,10 @@
 #include "ui/seams/Twips.h"
 #include "ui/seams/WindowKit.h"
 #include "ui/session/DueReminders.h"
+#include "ui/session/History.h"
 #include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
+#include "ui/session/WindowSync.h"
 
 using namespace brindlemark;
 
@@ -150,24 +155,31 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     cSysTray1->ReadProperties(saved);
     connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
     connect(cSysTray1, &cSysTray::BalloonClick, this, &Form1::cSysTray1_BalloonClick);
+    session_ = new StoreSession(ctx_.store, this);
+    connect(session_, &StoreSession::changed, this, &Form1::storeChanged);
+    connect(session_, &StoreSession::keptPending, this, &Form1::tellPending);
+    connect(session_, &StoreSession::conflict, this, &Form1::showConflict);
+    connect(session_, &StoreSession::notText, this, &Form1::tellNotText);
+    history_ = new History(
+        *session_, ctx_.prompts, [this](const char* procedure) { return trap(procedure); },
+        [this] { return selectedCategoryKey(); }, this);
+    connect(history_, &History::showRequested, this, &Form1::showStoreAsItIsNow);
+    makeSync();
     reminders_ = new DueReminders(
         ctx_.clock,
         [this](const std::string& key) {
             // A change still waiting for the store is what the user last saw.
-            if (const auto waiting = pending_.find(key); waiting != pending_.end())
-                return waiting->second;
+            if (const std::optional<std::string>* waiting = session_->waiting(key))
+                return *waiting;
             return ctx_.store.read(key);
         },
         [this] { return dateFormat_; }, this);
     // Without a notification area the icon shows nothing, and nothing fails.
-    connect(reminders_, &DueReminders::remind, this, [this](const QString& text) { cSysTray1->ShowBalloon(ProductName, text); });
+    connect(reminders_, &DueReminders::remind, this,
+        [this](const QString& text) { cSysTray1->ShowBalloon(ProductName, text); });
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
-
-    retryTimer_ = new QTimer(this);
-    retryTimer_->setObjectName(QStringLiteral("retryTimer"));
-    connect(retryTimer_, &QTimer::timeout, this, &Form1::retryPending);
 
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
@@ -253,7 +265,7 @@ void Form1::afterLoad()
     loadFinished_ = true;
     cSysTray1->setInTray(true);
     checkReminders();
-    startSync();
+    sync_->start();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
@@ -280,8 +292,30 @@ void Form1::reloadTree()
     NextNodeId = Int16(1);
     treeUnreadable_ = false;
     loadTree();
-    // An import, an undone step or another program changed the store.
-    changedForSync();
+}
+
+void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select)
+{
+    const auto named = [&keys](const char* key) {
+        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    // The format first: the list is shown in it.
+    if (named(DateFormatKey))
+        readDateFormat();
+    const bool treeRead = named(TreeNodesKey);
+    if (treeRead)
+        reloadTree();
+    // Selected and listed again even where it was, so its rows are the
+    // store's as they are now.
+    if (TreeView::Node* node = tvFolders->find(qs(select))) {
+        const bool moved = node != tvFolders->selectedItem();
+        showNode(node);
+        if (moved || treeRead)
+            tvFolders->ensureVisible(node);
+    } else {
+        showSelectedCategory();
+    }
+    updateCommands();
 }
 
 void Form1::showCategory(const QString& text)
@@ -294,11 +328,11 @@ void Form1::loadTree()
 {
     std::string value;
     try {
-        value = readKnown(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
+        value = session_->read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     } catch (const AppError& e) {
         treeUnreadable_ = true;
         // A store known to be unusable was already named at start.
-        if (!readOnly_)
+        if (!session_->readOnly())
             reportStoreFailure(ctx_.prompts,
                 tr("The categories could not be read, so none are shown and none will be stored when "
                                "Brindlemark closes."),
@@ -340,7 +374,7 @@ void Form1::buildStoredTree(const std::string& value)
     NextNodeId = Int16(load.nextNodeId);
 
     if (!load.problems.empty()) {
-        const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableTree(ctx_.store, value);
+        const std::optional<std::string> kept = session_->readOnly() ? std::nullopt : keepUnreadableTree(ctx_.store, value);
         // Without a copy the unreadable records must not be written over.
         treeUnreadable_ = !kept;
         QString text = tr("Some stored categories could not be read as they were stored:\n");
@@ -402,10 +436,10 @@ void Form1::listTask()
     listUids_ = false;
     listedKey_ = selectedCategoryKey();
     t.step(100, [&] {
-        ListText listed = readTaskList(selectedKey());
+        StoreSession::ListText listed = session_->readTaskList(selectedKey());
         *value = std::move(listed.value);
         readAsStored = listed.isText;
-        uids = readTaskUids(selectedKey());
+        uids = session_->readTaskUids(selectedKey());
     });
     t.step(102, [&] { records = splitTaskRecordViews(*value); });
     t.step(104, [&] { ListView1->clear(); });
@@ -520,7 +554,7 @@ void Form1::storeTree(ErrorTrap& t, int firstLine)
         else
             t.step(firstLine + 6, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
-    if (!treeUnreadable_ && !readOnly_)
+    if (!treeUnreadable_ && !session_->readOnly())
         t.step(firstLine + 10, [&] { storeValue(TreeNodesKey, value); });
 }
 

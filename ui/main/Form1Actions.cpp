@@ -13,17 +13,13 @@
 #include "ui/controls/PushButton.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
+#include "ui/session/History.h"
 #include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
 
 void Form1::createActions()
 {
-    undoStack_ = new QUndoStack(this);
-    undoStack_->setObjectName(QStringLiteral("undoStack"));
-    // Each step keeps one copy of the value it changed; a hundred steps
-    // are enough to walk back through a working session.
-    undoStack_->setUndoLimit(100);
-
-    actions_ = std::make_unique<MainActions>(*this, *undoStack_);
+    actions_ = std::make_unique<MainActions>(*this, history_->stack());
     const MainActions& a = *actions_;
     const std::pair<QAction*, void (Form1::*)()> handlers[] = {{a.addTask, &Form1::PushButton8_Click},
         {a.editTask, &Form1::PushButton1_Click}, {a.deleteTask, &Form1::PushButton9_Click},
@@ -91,8 +87,28 @@ void Form1::createActions()
 
 void Form1::updateCommands()
 {
-    actions_->enableFor({ListView1->count(), ListView1->selectedIndex(), tvFolders->selectedItem() != nullptr, !readOnly_},
-        *undoStack_);
+    actions_->enableFor(
+        {ListView1->count(), ListView1->selectedIndex(), tvFolders->selectedItem() != nullptr, !session_->readOnly()},
+        history_->stack());
+}
+
+QUndoStack* Form1::undoStack() const
+{
+    return &history_->stack();
+}
+
+void Form1::undo()
+{
+    // The editor is modal; an undo reaching the window meanwhile would
+    // change the rows it is writing into.
+    if (!editorOpen_)
+        history_->undo();
+}
+
+void Form1::redo()
+{
+    if (!editorOpen_)
+        history_->redo();
 }
 
 void Form1::moveFocusToNextPane()

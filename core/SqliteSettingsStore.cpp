@@ -461,6 +461,15 @@ SqliteSettingsStore::~SqliteSettingsStore()
 {
     for (sqlite3_stmt* statement : statements_)
         sqlite3_finalize(statement);
+    // The checkpoint of the last connection to close writes the shared
+    // memory, too; without it the log simply stays for the next start.
+    if (db_) {
+        try {
+            refuseUnwritableSharedMemory();
+        } catch (const AppError&) {
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+    }
     sqlite3_close(db_);
 }
 
@@ -478,8 +487,10 @@ fs::path SqliteSettingsStore::defaultPath()
 
 bool SqliteSettingsStore::open(bool create) const
 {
-    if (db_)
+    if (db_) {
+        refuseUnwritableSharedMemory();
         return true;
+    }
     std::error_code ec;
     if (!create && !fs::exists(path_, ec))
         return false;
@@ -512,7 +523,28 @@ bool SqliteSettingsStore::open(bool create) const
         db = std::move(reader);
     }
     db_ = db.release();
+    sharedMemoryWritable_ = ::faccessat(AT_FDCWD, sharedMemoryPath().c_str(), W_OK, AT_EACCESS) == 0;
     return true;
+}
+
+std::filesystem::path SqliteSettingsStore::sharedMemoryPath() const
+{
+    return path_.string() + "-shm";
+}
+
+// SQLite maps the log's shared-memory file into the process and writes to
+// it at the start of every read and write. Once that file may no longer be
+// written (made immutable, a file system gone read-only), such a write is
+// a SIGBUS that ends the program with whatever the window had not stored.
+// Asked before each use, the file's state turns that into a failure the
+// caller keeps the change for and tries again.
+void SqliteSettingsStore::refuseUnwritableSharedMemory() const
+{
+    if (!sharedMemoryWritable_ || ::faccessat(AT_FDCWD, sharedMemoryPath().c_str(), W_OK, AT_EACCESS) == 0
+        || errno == ENOENT)
+        return;
+    throw errors::storeFailure("the shared-memory file " + sharedMemoryPath().string()
+        + " of the database cannot be written: " + lastError().message());
 }
 
 std::optional<std::string> SqliteSettingsStore::read(const std::string& key) const

@@ -55,6 +55,8 @@ protected:
 
 private:
     bool open(bool create) const;
+    std::filesystem::path sharedMemoryPath() const;
+    void refuseUnwritableSharedMemory() const;
     std::optional<std::string> readOpen(const std::string& key) const;
     // Whether the stored value of `key` is `expected` (nothing: absent).
     bool holdsOpen(const std::string& key, const std::optional<std::string>& expected) const;
@@ -77,6 +79,9 @@ private:
     std::string section_;
     int busyTimeoutMs_;
     mutable sqlite3* db_ = nullptr;
+    // Whether the connection could write the shared-memory file when it
+    // opened; a reader that never could uses none.
+    mutable bool sharedMemoryWritable_ = false;
     mutable std::array<sqlite3_stmt*, SqlCount> statements_{};
 };
 

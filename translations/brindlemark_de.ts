@@ -348,10 +348,10 @@ It is kept, and Brindlemark keeps trying; the title says &quot;changes not yet s
 Sie bleibt erhalten, und Brindlemark versucht es weiter; der Titel zeigt „Änderungen noch nicht gespeichert“, bis sie gespeichert ist.</translation>
     </message>
     <message>
-        <source>%1 change(s) could not be stored yet: the settings store is busy or the disk is full.
+        <source>%1 change(s) could not be stored yet: %2
 
 If you quit now, they are lost. Wait, and Brindlemark keeps trying.</source>
-        <translation>%1 Änderung(en) konnten noch nicht gespeichert werden: Der Einstellungsspeicher ist belegt oder der Datenträger voll.
+        <translation>%1 Änderung(en) konnten noch nicht gespeichert werden: %2
 
 Wenn Sie jetzt beenden, gehen sie verloren. Warten Sie, versucht Brindlemark es weiter.</translation>
     </message>

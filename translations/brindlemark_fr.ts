@@ -348,10 +348,10 @@ It is kept, and Brindlemark keeps trying; the title says &quot;changes not yet s
 Elle est conservée et Brindlemark continue d’essayer ; le titre indique « modifications pas encore enregistrées » jusqu’à ce qu’elle le soit.</translation>
     </message>
     <message>
-        <source>%1 change(s) could not be stored yet: the settings store is busy or the disk is full.
+        <source>%1 change(s) could not be stored yet: %2
 
 If you quit now, they are lost. Wait, and Brindlemark keeps trying.</source>
-        <translation>%1 modification(s) n’ont pas encore pu être enregistrées : le stockage des réglages est occupé ou le disque est plein.
+        <translation>%1 modification(s) n’ont pas encore pu être enregistrées : %2
 
 Si vous quittez maintenant, elles sont perdues. Attendez, et Brindlemark continue d’essayer.</translation>
     </message>

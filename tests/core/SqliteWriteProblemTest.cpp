@@ -277,3 +277,67 @@ TEST(SqliteWriteProblem, AskingLeavesTheFileOfAProgramThatEndedWithoutClosingIt)
     EXPECT_EQ(bytesOf(db), before);
     EXPECT_EQ(rowsOf(db), "Brindlemark|Tree Nodes|written just before the end\n");
 }
+
+// A side file of the write-ahead log made immutable while the store is open:
+// what a failing disk, or a user's chattr, does under a running program. The
+// store must say that it failed, and take writes again once the file may be
+// written; a crash (the shared memory is mapped into the process, and a
+// write to a page the kernel refuses is a SIGBUS) would lose what the window
+// still holds. Run in a child process, so that a crash is seen, not suffered.
+TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrashes)
+{
+    for (const char* side : {"-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        TempDir dir;
+        const auto db = dir.path() / "settings.sqlite3";
+        const std::string file = "'" + db.string() + side + "'";
+        if (std::system(("touch " + file + " && chattr +i " + file + " 2>/dev/null && chattr -i " + file).c_str()) != 0)
+            GTEST_SKIP() << "chattr +i is refused here (it needs root and a file system with attributes)";
+        struct Release {
+            std::string command;
+            ~Release() { static_cast<void>(std::system(command.c_str())); }
+        } release{"chattr -i " + file + " 2>/dev/null"};
+
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            std::string said;
+            const auto attempt = [&](const char* what, const std::function<void()>& run) {
+                try {
+                    run();
+                    said += std::string(what) + ":ok;";
+                } catch (const AppError& e) {
+                    said += std::string(what) + ":failed;";
+                }
+            };
+            SqliteSettingsStore store(db);
+            store.SaveSetting("Tree Nodes", "before");
+            // Enough pages of the log and its index touched to map them.
+            store.SaveSetting("1_Root_1", std::string(200000, 'x'));
+            static_cast<void>(std::system(("chattr +i " + file).c_str()));
+            attempt("write", [&] { store.SaveSetting("Tree Nodes", "while immutable"); });
+            attempt("write again", [&] { store.SaveSetting("Tree Nodes", "while immutable"); });
+            static_cast<void>(std::system(("chattr -i " + file).c_str()));
+            attempt("write after", [&] { store.SaveSetting("Tree Nodes", "after"); });
+            attempt("read after", [&] {
+                if (store.read("Tree Nodes") != "after")
+                    throw AppError(ErrorCode::StoreFailure, "read back something else");
+            });
+            static_cast<void>(!write(pipeFds[1], said.data(), said.size()));
+            _exit(0);
+        }
+        close(pipeFds[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(said, "write:failed;write again:failed;write after:ok;read after:ok;");
+    }
+}

@@ -30,7 +30,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+# With E2E_SHOTS set, the screen at the failure is kept as failure.png.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  [[ -n "${E2E_SHOTS:-}" && -n "${DISPLAY:-}" ]] && e2e_shot failure 2>/dev/null
+  exit 1
+}
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 e2e_wait_for() {

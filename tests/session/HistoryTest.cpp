@@ -76,17 +76,14 @@ TEST_F(HistoryFixture, ACommandThatStoredNothingOfItsOwnLeavesNoStep)
                 f.world.store.SaveSetting(Key, "theirs");
                 f.session.store({{Key, "b"}});
             }},
-        {"the store failed", [](HistoryFixture& f) {
-             f.world.store.failWrites = true;
-             try {
-                 f.session.store({{Key, "b"}});
-             } catch (const std::exception&) {
-             }
+        {"the store is read-only", [](HistoryFixture& f) {
+             f.world.store.writeProblemText = "the folder cannot be written";
+             f.session.checkWritable();
+             f.session.store({{Key, "b"}});
          }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HistoryFixture& f = *this;
-        f.world.store.failWrites = false;
         f.world.store.SaveSetting(Key, "a");
         f.session.changedElsewhere({Key});
         f.session.read(Key);

@@ -54,6 +54,12 @@ const StoreCase StoreCases[] = {
             w.store.busyWrites = true;
         },
         {{Key, "b"}}, Outcome::Pending, "a", 0},
+    {"AFailingStoreKeepsTheChangeToo",
+        [](SessionWorld& w, StoreSession& s) {
+            readA(w, s);
+            w.store.failWrites = true;
+        },
+        {{Key, "b"}}, Outcome::Pending, "a", 0},
     {"AReadOnlyStoreTakesNothing",
         [](SessionWorld& w, StoreSession& s) {
             readA(w, s);

@@ -295,29 +295,42 @@ TEST_F(CategoryCommandsTest, CategoriesAddedInARunSurviveAnAbnormalEnd)
 struct StoreFailureCase {
     const char* procedure;
     void (Form1::*command)();
-    int storeLine;
     QStringList nodesAfter;
+    std::string storedAfter;
 };
 
 class CategoryStoreFailureTest : public CategoryCommandsTest, public testing::WithParamInterface<StoreFailureCase> {};
 
-TEST_P(CategoryStoreFailureTest, IsReportedByTheCommandAndTheTreeStaysOnScreen)
+// A tree the store refuses stays on screen and waits, whatever the failure,
+// until the store takes it.
+TEST_P(CategoryStoreFailureTest, KeepsTheTreeOnScreenAndStoresItOnceTheStoreWorks)
 {
     const StoreFailureCase& c = GetParam();
     Form1& f = start();
+    const std::string before = world.stored("Tree Nodes");
     world.store.failWrites = true;
     world.prompts.answerInput("Garden");
     (f.*c.command)();
-    EXPECT_EQ(reportedLines(world.prompts.reports, c.procedure), (std::vector<int>{c.storeLine}));
+    EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_EQ(nodes(), c.nodesAfter);
+    EXPECT_EQ(world.stored("Tree Nodes"), before);
+    EXPECT_TRUE(f.hasPendingChanges());
+
+    world.store.failWrites = false;
+    f.retryPending();
+    EXPECT_FALSE(f.hasPendingChanges());
+    EXPECT_EQ(world.stored("Tree Nodes"), c.storedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CategoryStoreFailureTest,
-    testing::Values(StoreFailureCase{"PushButton2_Click", &Form1::PushButton2_Click, 124,
-                        {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|1_Root_4|"}},
-        StoreFailureCase{"PushButton3_Click", &Form1::PushButton3_Click, 132,
-            {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|2_Sublist_4|1_Root_1"}},
-        StoreFailureCase{"PushButton4_Click", &Form1::PushButton4_Click, 120, {"Home|1_Root_2|", "Other|1_Root_3|"}}),
+    testing::Values(StoreFailureCase{"PushButton2_Click", &Form1::PushButton2_Click,
+                        {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|1_Root_4|"},
+                        "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;1_Root_4;^"},
+        StoreFailureCase{"PushButton3_Click", &Form1::PushButton3_Click,
+            {"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Garden|2_Sublist_4|1_Root_1"},
+            "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^Garden;2_Sublist_4;1_Root_1^"},
+        StoreFailureCase{"PushButton4_Click", &Form1::PushButton4_Click, {"Home|1_Root_2|", "Other|1_Root_3|"},
+            "Home;1_Root_2;^Other;1_Root_3;^"}),
     [](const testing::TestParamInfo<StoreFailureCase>& param) { return std::string(param.param.procedure); });
 
 TEST_F(CategoryCommandsTest, TheButtonsRunTheCommands)

@@ -377,16 +377,25 @@ TEST_F(Form1Test, UpdateRegistryWithoutASelectedCategoryReportsLine108AndStoresN
     EXPECT_EQ(world.store.values().size(), 1u);  // only the tree
 }
 
-TEST_F(Form1Test, AStoreThatCannotBeWrittenIsReportedAndTheWindowStillCloses)
+// A store failing for any reason (a failing disk's I/O error as much as a
+// busy or full one) keeps what the window shows: told once, named in the
+// title, and asked about with its reason before the window may close.
+TEST_F(Form1Test, AStoreThatCannotBeWrittenKeepsTheChangeAndClosingAsksWithItsReason)
 {
-    start();
+    Form1& f = start();
+    f.show();
     world.store.failWrites = true;
     form->updateRegistry();
+    EXPECT_TRUE(world.prompts.reports.empty());
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_TRUE(world.prompts.messages[0].text.startsWith("Your change could not be stored yet"));
+    EXPECT_EQ(f.windowTitle(), "Brindlemark (changes not yet stored)");
+
+    world.prompts.askAnswers.push_back(false);  // Quit
     closeWindow();
-    ASSERT_EQ(world.prompts.reports.size(), 2u);
-    EXPECT_TRUE(world.prompts.reports[0].contains("updateRegistry at line 108"));
-    EXPECT_TRUE(world.prompts.reports[1].contains("in Pelloran11/7/2013.Form1.Form_QueryUnload at line 110"));
-    EXPECT_TRUE(world.prompts.reports[1].startsWith("The settings store could not be used"));
+    ASSERT_EQ(world.prompts.questions.size(), 1u);
+    EXPECT_TRUE(world.prompts.questions[0].text.contains("writing \"Tree Nodes\" failed")) << world.prompts.questions[0].text.toStdString();
+    EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_FALSE(form->isVisible());
 }
 

@@ -155,11 +155,6 @@ TEST_F(HistoryTest, AStoreThatFailsDuringUndoIsReportedAndTheHistoryStaysWhereTh
     EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(ListView1(f)->count(), 3);
 
-    // A command whose store fails leaves no step.
-    world.store.failWrites = true;
-    const int steps = f.undoStack()->count();
-    f.PushButton7_Click();
-    EXPECT_EQ(f.undoStack()->index(), steps - 1);
 }
 
 TEST_F(HistoryTest, AnotherProgramsChangeIsNeverUndoneOver)

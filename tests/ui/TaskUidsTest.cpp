@@ -226,7 +226,9 @@ TEST_F(TaskUidsTest, CategoryCommandsLeaveEachListWithItsUids)
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
-TEST_F(TaskUidsTest, AStoreThatFailsWritesNeitherKey)
+// A store that fails (an I/O error, not only busy or full) writes neither
+// key, and the list waits with its UIDs until the store takes both.
+TEST_F(TaskUidsTest, AStoreThatFailsWritesNeitherKeyAndBothAreStoredOnceItWorks)
 {
     for (const Command& c : taskCommands()) {
         SCOPED_TRACE(c.name);
@@ -237,8 +239,13 @@ TEST_F(TaskUidsTest, AStoreThatFailsWritesNeitherKey)
         c.run(*this, *form);
 
         EXPECT_EQ(world.store.values(), before);
-        EXPECT_EQ(world.prompts.reports.size(), 1u);
-        EXPECT_EQ(form->undoStack()->count(), 0);
+        EXPECT_TRUE(world.prompts.reports.empty());
+        EXPECT_TRUE(form->hasPendingChanges());
+
+        world.store.failWrites = false;
+        form->retryPending();
+        EXPECT_FALSE(form->hasPendingChanges());
+        EXPECT_NE(world.store.values(), before);
     }
 }
 

@@ -1,6 +1,6 @@
 // The window's side of storing. The store session guards every value
 // (written only over what the window last read or wrote, kept pending
-// while the store is busy or full, nothing at all while it is read-only);
+// while the store refuses it, nothing at all while it is read-only);
 // the window says what that means to the user, writes a list with its
 // rows' UIDs, and keeps the title saying whether everything is stored.
 #include <QPlainTextEdit>
@@ -186,9 +186,10 @@ bool Form1::mayCloseWithPending()
     if (!session_->hasPending())
         return true;
     const bool wait = ctx_.prompts.ask(ProductName,
-        tr("%1 change(s) could not be stored yet: the settings store is busy or the disk is full.\n\n"
+        tr("%1 change(s) could not be stored yet: %2\n\n"
                        "If you quit now, they are lost. Wait, and Brindlemark keeps trying.")
-            .arg(session_->pendingCount()),
+            .arg(session_->pendingCount())
+            .arg(session_->pendingReason()),
         tr("Wait"), tr("Quit"));
     return !wait;
 }

@@ -209,16 +209,19 @@ StoreSession::Outcome StoreSession::store(Values values)
             }
         }
     } catch (const AppError& e) {
-        if (e.code() != ErrorCode::StoreUnavailable) {
+        if (e.code() != ErrorCode::StoreUnavailable && e.code() != ErrorCode::StoreFailure) {
             giveBackKnown();
             throw;
         }
+        // The rows are on the screen already; dropping them here would lose
+        // the user's change without a word.
         takeBack();
         for (auto& [key, value] : values)
             pending_[key] = std::move(value);
         if (!retryTimer_->isActive())
             retryTimer_->start(RetryIntervalMs);
-        emit keptPending(QString::fromUtf8(e.what()), !std::exchange(pendingTold_, true));
+        pendingReason_ = QString::fromUtf8(e.what());
+        emit keptPending(pendingReason_, !std::exchange(pendingTold_, true));
         return Outcome::Pending;
     }
     if (pending_.empty()) {

@@ -18,9 +18,11 @@ class QTimer;
 // The settings store as the main window knows it. Every value is written
 // only if the store still holds what the window last read or wrote there,
 // so another program's change is never overwritten; a change the store
-// cannot take yet (busy, a full disk) is kept pending and tried again on a
-// timer; a store that cannot be written at start takes nothing this run. A
-// task list and its UIDs are written together, or not at all.
+// does not take, for whatever reason (busy, full, an I/O error of a failing
+// disk), is kept pending and tried again on a timer, so what the screen
+// shows is never silently lost; a store that cannot be written at start
+// takes nothing this run. A task list and its UIDs are written together,
+// or not at all.
 class StoreSession : public QObject {
     Q_OBJECT
 public:
@@ -63,8 +65,8 @@ public:
     ListText readTaskList(const std::string& key);
     std::optional<std::string> readTaskUids(const std::string& key);
 
-    // Failures other than a busy or full store are raised as AppError,
-    // having changed nothing.
+    // A value the store refuses waits (Pending); any other failure is
+    // raised as AppError, having changed nothing.
     Outcome store(Values values);
     // A list with its UIDs key. `uidsInStep` is the rows' UIDs when the list
     // was listed with them in step; without it a list that was never synced
@@ -96,6 +98,8 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     // The changes waiting, a list and its UIDs counted as one.
     std::size_t pendingCount() const { return pendingGroups().size(); }
+    // Why the store last refused a change.
+    const QString& pendingReason() const { return pendingReason_; }
     void retryPending();
 
 signals:
@@ -128,6 +132,7 @@ private:
     std::set<std::string> freshKeys_;
     std::set<std::string> notTextTold_;
     QTimer* retryTimer_;
+    QString pendingReason_;
     bool readOnly_ = false;
     bool pendingTold_ = false;
     int conflicts_ = 0;

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
-#include <QUndoStack>
 #include <algorithm>
 
 #include "core/AppError.h"

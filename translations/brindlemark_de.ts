@@ -102,10 +102,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Task</source>
-        <translation>Aufgabe</translation>
-    </message>
-    <message>
         <source>Priority</source>
         <translation>Priorität</translation>
     </message>
@@ -116,6 +112,10 @@
     <message>
         <source>Due Date</source>
         <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -376,12 +376,16 @@ Löschen Sie Aufgaben oder fügen Sie die neue einer anderen Kategorie hinzu.</t
         <translation>Aufgabe löschen</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
+        <source>Find...</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren …</translation>
     </message>
     <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
@@ -502,6 +506,86 @@ Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geände
     <message>
         <source>The category could not be restored.</source>
         <translation>Die Kategorie konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Tag/Monat</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Monat/Tag</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Ihre Fälligkeitsdaten wurden ohne ihr Datumsformat gespeichert, und einige lassen sich auf zwei Arten lesen: „%1“ ist %2, wenn der Tag vorne steht, oder %3, wenn der Monat vorne steht.
+
+Was steht in Ihren Fälligkeitsdaten vorne? Brindlemark merkt sich Ihre Antwort und fragt nicht noch einmal.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können. Sie bleibt dort, bis Sie ihn leeren.</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>In Kategorie verschieben</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Aufgaben sortieren</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Aufgabe(n) für [%1] (%2 erledigte ausgeblendet)</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>„Alle Aufgaben löschen“ löscht auch die %1 ausgeblendete(n) erledigte(n) Aufgabe(n).
+
+Jede Aufgabe dieser Kategorie löschen?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Nächste Fälligkeit: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
     </message>
 </context>
 <context>
@@ -672,6 +756,66 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
 </context>
 <context>
     <name>MainActions</name>
+    <message>
+        <source>Move to Category</source>
+        <translation>In Kategorie verschieben</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Aufgaben sortieren</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Alle ...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Wiederholt sich (anderswo festgelegt)</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Erledigte Aufgaben ausblenden</translation>
+    </message>
     <message>
         <source>Add Task</source>
         <translation>Aufgabe hinzufügen</translation>

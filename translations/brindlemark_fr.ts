@@ -102,10 +102,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Task</source>
-        <translation>Tâche</translation>
-    </message>
-    <message>
         <source>Priority</source>
         <translation>Priorité</translation>
     </message>
@@ -116,6 +112,10 @@
     <message>
         <source>Due Date</source>
         <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -376,12 +376,16 @@ Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translati
         <translation>Supprimer la tâche</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Votre modification est dans le bloc-notes, pour que vous puissiez la refaire.</translation>
+        <source>Find...</source>
+        <translation>Rechercher…</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer…</translation>
     </message>
     <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
@@ -502,6 +506,86 @@ Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</
     <message>
         <source>The category could not be restored.</source>
         <translation>La catégorie n’a pas pu être restaurée.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Jour/mois</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Mois/jour</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Vos dates d’échéance ont été enregistrées sans leur format de date, et certaines peuvent se lire de deux façons : « %1 » est le %2 si le jour vient en premier, ou le %3 si le mois vient en premier.
+
+Qu’est-ce qui vient en premier dans vos dates d’échéance ? Brindlemark garde votre réponse et ne vous le demandera plus.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Votre modification est dans le bloc-notes, pour que vous puissiez la refaire. Elle y reste jusqu’à ce que vous l’effaciez.</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Tâche(s) de [%1] (%2 terminée(s) masquée(s))</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>« Supprimer toutes les tâches » supprime aussi les %1 tâche(s) terminée(s) masquée(s).
+
+Supprimer toutes les tâches de cette catégorie ?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>semaines</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>ans</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Tous les</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Prochaine échéance : %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
     </message>
 </context>
 <context>
@@ -672,6 +756,66 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
 </context>
 <context>
     <name>MainActions</name>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Tous les mois</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Tous les ans</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Tous les...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Se répète (réglé ailleurs)</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Masquer les tâches terminées</translation>
+    </message>
     <message>
         <source>Add Task</source>
         <translation>Ajouter une tâche</translation>

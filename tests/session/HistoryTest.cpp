@@ -43,7 +43,7 @@ TEST_F(HistoryFixture, ATaskCommandIsUndoneAndRedoneWithItsUidsAndShown)
     world.store.SaveSetting(uidsKey(Key), "u1");
     session.readTaskList(Key);
     session.readTaskUids(Key);
-    command(History::taskListKeys(Key), [&] { session.storeTaskList(Key, "a^b", "u1|u2"); });
+    command(History::taskListKeys(Key), [&] { session.storeTaskList(Key, "a^b", "u1|u2", std::nullopt); });
     ASSERT_EQ(history.stack().count(), 1);
     QSignalSpy shown(&history, &History::showRequested);
 

@@ -18,27 +18,42 @@ struct EnableCase {
     std::set<std::string> enabled;  // object names
 };
 
-const std::set<std::string> Always{"actAddCategory", "actImport", "actSync", "actFind", "actExport", "actNextPane"};
+const std::set<std::string> Always{
+    "actAddCategory", "actImport", "actSync", "actFind", "actExport", "actNextPane", "actHideDone"};
+const std::set<std::string> Sort{"actSortTasks", "actSortDueDate", "actSortPriority", "actSortText", "actSortType"};
+const std::set<std::string> Repeat{"actRepeat", "actRepeatNone", "actRepeatDaily", "actRepeatWeekly",
+    "actRepeatMonthly", "actRepeatYearly", "actRepeatEvery"};
 
-std::set<std::string> with(std::set<std::string> names)
+std::set<std::string> with(std::set<std::string> names, const std::set<std::string>& more = {},
+    const std::set<std::string>& andMore = {})
 {
     names.insert(Always.begin(), Always.end());
+    names.insert(more.begin(), more.end());
+    names.insert(andMore.begin(), andMore.end());
     return names;
 }
 
+// {rows, row, category, writable, categories, shownAbove, shownBelow}
 const EnableCase EnableCases[] = {
-    {"NoCategory", {0, 0, false, true}, false, with({})},
-    {"AnEmptyCategory", {0, 0, true, true}, false,
+    {"NoCategory", {0, 0, false, true, 0}, false, with({})},
+    {"AnEmptyCategory", {0, 0, true, true, 1}, false,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey"})},
-    {"TheFirstOfTwoTasks", {2, 1, true, true}, true,
+    {"TheFirstOfTwoTasks", {2, 1, true, true, 1, 0, 2}, true,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
-            "actDeleteTask", "actMoveDown", "actClearAll", "actUndo"})},
-    {"TheLastOfTwoTasks", {2, 2, true, true}, false,
+                 "actDeleteTask", "actMoveDown", "actClearAll", "actUndo"},
+            Sort, Repeat)},
+    {"TheLastOfTwoTasks", {2, 2, true, true, 2, 1, 0}, false,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
-            "actDeleteTask", "actMoveUp", "actClearAll"})},
-    {"AFullCategory", {brindlemark::MaxTasksPerCategory, 0, true, true}, false,
-        with({"actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actClearAll"})},
-    {"ReadOnly", {2, 1, true, false}, true, {"actFind", "actExport", "actNextPane"}},
+                 "actDeleteTask", "actMoveUp", "actClearAll", "actMoveToCategory"},
+            Sort, Repeat)},
+    // The middle row of three whose other two are hidden done tasks.
+    {"OneShownBetweenHiddenRows", {3, 2, true, true, 1, 0, 0}, false,
+        with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
+                 "actDeleteTask", "actClearAll"},
+            Sort, Repeat)},
+    {"AFullCategory", {brindlemark::MaxTasksPerCategory, 0, true, true, 1}, false,
+        with({"actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actClearAll"}, Sort)},
+    {"ReadOnly", {2, 1, true, false, 2, 0, 2}, true, {"actFind", "actExport", "actNextPane"}},
 };
 
 class ActionsEnabled : public testing::TestWithParam<EnableCase> {};

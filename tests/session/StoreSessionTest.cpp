@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TaskListFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "tests/session/SessionWorld.h"
 #include "ui/session/StoreSession.h"
@@ -108,8 +109,8 @@ TEST(StoreSession, APendingListWithItsUidsIsToldOnceRetriedAsOneAndStoredTogethe
     world.store.busyWrites = true;
 
     // WHEN two changes cannot be stored
-    EXPECT_EQ(session.storeTaskList(Key, "b", "u1"), Outcome::Pending);
-    EXPECT_EQ(session.storeTaskList(Key, "c", "u1|u2"), Outcome::Pending);
+    EXPECT_EQ(session.storeTaskList(Key, "b", "u1", std::nullopt), Outcome::Pending);
+    EXPECT_EQ(session.storeTaskList(Key, "c", "u1|u2", std::nullopt), Outcome::Pending);
 
     // THEN the user is told once, the window lists what waits, and one
     // change waits
@@ -129,7 +130,7 @@ TEST(StoreSession, APendingListWithItsUidsIsToldOnceRetriedAsOneAndStoredTogethe
     EXPECT_FALSE(session.hasPending());
     EXPECT_FALSE(session.findChild<QTimer*>("retryTimer")->isActive());
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][0].value<StoreSession::Keys>(), (StoreSession::Keys{Key, uidsKey(Key)}));
+    EXPECT_EQ(changed[0][0].value<StoreSession::Keys>(), (StoreSession::Keys{Key, uidsKey(Key), repeatsKey(Key)}));
 
     // AND the next wait is told again
     world.store.busyWrites = true;
@@ -150,16 +151,16 @@ TEST(StoreSession, AListWhoseUidsAnotherProgramChangedIsNotWrittenAndTheLostTask
     world.store.SaveSetting(uidsKey(Key), "u1");
     QSignalSpy conflict(&session, &StoreSession::conflict);
 
-    EXPECT_EQ(session.storeTaskList(Key, joinTaskList({alpha, call}), std::nullopt), Outcome::Conflict);
+    EXPECT_EQ(session.storeTaskList(Key, joinTaskList({alpha, call}), std::nullopt, std::nullopt), Outcome::Conflict);
 
     EXPECT_EQ(world.stored(Key), joinTaskList({alpha}));
     ASSERT_EQ(conflict.count(), 1);
-    EXPECT_EQ(conflict[0][0].value<StoreSession::Keys>(), (StoreSession::Keys{Key, uidsKey(Key)}));
+    EXPECT_EQ(conflict[0][0].value<StoreSession::Keys>(), (StoreSession::Keys{Key, uidsKey(Key), repeatsKey(Key)}));
     const QString lost = conflict[0][1].toString();
     EXPECT_TRUE(lost.contains("Call the bank | Medium | General")) << lost.toStdString();
     EXPECT_FALSE(lost.contains("Alpha"));
     // What is stored now is what the next store is guarded against.
-    EXPECT_EQ(session.storeTaskList(Key, joinTaskList({call}), std::nullopt), Outcome::Stored);
+    EXPECT_EQ(session.storeTaskList(Key, joinTaskList({call}), std::nullopt, std::nullopt), Outcome::Stored);
     EXPECT_EQ(world.stored(uidsKey(Key)), "u1");
 }
 
@@ -228,4 +229,36 @@ TEST(StoreSession, AListThatIsNotTextIsKeptAsItIsAndSaidOnce)
     const auto kept = notText[0][1].value<std::optional<std::string>>();
     ASSERT_TRUE(kept);
     EXPECT_EQ(world.stored(*kept), bytes);
+}
+
+TEST(StoreSession, KeysWrittenTogetherWaitAndAreRetriedAsOneWrite)
+{
+    // GIVEN two lists read, and a busy store
+    SessionWorld world;
+    const std::string other = "2_Root_2";
+    world.store.SaveSetting(Key, "a^b");
+    world.store.SaveSetting(other, "c");
+    StoreSession session(world.store);
+    session.readTaskList(Key);
+    session.readTaskList(other);
+    world.store.busyWrites = true;
+
+    // WHEN a task moved from one to the other cannot be stored, and the
+    // first list is then changed again, alone
+    const StoreSession::Values move{{Key, "a"}, {uidsKey(Key), std::nullopt}, {repeatsKey(Key), std::nullopt},
+        {other, "c^b"}, {uidsKey(other), std::nullopt}, {repeatsKey(other), std::nullopt}};
+    EXPECT_EQ(session.store(move), StoreSession::Outcome::Pending);
+    EXPECT_EQ(session.storeTaskList(Key, "a2", std::nullopt, std::nullopt), StoreSession::Outcome::Pending);
+
+    // THEN both lists wait as one change, and nothing is stored meanwhile
+    EXPECT_EQ(session.pendingCount(), 1u);
+    EXPECT_EQ(world.stored(Key), "a^b");
+    EXPECT_EQ(world.stored(other), "c");
+
+    // AND the retry stores both lists, the moved task in the other only
+    world.store.busyWrites = false;
+    session.retryPending();
+    EXPECT_FALSE(session.hasPending());
+    EXPECT_EQ(world.stored(Key), "a2");
+    EXPECT_EQ(world.stored(other), "c^b");
 }

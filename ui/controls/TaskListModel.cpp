@@ -5,6 +5,7 @@
 
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
+#include "ui/seams/RegionalDate.h"
 
 using namespace brindlemark;
 
@@ -29,11 +30,22 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return shownPriority(stored);
         if (index.column() == FieldDone)
             return shownDone(stored);
+        if (index.column() == FieldDueDate && !dueDateFormat_.isEmpty())
+            return RegionalDate::shownText(stored, dueDateFormat_);
+        if (index.column() == FieldTask && !r.rule.empty())
+            return stored + QString::fromUtf8(RepeatMark);
         return stored;
     }
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
         return r.dueDateColor;
     return {};
+}
+
+void TaskListModel::setDueDateFormat(const QString& format)
+{
+    dueDateFormat_ = format;
+    if (count() > 0)
+        emit dataChanged(createIndex(0, FieldDueDate), createIndex(count() - 1, FieldDueDate), {Qt::DisplayRole});
 }
 
 QString TaskListModel::shownPriority(const QString& stored)
@@ -174,7 +186,7 @@ void TaskListModel::remove(int index)
 
 void TaskListModel::moveAsNewRow(int from, int to)
 {
-    if (std::abs(from - to) != 1)
+    if (from == to)
         throw errors::indexOutOfRange();
     unread(to);
     const Row& source = row(from);
@@ -182,6 +194,7 @@ void TaskListModel::moveAsNewRow(int from, int to)
     copy.cells = std::make_unique<Cells>(*source.cells);
     copy.cells->subItems = TaskFieldCount - 1;
     copy.uid = source.uid;
+    copy.rule = source.rule;
     rows_[static_cast<std::size_t>(from - 1)] = std::move(rows_[static_cast<std::size_t>(to - 1)]);
     rows_[static_cast<std::size_t>(to - 1)] = std::move(copy);
     if (!bulkDepth_)
@@ -196,6 +209,16 @@ void TaskListModel::clear()
     storedText_.reset();
     if (!bulkDepth_)
         endResetModel();
+}
+
+void TaskListModel::setRule(int index, std::string rule)
+{
+    Row& r = unread(index);
+    if (r.rule == rule)
+        return;
+    r.rule = std::move(rule);
+    if (!bulkDepth_)
+        emit dataChanged(createIndex(index - 1, FieldTask), createIndex(index - 1, FieldTask));
 }
 
 QColor TaskListModel::dueDateColor(int index) const

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/editor/Form2.h"
 #include "ui/seams/Pictures.h"
@@ -122,7 +124,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     PushButton9 = place(new PushButton(tr("Delete  Task"), this), "PushButton9", twipsRect(4200, 3590, 3840, 405));
     PushButton7 = place(new PushButton(tr("Clear All Tasks"), this), "PushButton7", twipsRect(8160, 3590, 3840, 405));
     Label2 = place(new QLabel(tr("Temporary Scratch Pad:"), this), "Label2", twipsRect(4200, 4035, 2070, 225));
-    Text1 = place(new QPlainTextEdit(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
+    Text1 = place(new ScratchPad(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
     PushButton2 = place(new PushButton(tr("Add To Do Category"), this), "PushButton2", twipsRect(120, 4320, 3960, 400));
     PushButton3 = place(new PushButton(tr("Add To Do Subcategory"), this), "PushButton3", twipsRect(120, 4800, 3960, 400));
     PushButton4 = place(new PushButton(tr("Delete Selected Category (or Sub)"), this), "PushButton4",
@@ -229,6 +231,7 @@ void Form1::Form_Load()
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
     readDateFormat();
+    readHideDone();
 
     NextNodeId = Int16(1);
     loadTree();
@@ -263,6 +266,7 @@ void Form1::afterLoad()
         return;
     loadFinished_ = true;
     cSysTray1->setInTray(true);
+    askDateOrder();
     checkReminders();
     sync_->start();
     // The first start of a day keeps a copy of the whole store.
@@ -283,6 +287,56 @@ void Form1::readDateFormat()
     }
     dateFormatKept_ = kept.has_value();
     dateFormat_ = RegionalDate::formatOf(kept);
+    ListView1->rows().setDueDateFormat(dateFormat_);
+}
+
+void Form1::askDateOrder()
+{
+    // Dates written before the format was kept (by an older version, or by
+    // another program) are read in the regional format in force now, and
+    // "1/5/2027" then stands for 1 May or 5 January depending on it. The
+    // user says once which they mean, and the answer is kept.
+    if (dateFormatKept_ || session_->readOnly())
+        return;
+    std::optional<std::string> sample;
+    try {
+        sample = dueDateReadTwoWays(ctx_.store);
+    } catch (const AppError&) {
+        return;  // asked at a later start, when the store can be read
+    }
+    if (!sample)
+        return;
+    const auto readAs = [&](DayMonthOrder order) {
+        const auto date = readDueDate(*sample, *numericDateFormat(*sample, order));
+        return QLocale().toString(QDate(date->year, date->month, date->day), QLocale::LongFormat);
+    };
+    // The order the dates have been read in so far is the first answer, the
+    // one Enter and Escape give.
+    const DayMonthOrder regional = dayMonthOrderOf(dateFormat_.toStdString());
+    const DayMonthOrder other = regional == DayMonthOrder::DayFirst ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
+    const auto answer = [this](DayMonthOrder order) {
+        return order == DayMonthOrder::DayFirst ? tr("&Day/month") : tr("&Month/day");
+    };
+    const bool first = ctx_.prompts.ask(ProductName,
+        tr("Your due dates were stored without their date format, and some of them can be read two ways: "
+           "\"%1\" is %2 with the day first, or %3 with the month first.\n\nWhich comes first in your due "
+           "dates? Brindlemark keeps your answer and does not ask again.")
+            .arg(qs(*sample), readAs(DayMonthOrder::DayFirst), readAs(DayMonthOrder::MonthFirst)),
+        answer(regional), answer(other));
+    const QString format = RegionalDate::formatFor(first ? regional : other, qs(*sample));
+    dateFormat_ = format;
+    try {
+        dateFormatKept_ = ctx_.store.SaveSettingIf(DateFormatKey, std::nullopt, format.toStdString());
+        // Otherwise another program kept a format meanwhile: that one is read.
+        if (!dateFormatKept_)
+            readDateFormat();
+    } catch (const AppError&) {
+        // Read so for this run, and asked again at the next start.
+    }
+    ListView1->rows().setDueDateFormat(dateFormat_);
+    // The rows on show are listed again for the colours of their dates.
+    if (tvFolders->selectedItem())
+        listTask();
 }
 
 void Form1::reloadTree()
@@ -490,6 +544,7 @@ void Form1::listTask()
             rows.setUid(i, std::move((*inStep)[static_cast<std::size_t>(i - 1)]));
         listUids_ = true;
     }
+    listRepeats();
 }
 
 void Form1::updateRegistry()
@@ -518,13 +573,12 @@ void Form1::updateRegistry()
                 run = std::string_view(run.data(), static_cast<std::size_t>(next->data() + next->size() - run.data()));
             appendStoredTaskRecord(value, run);
         });
-    keepDateFormat();
     t.step(108, [&] { storeTaskList(shownKey(), std::move(value)); });
 }
 
 void Form1::ListView1_ItemClick(int index)
 {
-    Text1->setPlainText(ListView1->rows().subItem(index, FieldNotes));
+    Text1->showNotes(ListView1->rows().subItem(index, FieldNotes));
 }
 
 void Form1::Form_QueryUnload()

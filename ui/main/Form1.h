@@ -16,7 +16,6 @@
 class QLabel;
 class QMenu;
 class QUndoStack;
-class QPlainTextEdit;
 class QTreeWidgetItem;
 class DueReminders;
 class FindWindow;
@@ -26,11 +25,16 @@ class ListView;
 struct MainActions;
 class MousePointer;
 class PushButton;
+class ScratchPad;
 class SkinFramework;
 class Splash;
 class StoreSession;
 class SyncControl;
 class WindowSync;
+namespace brindlemark {
+struct StoredTaskList;
+enum class SortKey;
+}
 class cSysTray;
 class TreeView;
 
@@ -125,6 +129,16 @@ public:
     void syncNow();
     SyncControl* syncControl() const;
 
+    // Organising a list (Form1OrganiseCommands.cpp). Move to Category takes
+    // the selected task to the end of another category's list, both lists
+    // written together; Hide Done Tasks keeps the rows stored and only hides
+    // them; Sort Tasks reorders the stored list as one step.
+    void moveTaskToCategory(const std::string& categoryKey);
+    void openMoveToCategory();
+    void setHideDone(bool hide);
+    bool hidesDone() const { return hideDone_; }
+    void sortTaskList(brindlemark::SortKey key);
+
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
@@ -161,6 +175,7 @@ private:
     // Builds the tree again from the store, as it is now.
     void reloadTree();
     void readDateFormat();
+    void askDateOrder();
     // What the load step leaves until the first frame is on the screen: the
     // notification-area icon, the due reminder and the day's backup.
     void afterLoad();
@@ -189,6 +204,23 @@ private:
     void describeForAssistiveTools();
     void moveFocusToNextPane();
 
+    // Organising (Form1OrganiseCommands.cpp, Form1RepeatCommands.cpp).
+    void createOrganiseCommands();
+    void updateOrganiseCommands(int row);
+    void readHideDone();
+    void createRepeatCommands();
+    void listRepeats();
+    std::optional<std::string> shownRepeats(const std::string& key);
+    void advanceRepeatingTask(int row, bool wasDone);
+    void setRepeat(const std::string& rule);
+    void chooseRepeatEvery();
+    void showHiddenRows();
+    bool confirmClearHidden();
+    // The shown row next to `row` upwards (-1) or downwards (+1); 0 at the end.
+    int shownNeighbour(int row, int step) const;
+    brindlemark::StoredTaskList intendedList(const std::string& key);
+    void storeLists(const std::vector<std::pair<std::string, brindlemark::StoredTaskList>>& lists);
+
     // Find, and files (Form1Find.cpp).
     FindWindow& findWindow();
     void showFound(const QString& categoryKey, int row);
@@ -202,7 +234,7 @@ private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QPlainTextEdit* Text1;
+    ScratchPad* Text1;
     PushButton* PushButton1;  // Edit Task
     PushButton* PushButton2;  // Add To Do Category
     PushButton* PushButton3;  // Add To Do Subcategory
@@ -245,4 +277,10 @@ private:
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.
     bool treeUnreadable_ = false;
+    bool hideDone_ = false;
+    int hiddenDone_ = 0;
+    // The rows on show keep their rules: the list's Repeats key was in step
+    // with it when it was listed, or a Repeat was chosen since.
+    bool listRepeats_ = false;
+    QMenu* moveMenu_ = nullptr;
 };

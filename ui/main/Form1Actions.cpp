@@ -11,6 +11,7 @@
 
 #include "ui/controls/ListView.h"
 #include "ui/controls/PushButton.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
 #include "ui/session/History.h"
@@ -60,6 +61,8 @@ void Form1::createActions()
     listMenu_->setObjectName(QStringLiteral("ListView1Menu"));
     listMenu_->addActions({a.addTask, a.editTask, a.deleteTask, a.moveUp, a.moveDown, a.clearAll});
     listMenu_->addSeparator();
+    createOrganiseCommands();
+    listMenu_->addSeparator();
     listMenu_->addActions({a.undo, a.redo});
     listMenu_->addSeparator();
     listMenu_->addActions({a.find, a.exportFile, a.importFile, a.sync});
@@ -87,9 +90,11 @@ void Form1::createActions()
 
 void Form1::updateCommands()
 {
-    actions_->enableFor(
-        {ListView1->count(), ListView1->selectedIndex(), tvFolders->selectedItem() != nullptr, !session_->readOnly()},
+    const int row = ListView1->selectedIndex();
+    actions_->enableFor({ListView1->count(), row, tvFolders->selectedItem() != nullptr, !session_->readOnly(),
+                            tvFolders->count(), shownNeighbour(row, -1), shownNeighbour(row, +1)},
         history_->stack());
+    updateOrganiseCommands(row);
 }
 
 QUndoStack* Form1::undoStack() const

@@ -51,6 +51,9 @@ void Form1::showFound(const QString& categoryKey, int row)
     showNode(node);
     tvFolders->ensureVisible(node);
     if (row >= 1 && row <= ListView1->count()) {
+        // A hidden done task that was asked for is shown, with the others.
+        if (ListView1->isRowHidden(row - 1, QModelIndex()))
+            setHideDone(false);
         ListView1->select(row);
         ListView1->ensureVisible(row);
         ListView1_ItemClick(row);

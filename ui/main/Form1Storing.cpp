@@ -3,7 +3,6 @@
 // while the store refuses it, nothing at all while it is read-only);
 // the window says what that means to the user, writes a list with its
 // rows' UIDs, and keeps the title saying whether everything is stored.
-#include <QPlainTextEdit>
 
 #include "core/AppError.h"
 #include "core/TaskListFormat.h"
@@ -11,6 +10,7 @@
 #include "core/TreeNodesFormat.h"
 #include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/FindWindow.h"
 #include "ui/main/Form1.h"
@@ -109,20 +109,17 @@ void Form1::tellNotText(const std::string&, const std::optional<std::string>& ke
 
 void Form1::keepDateFormat()
 {
+    // Called only for a date the user entered: it is written in the format
+    // in force now. Dates that were only read and written back say nothing
+    // of the format they were written in.
     if (dateFormatKept_)
         return;
-    const TaskListModel& rows = ListView1->rows();
-    for (int i = 1; i <= rows.count(); ++i) {
-        if (rows.subItem(i, FieldDueDate).isEmpty())
-            continue;
-        try {
-            ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
-            dateFormatKept_ = true;
-        } catch (const AppError&) {
-            // Tried again with the next list stored; until then the dates
-            // read as they were written.
-        }
-        return;
+    try {
+        ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
+        dateFormatKept_ = true;
+    } catch (const AppError&) {
+        // Tried again with the next date entered; until then the dates
+        // read as they were written.
     }
 }
 
@@ -147,7 +144,8 @@ void Form1::storeTaskList(const std::string& key, std::string value)
             *uids += rows.uid(i);
         }
     }
-    session_->storeTaskList(key, std::move(value), std::move(uids));
+    std::optional<std::string> repeats = shownRepeats(key);
+    session_->storeTaskList(key, std::move(value), std::move(uids), std::move(repeats));
 }
 
 void Form1::showConflict(const std::vector<std::string>& keys, const QString& lost)
@@ -159,14 +157,14 @@ void Form1::showConflict(const std::vector<std::string>& keys, const QString& lo
     const bool tree = keys.front() == TreeNodesKey;
     showStoreAsItIsNow(keys, selectedCategoryKey());
     if (!lost.isEmpty())
-        Text1->setPlainText(tr("Not stored, because another program changed the same list:\n") + lost);
+        Text1->holdRescued(tr("Not stored, because another program changed the same list:\n") + lost);
     ctx_.prompts.message(ProductName,
         tr("%1 changed by another program while Brindlemark showed them. They are shown as they are "
                        "stored now, and nothing was overwritten.%2")
             .arg(tree ? tr("The categories were") : tr("The tasks of this category were"),
                 lost.isEmpty() ? QString()
                                : tr("\n\nWhat you changed is in the scratch pad, so you can make "
-                                                "the change again.")));
+                                                "the change again. It stays there until you clear it.")));
 }
 
 void Form1::tellPending(const QString& reason, bool firstTime)

@@ -80,7 +80,13 @@ void Form1::PushButton8_Click()
     }
     History::Recorder step(*history_, tr("Add Task"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton8_Click");
-    t.step(100, [&] { runEditor(*loadEditor()); });
+    Editor editor;
+    t.step(100, [&] {
+        editor = loadEditor();
+        runEditor(*editor);
+    });
+    if (editor && editor->enteredDueDate())
+        keepDateFormat();
     t.step(102, [&] { updateRegistry(); });
 }
 
@@ -115,8 +121,14 @@ void Form1::PushButton1_Click()
     if (t.test(122, [&] { return cell(FieldDone) == QLatin1String("Done"); }))
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
+    const int edited = ListView1->selectedIndex();
+    const bool wasDone = cell(FieldDone) == QLatin1String("Done");
     t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });
     t.step(128, [&] { runEditor(*editor); });
+    if (editor->enteredDueDate())
+        keepDateFormat();
+    // A repeating task marked done moves on to its next day instead.
+    advanceRepeatingTask(edited, wasDone);
     t.step(130, [&] { updateRegistry(); });
 }
 
@@ -159,9 +171,12 @@ void Form1::PushButton5_Click()
     History::Recorder step(*history_, tr("Move Up"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
+    int above = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
-    if (t.test(102, [&] { return i > 1; }))
-        moveSelectedRow(t, i, i - 1);
+    // Hidden done rows stay where they are: the row trades places with the
+    // nearest one shown.
+    if (t.test(102, [&] { return (above = shownNeighbour(i, -1)) > 0; }))
+        moveSelectedRow(t, i, above);
     t.step(122, [&] { ListView1->setFocus(); });
 }
 
@@ -172,9 +187,10 @@ void Form1::PushButton6_Click()
     History::Recorder step(*history_, tr("Move Down"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
+    int below = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
-    if (t.test(102, [&] { return i < ListView1->count(); }))
-        moveSelectedRow(t, i, i + 2);
+    if (t.test(102, [&] { return (below = shownNeighbour(i, +1)) > 0; }))
+        moveSelectedRow(t, i, below + 1);
     t.step(122, [&] { ListView1->setFocus(); });
 }
 
@@ -196,7 +212,7 @@ void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
 
 void Form1::PushButton7_Click()
 {
-    if (refuseWhileReadOnly())
+    if (refuseWhileReadOnly() || !confirmClearHidden())
         return;
     History::Recorder step(*history_, tr("Clear All Tasks"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton7_Click");

@@ -4,6 +4,7 @@
 #include <QUndoStack>
 
 #include "core/AppError.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "ui/seams/Prompts.h"
@@ -94,7 +95,7 @@ void History::redo()
 
 std::vector<std::string> History::taskListKeys(const std::string& key)
 {
-    return {key, uidsKey(key)};
+    return {key, uidsKey(key), repeatsKey(key)};
 }
 
 History::Recorder::Recorder(History& history, const QString& text, std::vector<std::string> keys)

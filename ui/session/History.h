@@ -29,7 +29,7 @@ public:
     void undo();
     void redo();
 
-    // The keys a task command changes: the list and its UIDs.
+    // The keys a task command changes: the list, its UIDs and its Repeats.
     static std::vector<std::string> taskListKeys(const std::string& key);
 
     // Where a node sat in a tree this run's history holds: its parent's

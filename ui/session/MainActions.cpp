@@ -1,6 +1,7 @@
 #include "ui/session/MainActions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QUndoStack>
 
@@ -15,6 +16,14 @@ QAction* command(QObject& owner, const char* name, const QString& text, const QK
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
     action->setShortcutContext(context);
+    return action;
+}
+
+QAction* choice(QObject& owner, const char* name, const QString& text, bool checkable)
+{
+    auto* action = new QAction(text, &owner);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(checkable);
     return action;
 }
 
@@ -47,8 +56,29 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
       sync(command(owner, "actSync", tr("Sync..."), QKeySequence())),
       undo(history.createUndoAction(&owner, tr("Undo"))),
       redo(history.createRedoAction(&owner, tr("Redo"))),
-      nextPane(command(owner, "actNextPane", QString(), QKeySequence(Qt::Key_F6)))
+      nextPane(command(owner, "actNextPane", QString(), QKeySequence(Qt::Key_F6))),
+      moveToCategory(
+          command(owner, "actMoveToCategory", tr("Move to Category"), QKeySequence(QStringLiteral("Ctrl+Shift+M")))),
+      sortTasks(choice(owner, "actSortTasks", tr("Sort Tasks"), false)),
+      sortDueDate(choice(owner, "actSortDueDate", tr("Due Date"), false)),
+      sortPriority(choice(owner, "actSortPriority", tr("Priority"), false)),
+      sortText(choice(owner, "actSortText", tr("Text"), false)),
+      sortType(choice(owner, "actSortType", tr("Type"), false)),
+      repeat(choice(owner, "actRepeat", tr("Repeat"), false)),
+      repeatNone(choice(owner, "actRepeatNone", tr("None"), true)),
+      repeatDaily(choice(owner, "actRepeatDaily", tr("Daily"), true)),
+      repeatWeekly(choice(owner, "actRepeatWeekly", tr("Weekly"), true)),
+      repeatMonthly(choice(owner, "actRepeatMonthly", tr("Monthly"), true)),
+      repeatYearly(choice(owner, "actRepeatYearly", tr("Yearly"), true)),
+      repeatEvery(choice(owner, "actRepeatEvery", tr("Every..."), true)),
+      repeatElsewhere(choice(owner, "actRepeatElsewhere", tr("Repeats (set elsewhere)"), true)),
+      hideDone(command(owner, "actHideDone", tr("Hide Done Tasks"), QKeySequence(QStringLiteral("Ctrl+H"))))
 {
+    hideDone->setCheckable(true);
+    repeatElsewhere->setEnabled(false);
+    auto* repeats = new QActionGroup(&owner);
+    for (QAction* action : {repeatNone, repeatDaily, repeatWeekly, repeatMonthly, repeatYearly, repeatEvery, repeatElsewhere})
+        repeats->addAction(action);
     nameKey(editTask, Qt::Key_Enter);
     nameKey(deleteTask, Qt::Key_Delete);
     undo->setObjectName(QStringLiteral("actUndo"));
@@ -66,7 +96,17 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
 QList<QAction*> MainActions::windowShortcuts() const
 {
     return {addTask, editTask, deleteTask, moveUp, moveDown, clearAll, addCategory, addSubcategory, find, exportFile,
-        importFile, sync, deleteCategory, undo, redo, nextPane};
+        importFile, sync, deleteCategory, undo, redo, nextPane, moveToCategory, hideDone};
+}
+
+QList<QAction*> MainActions::sortChoices() const
+{
+    return {sortDueDate, sortPriority, sortText, sortType};
+}
+
+QList<QAction*> MainActions::repeatChoices() const
+{
+    return {repeatDaily, repeatWeekly, repeatMonthly, repeatYearly};
 }
 
 void MainActions::enableFor(const Shown& shown, const QUndoStack& history) const
@@ -75,8 +115,8 @@ void MainActions::enableFor(const Shown& shown, const QUndoStack& history) const
     addTask->setEnabled(writable && shown.category && shown.rows < brindlemark::MaxTasksPerCategory);
     editTask->setEnabled(writable && shown.row > 0);
     deleteTask->setEnabled(writable && shown.row > 0);
-    moveUp->setEnabled(writable && shown.row > 1);
-    moveDown->setEnabled(writable && shown.row > 0 && shown.row < shown.rows);
+    moveUp->setEnabled(writable && shown.row > 0 && shown.shownAbove > 0);
+    moveDown->setEnabled(writable && shown.row > 0 && shown.shownBelow > 0);
     clearAll->setEnabled(writable && shown.category && shown.rows > 0);
     addCategory->setEnabled(writable);
     addSubcategory->setEnabled(writable && shown.category);
@@ -86,4 +126,13 @@ void MainActions::enableFor(const Shown& shown, const QUndoStack& history) const
     sync->setEnabled(writable);
     undo->setEnabled(writable && history.canUndo());
     redo->setEnabled(writable && history.canRedo());
+    moveToCategory->setEnabled(writable && shown.row > 0 && shown.categories > 1);
+    sortTasks->setEnabled(writable && shown.rows > 1);
+    repeat->setEnabled(writable && shown.row > 0);
+    // The choices act only through their menus, and as those can.
+    for (QAction* choice : sortChoices())
+        choice->setEnabled(sortTasks->isEnabled());
+    for (QAction* choice : repeatChoices() + QList<QAction*>{repeatNone, repeatEvery})
+        choice->setEnabled(repeat->isEnabled());
+    hideDone->setEnabled(writable);
 }

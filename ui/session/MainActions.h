@@ -22,6 +22,11 @@ public:
         int row = 0;            // the selected task, from 1; 0 for none
         bool category = false;  // a category is selected
         bool writable = true;   // the store takes changes
+        int categories = 0;     // categories in the tree
+        // The nearest shown rows above and below the selected one, from 1;
+        // 0 for none. Rows of hidden done tasks are passed over.
+        int shownAbove = 0;
+        int shownBelow = 0;
     };
 
     // Makes every action as a child of `owner`, the undo and redo ones
@@ -54,4 +59,31 @@ public:
     QAction* redo;
     // F6: the focus to the next pane.
     QAction* nextPane;
+
+    // Organising a list. Move to Category opens the window's menu of
+    // categories; Sort Tasks and Repeat stand for submenus the window
+    // gives them, holding the choices below.
+    QAction* moveToCategory;
+    QAction* sortTasks;
+    QAction* sortDueDate;
+    QAction* sortPriority;
+    QAction* sortText;
+    QAction* sortType;
+    QAction* repeat;
+    // One of these is checked, as the selected task repeats.
+    QAction* repeatNone;
+    QAction* repeatDaily;
+    QAction* repeatWeekly;
+    QAction* repeatMonthly;
+    QAction* repeatYearly;
+    QAction* repeatEvery;
+    // A rule another program made that the choices cannot show: only named.
+    QAction* repeatElsewhere;
+    // Checkable: done tasks stay stored and are only hidden.
+    QAction* hideDone;
+
+    // The choices of Sort Tasks, and of Repeat with a rule of one unit,
+    // in the order of their units.
+    QList<QAction*> sortChoices() const;
+    QList<QAction*> repeatChoices() const;
 };

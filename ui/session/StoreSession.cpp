@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 // Header only: the hash is inlined where it is used.
 #define XXH_INLINE_ALL
@@ -12,6 +13,7 @@
 #include "core/StoreRules.h"
 #include "core/StringSplit.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "core/Utf8.h"
@@ -136,8 +138,16 @@ std::optional<std::string> StoreSession::readTaskUids(const std::string& key)
     }
 }
 
-StoreSession::Outcome StoreSession::storeTaskList(
-    const std::string& key, std::string value, std::optional<std::string> uidsInStep)
+std::optional<std::string> StoreSession::readTaskRepeats(const std::string& key)
+{
+    const std::string repeats = repeatsKey(key);
+    if (const auto waiting = pending_.find(repeats); waiting != pending_.end())
+        return waiting->second;
+    return readKnown(repeats);
+}
+
+StoreSession::Outcome StoreSession::storeTaskList(const std::string& key, std::string value,
+    std::optional<std::string> uidsInStep, std::optional<std::string> repeats)
 {
     std::string uids = uidsKey(key);
     // A list that was never synced gets no UIDs from a command, and a value
@@ -147,6 +157,7 @@ StoreSession::Outcome StoreSession::storeTaskList(
     Values values;
     values.emplace_back(key, std::move(value));
     values.emplace_back(std::move(uids), std::move(uidsValue));
+    values.emplace_back(repeatsKey(key), std::move(repeats));
     return store(std::move(values));
 }
 
@@ -198,6 +209,7 @@ StoreSession::Outcome StoreSession::store(Values values)
             const bool stored = store_.SaveSettingsIf(changes);
             for (const SettingChange& change : changes)
                 pending_.erase(change.key);
+            forgetStoredGroups();
             if (stored) {
                 for (SettingChange& change : changes)
                     if (const auto known = known_.find(change.key); known != known_.end())
@@ -216,8 +228,12 @@ StoreSession::Outcome StoreSession::store(Values values)
         // The rows are on the screen already; dropping them here would lose
         // the user's change without a word.
         takeBack();
+        // Keys written together wait together, and are tried again as one
+        // write.
         for (auto& [key, value] : values)
             pending_[key] = std::move(value);
+        if (values.size() > 1 && std::find(pendingTogether_.begin(), pendingTogether_.end(), keys) == pendingTogether_.end())
+            pendingTogether_.push_back(keys);
         if (!retryTimer_->isActive())
             retryTimer_->start(RetryIntervalMs);
         pendingReason_ = QString::fromUtf8(e.what());
@@ -281,6 +297,11 @@ void StoreSession::withIntendedValue(
     use(store_.read(key));
 }
 
+std::optional<std::string> StoreSession::guardedValue(const std::string& key)
+{
+    return known_.count(key) || pending_.count(key) ? intendedValue(key) : readKnown(key);
+}
+
 const std::optional<std::string>* StoreSession::waiting(const std::string& key) const
 {
     const auto found = pending_.find(key);
@@ -315,6 +336,7 @@ bool StoreSession::putBack(std::vector<StepValue>& values)
         StepValue& v = values[i];
         known_[v.key] = v.putBack;
         pending_.erase(v.key);
+        forgetStoredGroups();
         // Shown from what was just written, without reading it back.
         freshKeys_.insert(v.key);
         v.storedHash = hashOf(v.putBack);
@@ -338,17 +360,43 @@ void StoreSession::changedElsewhere(const Keys& keys)
     emit changed(keys);
 }
 
+void StoreSession::forgetStoredGroups()
+{
+    std::erase_if(pendingTogether_, [this](const Keys& keys) {
+        return std::none_of(keys.begin(), keys.end(), [this](const std::string& key) { return pending_.count(key) > 0; });
+    });
+}
+
 std::vector<StoreSession::Values> StoreSession::pendingGroups() const
 {
-    // A task list and its UIDs wait together and are stored together.
+    // A task list, its UIDs and its Repeats wait together and are stored
+    // together.
     std::vector<Values> groups;
     for (const auto& [key, value] : pending_) {
         if (const auto list = categoryKeyOfUids(key); list && pending_.count(*list))
             continue;
+        if (const auto list = categoryKeyOfRepeats(key); list && pending_.count(*list))
+            continue;
         Values group{{key, value}};
         if (const auto uids = pending_.find(uidsKey(key)); uids != pending_.end())
             group.emplace_back(uids->first, uids->second);
+        if (const auto repeats = pending_.find(repeatsKey(key)); repeats != pending_.end())
+            group.emplace_back(repeats->first, repeats->second);
         groups.push_back(std::move(group));
+    }
+    // Groups holding keys that were written together are one group again.
+    for (const Keys& keys : pendingTogether_) {
+        Values merged;
+        std::erase_if(groups, [&](Values& group) {
+            const bool joins = std::any_of(group.begin(), group.end(), [&](const auto& value) {
+                return std::find(keys.begin(), keys.end(), value.first) != keys.end();
+            });
+            if (joins)
+                std::move(group.begin(), group.end(), std::back_inserter(merged));
+            return joins;
+        });
+        if (!merged.empty())
+            groups.push_back(std::move(merged));
     }
     return groups;
 }

@@ -21,8 +21,9 @@ class QTimer;
 // does not take, for whatever reason (busy, full, an I/O error of a failing
 // disk), is kept pending and tried again on a timer, so what the screen
 // shows is never silently lost; a store that cannot be written at start
-// takes nothing this run. A task list and its UIDs are written together,
-// or not at all.
+// takes nothing this run. A task list, its UIDs and its Repeats are
+// written together, or not at all, and so are the keys of any one write,
+// also when they wait and are tried again.
 class StoreSession : public QObject {
     Q_OBJECT
 public:
@@ -64,20 +65,27 @@ public:
     // change still waiting for the store is what the user last saw.
     ListText readTaskList(const std::string& key);
     std::optional<std::string> readTaskUids(const std::string& key);
+    std::optional<std::string> readTaskRepeats(const std::string& key);
 
     // A value the store refuses waits (Pending); any other failure is
     // raised as AppError, having changed nothing.
     Outcome store(Values values);
-    // A list with its UIDs key. `uidsInStep` is the rows' UIDs when the list
-    // was listed with them in step; without it a list that was never synced
-    // gets none, and a value out of step must still be as it was read.
-    Outcome storeTaskList(const std::string& key, std::string value, std::optional<std::string> uidsInStep);
+    // A list with its UIDs and Repeats keys. `uidsInStep` is the rows' UIDs
+    // when the list was listed with them in step; without it a list that
+    // was never synced gets none, and a value out of step must still be as
+    // it was read. `repeats` is the value its Repeats key is to hold.
+    Outcome storeTaskList(const std::string& key, std::string value, std::optional<std::string> uidsInStep,
+        std::optional<std::string> repeats);
 
     // The value a key is meant to hold: what waits for the store, else what
     // the window last read or wrote, else what is stored.
     std::optional<std::string> intendedValue(const std::string& key);
     // The same, lent rather than copied: a full category is megabytes.
     void withIntendedValue(const std::string& key, const std::function<void(const std::optional<std::string>&)>& use);
+    // The value a write of `key` is guarded by: the intended value of a key
+    // the window read or wrote; a key it never read is read now and
+    // guarded from here on.
+    std::optional<std::string> guardedValue(const std::string& key);
     // A change still waiting for the store, or null.
     const std::optional<std::string>* waiting(const std::string& key) const;
 
@@ -96,7 +104,8 @@ public:
     int conflicts() const { return conflicts_; }
 
     bool hasPending() const { return !pending_.empty(); }
-    // The changes waiting, a list and its UIDs counted as one.
+    // The changes waiting, a list with its UIDs and Repeats counted as one,
+    // and so are keys that were written together.
     std::size_t pendingCount() const { return pendingGroups().size(); }
     // Why the store last refused a change.
     const QString& pendingReason() const { return pendingReason_; }
@@ -122,11 +131,16 @@ private:
     std::optional<std::string> readKnown(const std::string& key);
     void storedElsewhere(const Values& values);
     std::vector<Values> pendingGroups() const;
+    void forgetStoredGroups();
 
     brindlemark::SettingsStore& store_;
     // What the window last read or wrote.
     std::map<std::string, std::optional<std::string>> known_;
     std::map<std::string, std::optional<std::string>> pending_;
+    // Keys of one write that wait for the store together, and are tried
+    // again together: a task moved to another list must never land in one
+    // without leaving the other.
+    std::vector<Keys> pendingTogether_;
     // Their known values were just written: the next reads of them are
     // those values.
     std::set<std::string> freshKeys_;

@@ -22,17 +22,6 @@ namespace {
 // The most characters of a task's text that name its deleted category.
 constexpr qsizetype MostNamed = 40;
 
-// "<level>_Root_<id>" or "<level>_Sublist_<id>", nothing more: the kept
-// copies ("1_Root_1 Backup") and the other settings are not task lists.
-bool isCategoryListKey(std::string_view key)
-{
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const auto parts = splitViews(key, "_");
-    return parts.size() == 3 && digits(parts[0]) && (parts[1] == "Root" || parts[1] == "Sublist") && digits(parts[2]);
-}
-
 // The tree the main window shows for this store, the three first-start
 // categories included while none is stored.
 std::vector<NodeRecord> storedTree(const TaskSearch::Read& read)

@@ -376,18 +376,6 @@ Löschen Sie Aufgaben oder fügen Sie die neue einer anderen Kategorie hinzu.</t
         <translation>Aufgabe löschen</translation>
     </message>
     <message>
-        <source>Find...</source>
-        <translation>Suchen …</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exportieren …</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importieren …</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar oder CSV (*.ics *.csv)</translation>
     </message>

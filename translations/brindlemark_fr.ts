@@ -376,18 +376,6 @@ Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translati
         <translation>Supprimer la tâche</translation>
     </message>
     <message>
-        <source>Find...</source>
-        <translation>Rechercher…</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exporter…</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importer…</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar ou CSV (*.ics *.csv)</translation>
     </message>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>DueReminders</name>
+    <message>
+        <source>Due today: %1</source>
+        <translation>À faire aujourd’hui : %1</translation>
+    </message>
+    <message>
+        <source>Overdue: %1</source>
+        <translation>En retard : %1</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (et %1 de plus)</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>a deleted category, first task &quot;%1&quot;</source>
@@ -87,10 +102,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Task</source>
-        <translation>Tâche</translation>
-    </message>
-    <message>
         <source>Priority</source>
         <translation>Priorité</translation>
     </message>
@@ -101,6 +112,10 @@
     <message>
         <source>Due Date</source>
         <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -195,14 +210,6 @@ Toutes les catégories lisibles sont affichées. </translation>
         <translation>La valeur enregistrée est laissée telle quelle et n’est pas écrasée.</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Rétablir</translation>
-    </message>
-    <message>
         <source>Ctrl+N</source>
         <translation>Ctrl+N</translation>
     </message>
@@ -269,22 +276,6 @@ Toutes les catégories lisibles sont affichées. </translation>
     <message>
         <source>The name &quot;%1&quot; cannot be used: a category name must not contain &quot;;&quot; or &quot;^&quot;.</source>
         <translation>Le nom « %1 » ne peut pas être utilisé : un nom de catégorie ne doit contenir ni « ; » ni « ^ ».</translation>
-    </message>
-    <message>
-        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
-        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
-    </message>
-    <message>
-        <source>Due today: %1</source>
-        <translation>À faire aujourd’hui : %1</translation>
-    </message>
-    <message>
-        <source>Overdue: %1</source>
-        <translation>En retard : %1</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> (et %1 de plus)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -385,18 +376,6 @@ Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translati
         <translation>Supprimer la tâche</translation>
     </message>
     <message>
-        <source>Find...</source>
-        <translation>Rechercher…</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exporter…</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importer…</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar ou CSV (*.ics *.csv)</translation>
     </message>
@@ -467,74 +446,6 @@ Importer les %3 autres tâches ?</translation>
     <message>
         <source>%1 tasks of the file were already there and were not added again.</source>
         <translation>%1 tâches du fichier existaient déjà et n’ont pas été ajoutées une seconde fois.</translation>
-    </message>
-    <message>
-        <source>Sync...</source>
-        <translation>Synchroniser…</translation>
-    </message>
-    <message>
-        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
-        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
-    </message>
-    <message>
-        <source>The password for sync is not in the secret store.</source>
-        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
-    </message>
-    <message>
-        <source>The secret store did not give the password for sync: %1</source>
-        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
-    </message>
-    <message>
-        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
-        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>The sync settings could not be stored.</source>
-        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
-    </message>
-    <message>
-        <source>The secret store did not keep the password: %1
-
-Brindlemark asks for it at the next start.</source>
-        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
-
-Brindlemark le demandera au prochain démarrage.</translation>
-    </message>
-    <message>
-        <source>Sync:
-
-%1</source>
-        <translation>Synchronisation :
-
-%1</translation>
-    </message>
-    <message>
-        <source>Sync did not finish: %1</source>
-        <translation>La synchronisation n’a pas abouti : %1</translation>
-    </message>
-    <message>
-        <source>%1 — synced %2</source>
-        <translation>%1 — synchronisé à %2</translation>
-    </message>
-    <message>
-        <source>1 change waiting</source>
-        <translation>1 modification en attente</translation>
-    </message>
-    <message>
-        <source>%1 changes waiting</source>
-        <translation>%1 modifications en attente</translation>
-    </message>
-    <message>
-        <source>%1 — offline, %2</source>
-        <translation>%1 — hors ligne, %2</translation>
-    </message>
-    <message>
-        <source>%1 — password refused, %2</source>
-        <translation>%1 — mot de passe refusé, %2</translation>
-    </message>
-    <message>
-        <source>%1 — not synced, %2</source>
-        <translation>%1 — non synchronisé, %2</translation>
     </message>
     <message>
         <source>Adds a task to the selected category</source>
@@ -609,20 +520,12 @@ What you changed is in the scratch pad, so you can make the change again. It sta
 Votre modification est dans le bloc-notes, pour que vous puissiez la refaire. Elle y reste jusqu’à ce que vous l’effaciez.</translation>
     </message>
     <message>
-        <source>Text</source>
-        <translation>Texte</translation>
-    </message>
-    <message>
         <source>Move to Category</source>
         <translation>Déplacer vers la catégorie</translation>
     </message>
     <message>
         <source>Sort Tasks</source>
         <translation>Trier les tâches</translation>
-    </message>
-    <message>
-        <source>Hide Done Tasks</source>
-        <translation>Masquer les tâches terminées</translation>
     </message>
     <message>
         <source>Task(s) for [%1] (%2 done hidden)</source>
@@ -641,36 +544,8 @@ Supprimer toutes les tâches de cette catégorie ?</translation>
         <translation>Tout supprimer</translation>
     </message>
     <message>
-        <source>Daily</source>
-        <translation>Tous les jours</translation>
-    </message>
-    <message>
-        <source>Weekly</source>
-        <translation>Toutes les semaines</translation>
-    </message>
-    <message>
-        <source>Monthly</source>
-        <translation>Tous les mois</translation>
-    </message>
-    <message>
-        <source>Yearly</source>
-        <translation>Tous les ans</translation>
-    </message>
-    <message>
         <source>Repeat</source>
         <translation>Répéter</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Jamais</translation>
-    </message>
-    <message>
-        <source>Every...</source>
-        <translation>Tous les...</translation>
-    </message>
-    <message>
-        <source>Repeats (set elsewhere)</source>
-        <translation>Se répète (réglé ailleurs)</translation>
     </message>
     <message>
         <source>days</source>
@@ -861,6 +736,136 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
+    </message>
+</context>
+<context>
+    <name>MainActions</name>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Tous les mois</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Tous les ans</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Tous les...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Se répète (réglé ailleurs)</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Masquer les tâches terminées</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Supprimer la tâche</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Vers le haut</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Vers le bas</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Supprimer toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Ajouter une catégorie</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Ajouter une sous-catégorie</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Supprimer la (sous-)catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Rechercher…</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchroniser…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+</context>
+<context>
     <name>Prompts</name>
     <message>
         <source>Application Error</source>
@@ -945,6 +950,73 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>Done</source>
         <translation>Faite</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSync</name>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
+
+Brindlemark le demandera au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>La synchronisation n’a pas abouti : %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisé à %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 modification en attente</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 modifications en attente</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — hors ligne, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — mot de passe refusé, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — non synchronisé, %2</translation>
     </message>
 </context>
 <context>

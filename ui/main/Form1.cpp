@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/AppError.h"
 #include "core/DateText.h"
@@ -31,6 +32,11 @@
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/Twips.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/DueReminders.h"
+#include "ui/session/History.h"
+#include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
+#include "ui/session/WindowSync.h"
 
 using namespace brindlemark;
 
@@ -150,16 +156,31 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     cSysTray1->ReadProperties(saved);
     connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
     connect(cSysTray1, &cSysTray::BalloonClick, this, &Form1::cSysTray1_BalloonClick);
-    reminderTimer_ = new QTimer(this);
-    reminderTimer_->setObjectName(QStringLiteral("reminderTimer"));
-    connect(reminderTimer_, &QTimer::timeout, this, &Form1::checkReminders);
+    session_ = new StoreSession(ctx_.store, this);
+    connect(session_, &StoreSession::changed, this, &Form1::storeChanged);
+    connect(session_, &StoreSession::keptPending, this, &Form1::tellPending);
+    connect(session_, &StoreSession::conflict, this, &Form1::showConflict);
+    connect(session_, &StoreSession::notText, this, &Form1::tellNotText);
+    history_ = new History(
+        *session_, ctx_.prompts, [this](const char* procedure) { return trap(procedure); },
+        [this] { return selectedCategoryKey(); }, this);
+    connect(history_, &History::showRequested, this, &Form1::showStoreAsItIsNow);
+    makeSync();
+    reminders_ = new DueReminders(
+        ctx_.clock,
+        [this](const std::string& key) {
+            // A change still waiting for the store is what the user last saw.
+            if (const std::optional<std::string>* waiting = session_->waiting(key))
+                return *waiting;
+            return ctx_.store.read(key);
+        },
+        [this] { return dateFormat_; }, this);
+    // Without a notification area the icon shows nothing, and nothing fails.
+    connect(reminders_, &DueReminders::remind, this,
+        [this](const QString& text) { cSysTray1->ShowBalloon(ProductName, text); });
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
-
-    retryTimer_ = new QTimer(this);
-    retryTimer_->setObjectName(QStringLiteral("retryTimer"));
-    connect(retryTimer_, &QTimer::timeout, this, &Form1::retryPending);
 
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
@@ -247,7 +268,7 @@ void Form1::afterLoad()
     cSysTray1->setInTray(true);
     askDateOrder();
     checkReminders();
-    startSync();
+    sync_->start();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
@@ -275,7 +296,7 @@ void Form1::askDateOrder()
     // another program) are read in the regional format in force now, and
     // "1/5/2027" then stands for 1 May or 5 January depending on it. The
     // user says once which they mean, and the answer is kept.
-    if (dateFormatKept_ || readOnly_)
+    if (dateFormatKept_ || session_->readOnly())
         return;
     std::optional<std::string> sample;
     try {
@@ -324,8 +345,30 @@ void Form1::reloadTree()
     NextNodeId = Int16(1);
     treeUnreadable_ = false;
     loadTree();
-    // An import, an undone step or another program changed the store.
-    changedForSync();
+}
+
+void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select)
+{
+    const auto named = [&keys](const char* key) {
+        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    // The format first: the list is shown in it.
+    if (named(DateFormatKey))
+        readDateFormat();
+    const bool treeRead = named(TreeNodesKey);
+    if (treeRead)
+        reloadTree();
+    // Selected and listed again even where it was, so its rows are the
+    // store's as they are now.
+    if (TreeView::Node* node = tvFolders->find(qs(select))) {
+        const bool moved = node != tvFolders->selectedItem();
+        showNode(node);
+        if (moved || treeRead)
+            tvFolders->ensureVisible(node);
+    } else {
+        showSelectedCategory();
+    }
+    updateCommands();
 }
 
 void Form1::showCategory(const QString& text)
@@ -338,11 +381,11 @@ void Form1::loadTree()
 {
     std::string value;
     try {
-        value = readKnown(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
+        value = session_->read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     } catch (const AppError& e) {
         treeUnreadable_ = true;
         // A store known to be unusable was already named at start.
-        if (!readOnly_)
+        if (!session_->readOnly())
             reportStoreFailure(ctx_.prompts,
                 tr("The categories could not be read, so none are shown and none will be stored when "
                                "Brindlemark closes."),
@@ -384,7 +427,7 @@ void Form1::buildStoredTree(const std::string& value)
     NextNodeId = Int16(load.nextNodeId);
 
     if (!load.problems.empty()) {
-        const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableTree(ctx_.store, value);
+        const std::optional<std::string> kept = session_->readOnly() ? std::nullopt : keepUnreadableTree(ctx_.store, value);
         // Without a copy the unreadable records must not be written over.
         treeUnreadable_ = !kept;
         QString text = tr("Some stored categories could not be read as they were stored:\n");
@@ -446,10 +489,10 @@ void Form1::listTask()
     listUids_ = false;
     listedKey_ = selectedCategoryKey();
     t.step(100, [&] {
-        ListText listed = readTaskList(selectedKey());
+        StoreSession::ListText listed = session_->readTaskList(selectedKey());
         *value = std::move(listed.value);
         readAsStored = listed.isText;
-        uids = readTaskUids(selectedKey());
+        uids = session_->readTaskUids(selectedKey());
     });
     t.step(102, [&] { records = splitTaskRecordViews(*value); });
     t.step(104, [&] { ListView1->clear(); });
@@ -564,7 +607,7 @@ void Form1::storeTree(ErrorTrap& t, int firstLine)
         else
             t.step(firstLine + 6, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
-    if (!treeUnreadable_ && !readOnly_)
+    if (!treeUnreadable_ && !session_->readOnly())
         t.step(firstLine + 10, [&] { storeValue(TreeNodesKey, value); });
 }
 
@@ -595,6 +638,17 @@ void Form1::cSysTray1_MouseUp(qint16, qint32)
     raise();
     activateWindow();
     Globals::HiddenInTray = false;
+}
+
+void Form1::checkReminders()
+{
+    reminders_->check();
+}
+
+void Form1::cSysTray1_BalloonClick(qint32 Id)
+{
+    cSysTray1_MouseUp(1, Id);
+    openDueTasks();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -15,8 +15,10 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
+#include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
 
 using namespace brindlemark;
 
@@ -24,18 +26,6 @@ namespace {
 
 // "1" while done tasks are hidden; absent, every task is shown.
 constexpr const char* HideDoneKey = "Hide Done";
-
-struct SortChoice {
-    const char* name;
-    const char* text;
-    SortKey key;
-};
-constexpr SortChoice SortChoices[] = {
-    {"actSortDueDate", QT_TRANSLATE_NOOP("Form1", "Due Date"), SortKey::DueDate},
-    {"actSortPriority", QT_TRANSLATE_NOOP("Form1", "Priority"), SortKey::Priority},
-    {"actSortText", QT_TRANSLATE_NOOP("Form1", "Text"), SortKey::Text},
-    {"actSortType", QT_TRANSLATE_NOOP("Form1", "Type"), SortKey::Type},
-};
 
 bool doneRow(const TaskListModel& rows, int row)
 {
@@ -48,6 +38,7 @@ bool doneRow(const TaskListModel& rows, int row)
 
 void Form1::createOrganiseCommands()
 {
+    const MainActions& a = *actions_;
     moveMenu_ = listMenu_->addMenu(tr("Move to Category"));
     moveMenu_->setObjectName(QStringLiteral("moveToCategoryMenu"));
     // The tree's categories as they are when the menu opens, subcategories
@@ -66,29 +57,22 @@ void Form1::createOrganiseCommands()
             connect(choice, &QAction::triggered, this, [this, key] { moveTaskToCategory(key.toStdString()); });
         }
     });
-    addCommand("actMoveToCategory", tr("Move to Category"), QKeySequence(QStringLiteral("Ctrl+Shift+M")),
-        &Form1::openMoveToCategory);
+    connect(a.moveToCategory, &QAction::triggered, this, &Form1::openMoveToCategory);
 
-    QMenu* sortMenu = listMenu_->addMenu(tr("Sort Tasks"));
+    auto* sortMenu = new QMenu(tr("Sort Tasks"), listMenu_);
     sortMenu->setObjectName(QStringLiteral("sortTasksMenu"));
-    for (const SortChoice& choice : SortChoices) {
-        QAction* action = sortMenu->addAction(tr(choice.text));
-        action->setObjectName(QLatin1String(choice.name));
-        connect(action, &QAction::triggered, this, [this, key = choice.key] { sortTaskList(key); });
-        actions_[choice.name] = action;
+    const std::pair<QAction*, SortKey> sorts[] = {{a.sortDueDate, SortKey::DueDate}, {a.sortPriority, SortKey::Priority},
+        {a.sortText, SortKey::Text}, {a.sortType, SortKey::Type}};
+    for (const auto& [action, key] : sorts) {
+        sortMenu->addAction(action);
+        connect(action, &QAction::triggered, this, [this, key = key] { sortTaskList(key); });
     }
-    actions_["actSortTasks"] = sortMenu->menuAction();
+    a.sortTasks->setMenu(sortMenu);
+    listMenu_->addAction(a.sortTasks);
     createRepeatCommands();
 
-    auto* hide = new QAction(tr("Hide Done Tasks"), this);
-    hide->setObjectName(QStringLiteral("actHideDone"));
-    hide->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    hide->setShortcutContext(Qt::WindowShortcut);
-    hide->setCheckable(true);
-    addAction(hide);
-    actions_["actHideDone"] = hide;
-    connect(hide, &QAction::toggled, this, &Form1::setHideDone);
-    listMenu_->addAction(hide);
+    connect(a.hideDone, &QAction::toggled, this, &Form1::setHideDone);
+    listMenu_->addAction(a.hideDone);
 
     connect(tvFolders, &TreeView::taskDropped, this, [this](QTreeWidgetItem* node, int row) {
         if (row < 1 || row > ListView1->count())
@@ -104,19 +88,9 @@ void Form1::createOrganiseCommands()
     connect(&rows, &QAbstractItemModel::dataChanged, this, &Form1::showHiddenRows);
 }
 
-void Form1::updateOrganiseCommands(int row)
+void Form1::updateOrganiseCommands(int)
 {
-    const bool writable = !readOnly_;
-    actions_["actMoveToCategory"]->setEnabled(writable && row > 0 && tvFolders->count() > 1);
-    moveMenu_->setEnabled(actions_["actMoveToCategory"]->isEnabled());
-    actions_["actSortTasks"]->setEnabled(writable && ListView1->count() > 1);
-    actions_["actRepeat"]->setEnabled(writable && row > 0);
-    actions_["actHideDone"]->setEnabled(writable);
-    // Move Up and Move Down pass over hidden rows.
-    if (hiddenDone_ > 0) {
-        actions_["actMoveUp"]->setEnabled(writable && row > 0 && shownNeighbour(row, -1) > 0);
-        actions_["actMoveDown"]->setEnabled(writable && row > 0 && shownNeighbour(row, +1) > 0);
-    }
+    moveMenu_->setEnabled(actions_->moveToCategory->isEnabled());
 }
 
 void Form1::readHideDone()
@@ -126,8 +100,8 @@ void Form1::readHideDone()
     } catch (const AppError&) {
         hideDone_ = false;  // every task shown, as without the key
     }
-    const QSignalBlocker quiet(actions_["actHideDone"]);
-    actions_["actHideDone"]->setChecked(hideDone_);
+    const QSignalBlocker quiet(actions_->hideDone);
+    actions_->hideDone->setChecked(hideDone_);
 }
 
 void Form1::setHideDone(bool hide)
@@ -136,14 +110,14 @@ void Form1::setHideDone(bool hide)
         return;
     hideDone_ = hide;
     {
-        const QSignalBlocker quiet(actions_["actHideDone"]);
-        actions_["actHideDone"]->setChecked(hide);
+        const QSignalBlocker quiet(actions_->hideDone);
+        actions_->hideDone->setChecked(hide);
     }
     showHiddenRows();
     updateCommands();
     ErrorTrap t = trap("setHideDone");
     t.step(100, [&] {
-        storeValues({{HideDoneKey, hide ? std::optional<std::string>("1") : std::nullopt}});
+        session_->store({{HideDoneKey, hide ? std::optional<std::string>("1") : std::nullopt}});
     });
 }
 
@@ -210,9 +184,7 @@ StoredTaskList Form1::intendedList(const std::string& key)
 {
     // What this window last read or wrote, which the write is guarded by;
     // a list it never read is read now and guarded from here on.
-    const auto value = [&](const std::string& k) {
-        return known_.count(k) || pending_.count(k) ? intendedValue(k) : readKnown(k);
-    };
+    const auto value = [&](const std::string& k) { return session_->guardedValue(k); };
     StoredTaskList list;
     list.list = value(key).value_or(std::string());
     list.uids = value(uidsKey(key));
@@ -222,13 +194,15 @@ StoredTaskList Form1::intendedList(const std::string& key)
 
 void Form1::storeLists(const std::vector<std::pair<std::string, StoredTaskList>>& lists)
 {
-    Values values;
+    StoreSession::Values values;
     for (const auto& [key, list] : lists) {
         values.emplace_back(key, list.list);
         values.emplace_back(uidsKey(key), list.uids);
         values.emplace_back(repeatsKey(key), list.repeats);
     }
-    storeValues(std::move(values));
+    // One write: a task moved between two lists is stored whole or, while
+    // the store refuses it, waits whole.
+    session_->store(std::move(values));
 }
 
 void Form1::moveTaskToCategory(const std::string& categoryKey)
@@ -239,10 +213,10 @@ void Form1::moveTaskToCategory(const std::string& categoryKey)
     // Dropped on the category on show, the task stays where it is.
     if (source.empty() || source == categoryKey || !tvFolders->find(qs(categoryKey)) || source != selectedKey())
         return;
-    std::vector<std::string> keys = taskListKeys(source);
-    for (std::string& key : taskListKeys(categoryKey))
+    std::vector<std::string> keys = History::taskListKeys(source);
+    for (std::string& key : History::taskListKeys(categoryKey))
         keys.push_back(std::move(key));
-    StepRecorder step(*this, tr("Move to Category"), std::move(keys));
+    History::Recorder step(*history_, tr("Move to Category"), std::move(keys));
     ErrorTrap t = trap("moveTaskToCategory");
     const int row = ListView1->selectedIndex();
     bool full = false;
@@ -300,7 +274,7 @@ void Form1::sortTaskList(SortKey key)
     t.step(100, [&] { shown = shownKey(); });
     if (shown.empty())
         return;
-    StepRecorder step(*this, tr("Sort Tasks"), taskListKeys(shown));
+    History::Recorder step(*history_, tr("Sort Tasks"), History::taskListKeys(shown));
     t.step(102, [&] {
         // The user's language's order, where "apple" and "Apple" sit together.
         QCollator collator;

@@ -19,25 +19,15 @@
 #include "exchange/Recurrence.h"
 #include "ui/controls/ListView.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
+#include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
 
 using namespace brindlemark;
 
 namespace {
-
-struct RepeatChoice {
-    const char* name;
-    const char* text;
-    RepeatUnit unit;
-};
-constexpr RepeatChoice RepeatChoices[] = {
-    {"actRepeatDaily", QT_TRANSLATE_NOOP("Form1", "Daily"), RepeatUnit::Day},
-    {"actRepeatWeekly", QT_TRANSLATE_NOOP("Form1", "Weekly"), RepeatUnit::Week},
-    {"actRepeatMonthly", QT_TRANSLATE_NOOP("Form1", "Monthly"), RepeatUnit::Month},
-    {"actRepeatYearly", QT_TRANSLATE_NOOP("Form1", "Yearly"), RepeatUnit::Year},
-};
 
 CalendarDate calendarDate(const QDate& date)
 {
@@ -48,42 +38,40 @@ CalendarDate calendarDate(const QDate& date)
 
 void Form1::createRepeatCommands()
 {
-    QMenu* menu = listMenu_->addMenu(tr("Repeat"));
+    const MainActions& a = *actions_;
+    auto* menu = new QMenu(tr("Repeat"), listMenu_);
     menu->setObjectName(QStringLiteral("repeatMenu"));
-    actions_["actRepeat"] = menu->menuAction();
-    auto* group = new QActionGroup(menu);
-    const auto choice = [&](const char* name, const QString& text) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(true);
-        group->addAction(action);
-        actions_[name] = action;
-        return action;
-    };
-    connect(choice("actRepeatNone", tr("None")), &QAction::triggered, this, [this] { setRepeat({}); });
-    for (const RepeatChoice& repeat : RepeatChoices)
-        connect(choice(repeat.name, tr(repeat.text)), &QAction::triggered, this,
-            [this, unit = repeat.unit] { setRepeat(repeatRule({unit, 1})); });
-    connect(choice("actRepeatEvery", tr("Every...")), &QAction::triggered, this, &Form1::chooseRepeatEvery);
+    menu->addAction(a.repeatNone);
+    connect(a.repeatNone, &QAction::triggered, this, [this] { setRepeat({}); });
+    const QList<QAction*> units = a.repeatChoices();
+    for (int unit = 0; unit < units.size(); ++unit) {
+        menu->addAction(units[unit]);
+        connect(units[unit], &QAction::triggered, this,
+            [this, unit] { setRepeat(repeatRule({static_cast<RepeatUnit>(unit), 1})); });
+    }
+    menu->addAction(a.repeatEvery);
+    connect(a.repeatEvery, &QAction::triggered, this, &Form1::chooseRepeatEvery);
     // A rule another program made that the choices above cannot show: it
     // is kept and sent back as it is, and only named here.
-    QAction* elsewhere = choice("actRepeatElsewhere", tr("Repeats (set elsewhere)"));
-    elsewhere->setEnabled(false);
+    menu->addAction(a.repeatElsewhere);
     // The choices show the selected task's rule as the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this] {
+        const MainActions& shown = *actions_;
         const int row = ListView1->selectedIndex();
         const std::string rule = row > 0 ? ListView1->rows().rule(row) : std::string();
         const std::optional<SimpleRepeat> simple = simpleRepeat(rule);
-        const char* checked = "actRepeatNone";
+        QAction* checked = shown.repeatNone;
         if (!rule.empty() && !simple)
-            checked = "actRepeatElsewhere";
+            checked = shown.repeatElsewhere;
         else if (simple && simple->interval != 1)
-            checked = "actRepeatEvery";
+            checked = shown.repeatEvery;
         else if (simple)
-            checked = RepeatChoices[static_cast<int>(simple->unit)].name;
-        actions_[checked]->setChecked(true);
-        actions_["actRepeatElsewhere"]->setVisible(checked == std::string("actRepeatElsewhere"));
+            checked = shown.repeatChoices()[static_cast<int>(simple->unit)];
+        checked->setChecked(true);
+        shown.repeatElsewhere->setVisible(checked == shown.repeatElsewhere);
     });
+    a.repeat->setMenu(menu);
+    listMenu_->addAction(a.repeat);
 }
 
 void Form1::listRepeats()
@@ -92,9 +80,7 @@ void Form1::listRepeats()
     listRepeats_ = false;
     std::optional<std::string> value;
     t.step(100, [&] {
-        const std::string key = repeatsKey(listedKey_);
-        const auto waiting = pending_.find(key);
-        value = waiting != pending_.end() ? waiting->second : readKnown(key);
+        value = session_->readTaskRepeats(listedKey_);
     });
     TaskListModel& rows = ListView1->rows();
     // A value out of step says nothing about which row repeats: none does.
@@ -114,7 +100,7 @@ std::optional<std::string> Form1::shownRepeats(const std::string& key)
     // A list whose Repeats were never in step keeps the stored value as it
     // is, which must still be as it was read.
     if (!listRepeats_)
-        return intendedValue(repeatsKey(key));
+        return session_->intendedValue(repeatsKey(key));
     const TaskListModel& rows = ListView1->rows();
     std::vector<std::string> rules;
     rules.reserve(static_cast<std::size_t>(rows.count()));
@@ -124,7 +110,7 @@ std::optional<std::string> Form1::shownRepeats(const std::string& key)
         any = any || !rules.back().empty();
     }
     // A list that never had the key gets none while nothing repeats.
-    const std::optional<std::string> stored = intendedValue(repeatsKey(key));
+    const std::optional<std::string> stored = session_->intendedValue(repeatsKey(key));
     if (!any && !stored)
         return std::nullopt;
     return joinRepeats(rules);
@@ -139,7 +125,7 @@ void Form1::setRepeat(const std::string& rule)
     t.step(100, [&] { shown = shownKey(); });
     if (shown.empty() || !storableRule(rule))
         return;
-    StepRecorder step(*this, tr("Repeat"), taskListKeys(shown));
+    History::Recorder step(*history_, tr("Repeat"), History::taskListKeys(shown));
     const int row = ListView1->selectedIndex();
     if (!listRepeats_) {
         // The first rule of a list: every other row repeats nothing.

@@ -9,9 +9,9 @@
 #include "ui/controls/ListView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
 
 using namespace brindlemark;
 
@@ -78,7 +78,7 @@ void Form1::PushButton8_Click()
                 .arg(MaxTasksPerCategory));
         return;
     }
-    StepRecorder step(*this, tr("Add Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Add Task"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton8_Click");
     Editor editor;
     t.step(100, [&] {
@@ -99,7 +99,7 @@ void Form1::PushButton1_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
-    StepRecorder step(*this, tr("Edit Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Edit Task"), History::taskListKeys(shownKey()));
     const Editor editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
@@ -141,7 +141,7 @@ void Form1::PushButton9_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to delete
-    StepRecorder step(*this, tr("Delete Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Delete Task"), History::taskListKeys(shownKey()));
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
@@ -158,7 +158,7 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     const int row = ListView1->selectedIndex();
     if (row == 0 || refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Delete Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Delete Task"), History::taskListKeys(shownKey()));
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
@@ -168,7 +168,7 @@ void Form1::PushButton5_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Up"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Move Up"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
     int above = 0;
@@ -184,7 +184,7 @@ void Form1::PushButton6_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Down"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Move Down"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
     int below = 0;
@@ -214,7 +214,7 @@ void Form1::PushButton7_Click()
 {
     if (refuseWhileReadOnly() || !confirmClearHidden())
         return;
-    StepRecorder step(*this, tr("Clear All Tasks"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Clear All Tasks"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -1,4 +1,4 @@
-#include "ui/main/SyncControl.h"
+#include "ui/session/SyncControl.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "ui/main/TaskSearch.h"
+#include "ui/session/TaskSearch.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -24,9 +24,9 @@ constexpr qsizetype MostNamed = 40;
 
 // The tree the main window shows for this store, the three first-start
 // categories included while none is stored.
-std::vector<NodeRecord> storedTree(const SettingsStore& store)
+std::vector<NodeRecord> storedTree(const TaskSearch::Read& read)
 {
-    const std::string value = store.read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
+    const std::string value = read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     if (value == DefaultTreeNodes)
         return {{"Work", rootKey(1), {}}, {"Home", rootKey(2), {}}, {"Other", rootKey(3), {}}};
     return readTreeNodes(value).nodes;
@@ -117,16 +117,27 @@ QString TaskSearch::fold(const QString& text)
     return bare.toCaseFolded();
 }
 
-TaskSearch::TaskSearch(const SettingsStore& store, const QString& dateFormat) : dateFormat_(dateFormat)
+TaskSearch::TaskSearch(const Read& read, const QString& dateFormat) : dateFormat_(dateFormat)
 {
-    const std::vector<NodeRecord> tree = storedTree(store);
+    addTree(read);
+    starts_.push_back(folded_.size());
+}
+
+std::vector<std::string> TaskSearch::addTree(const Read& read)
+{
+    const std::vector<NodeRecord> tree = storedTree(read);
     std::vector<std::string> liveKeys;
     for (const PlacedNode& placed : inTreeOrder(tree)) {
         liveKeys.push_back(placed.node->key);
-        if (std::optional<std::string> value = store.read(placed.node->key))
+        if (std::optional<std::string> value = read(placed.node->key))
             addCategory(qs(placed.node->key), placed.path, false, std::move(*value));
     }
+    return liveKeys;
+}
 
+TaskSearch::TaskSearch(const SettingsStore& store, const QString& dateFormat) : dateFormat_(dateFormat)
+{
+    std::vector<std::string> liveKeys = addTree([&store](const std::string& key) { return store.read(key); });
     std::sort(liveKeys.begin(), liveKeys.end());
     std::vector<std::string> deleted;
     for (std::string& key : store.keys())

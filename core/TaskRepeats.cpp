@@ -2,22 +2,19 @@
 
 #include <algorithm>
 
+#include "core/SideKeys.h"
 #include "core/StringSplit.h"
 
 namespace brindlemark {
 
 std::string repeatsKey(std::string_view categoryKey)
 {
-    std::string key(categoryKey);
-    key += RepeatsKeySuffix;
-    return key;
+    return sideKey(categoryKey, RepeatsKeySuffix);
 }
 
 std::optional<std::string> categoryKeyOfRepeats(std::string_view key)
 {
-    if (key.size() <= RepeatsKeySuffix.size() || !key.ends_with(RepeatsKeySuffix))
-        return std::nullopt;
-    return std::string(key.substr(0, key.size() - RepeatsKeySuffix.size()));
+    return categoryKeyOfSideKey(key, RepeatsKeySuffix);
 }
 
 std::optional<std::vector<std::string>> repeatsInStep(std::string_view value, std::size_t rowCount)
@@ -37,13 +34,7 @@ std::optional<std::vector<std::string>> repeatsInStep(std::string_view value, st
 
 std::string joinRepeats(const std::vector<std::string>& rules)
 {
-    std::string value;
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        if (i > 0)
-            value += RepeatSeparator;
-        value += rules[i];
-    }
-    return value;
+    return joinAll(rules, std::string_view(&RepeatSeparator, 1));
 }
 
 std::optional<std::string> appendedRepeats(

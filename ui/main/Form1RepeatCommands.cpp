@@ -155,10 +155,13 @@ void Form1::chooseRepeatEvery()
     every->setValue(now && now->interval > 1 ? now->interval : 2);
     unit->setCurrentIndex(now ? static_cast<int>(now->unit) : 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("Every"), &dialog));
+    auto* label = new QLabel(tr("Every"), &dialog);
+    label->setObjectName(QStringLiteral("repeatEveryLabel"));
+    row->addWidget(label);
     row->addWidget(every);
     row->addWidget(unit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("repeatEveryButtons"));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);

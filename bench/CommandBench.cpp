@@ -75,6 +75,8 @@ struct Window : DiskWorld<CommandPrompts> {
         for (SqliteSettingsStore* s : {&store, &bare}) {
             s->SaveSetting(TreeNodesKey, StoredTree);
             s->SaveSetting(BigKey, category);
+            // Kept with its due dates, as by every store that took one.
+            s->SaveSetting("Date Format", "M/d/yyyy");
         }
         form = std::make_unique<Form1>(context);
         form->Form_Load();

@@ -19,7 +19,7 @@
 #include "core/MemorySettingsStore.h"
 #include "core/TreeNodesFormat.h"
 #include "ui/main/FindWindow.h"
-#include "ui/main/TaskSearch.h"
+#include "ui/session/TaskSearch.h"
 #include "ui/seams/Clock.h"
 
 using namespace brindlemark;

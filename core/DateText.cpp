@@ -247,4 +247,48 @@ std::optional<CalendarDate> readDueDate(std::string_view text, std::string_view 
     return readIsoDate(text);
 }
 
+DayMonthOrder dayMonthOrderOf(std::string_view format)
+{
+    return format.find('d') < format.find('M') ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
+}
+
+std::optional<std::string> numericDateFormat(std::string_view text, DayMonthOrder order)
+{
+    text = trimmed(text);
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return text.substr(from, at - from);
+    };
+    const std::string_view first = digits();
+    if (at == text.size() || std::string_view("/.-").find(text[at]) == std::string_view::npos)
+        return std::nullopt;
+    const char separator = text[at++];
+    const std::string_view second = digits();
+    if (at == text.size() || text[at++] != separator)
+        return std::nullopt;
+    const std::string_view year = digits();
+    if (at != text.size() || first.empty() || first.size() > 2 || second.empty() || second.size() > 2
+        || (year.size() != 2 && year.size() != 4))
+        return std::nullopt;
+    const auto zeroPadded = [](std::string_view number) { return number.size() == 2 && number[0] == '0'; };
+    const bool padded = zeroPadded(first) || zeroPadded(second);
+    const std::string day = padded ? "dd" : "d";
+    const std::string month = padded ? "MM" : "M";
+    const std::string sep(1, separator);
+    return order == DayMonthOrder::DayFirst ? day + sep + month + sep + "yyyy" : month + sep + day + sep + "yyyy";
+}
+
+bool readsTwoWays(std::string_view text)
+{
+    const auto dayFirst = numericDateFormat(text, DayMonthOrder::DayFirst);
+    if (!dayFirst)
+        return false;
+    const auto asDayFirst = readDueDate(text, *dayFirst);
+    const auto asMonthFirst = readDueDate(text, *numericDateFormat(text, DayMonthOrder::MonthFirst));
+    return asDayFirst && asMonthFirst && *asDayFirst != *asMonthFirst;
+}
+
 }  // namespace brindlemark

@@ -31,4 +31,23 @@ std::optional<CalendarDate> readIsoDate(std::string_view text);
 // with a two-digit year as older versions wrote it, or in ISO form.
 std::optional<CalendarDate> readDueDate(std::string_view text, std::string_view format);
 
+// Which of day and month a numeric due date names first.
+enum class DayMonthOrder { DayFirst, MonthFirst };
+
+// The order a date format names day and month in; year-first formats
+// ("yyyy-MM-dd") name the month first.
+DayMonthOrder dayMonthOrderOf(std::string_view format);
+
+// The format, day or month first, that reads a due date written as two
+// numbers and a year with one separator between them ("1/5/2027",
+// "01.05.27", "1-5-2027"): the text's separator, day and month with a
+// leading zero where the text has one, and a four-digit year. Nothing for
+// any other text.
+std::optional<std::string> numericDateFormat(std::string_view text, DayMonthOrder order);
+
+// Whether a due date stands for two different days, read day first and read
+// month first: "1/5/2027" is 1 May or 5 January, "13/5/2027" and
+// "5/5/2027" are one day either way.
+bool readsTwoWays(std::string_view text);
+
 }  // namespace brindlemark

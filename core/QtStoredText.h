@@ -14,4 +14,10 @@ inline QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A stored word (ASCII) to compare a cell with, without making a QString of it.
+inline QLatin1String latin1(std::string_view word)
+{
+    return QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
+}
+
 }  // namespace brindlemark

@@ -1,6 +1,8 @@
 #include "core/StoreRules.h"
 
 #include "core/AppError.h"
+#include "core/DateText.h"
+#include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 
 namespace brindlemark {
@@ -45,6 +47,23 @@ std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
     while (store.read(keyFor(nextNodeId)).has_value())
         nextNodeId.increment();
     return keyFor(nextNodeId);
+}
+
+std::optional<std::string> dueDateReadTwoWays(const SettingsStore& store)
+{
+    for (const std::string& key : store.keys()) {
+        if (!isCategoryListKey(key))
+            continue;
+        const std::optional<std::string> value = store.read(key);
+        if (!value)
+            continue;
+        for (const std::string_view record : splitTaskRecordViews(*value)) {
+            const std::vector<std::string_view> fields = splitTaskFieldViews(record);
+            if (fields.size() > FieldDueDate && readsTwoWays(fields[FieldDueDate]))
+                return std::string(fields[FieldDueDate]);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace brindlemark

@@ -30,4 +30,10 @@ std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::s
 std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
     const std::function<std::string(int id)>& keyFor);
 
+// The first stored due date that stands for two different days, read day
+// first or month first ("1/5/2027"), or nothing when there is none. Every
+// stored task list is looked at, those of deleted categories too, as their
+// dates are read in the same format.
+std::optional<std::string> dueDateReadTwoWays(const SettingsStore& store);
+
 }  // namespace brindlemark

@@ -41,4 +41,19 @@ long long leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+std::string joinAll(const std::vector<std::string>& pieces, std::string_view separator)
+{
+    std::string text;
+    std::size_t size = pieces.empty() ? 0 : separator.size() * (pieces.size() - 1);
+    for (const std::string& piece : pieces)
+        size += piece.size();
+    text.reserve(size);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += pieces[i];
+    }
+    return text;
+}
+
 }  // namespace brindlemark

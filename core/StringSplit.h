@@ -16,6 +16,10 @@ std::vector<std::string> splitAll(std::string_view text, std::string_view separa
 // keep the text while they use them.
 std::vector<std::string_view> splitViews(std::string_view text, std::string_view separator);
 
+// The pieces joined with the separator between them: what splitAll takes
+// apart, except that one empty piece and no piece both give the empty text.
+std::string joinAll(const std::vector<std::string>& pieces, std::string_view separator);
+
 // The numeric value of a text's leading decimal digits (after blanks and an
 // optional sign); a text without digits is 0. Values past the int range
 // are clamped, which is enough for the 16-bit checks that follow.

@@ -5,22 +5,19 @@
 #include <random>
 #include <unordered_set>
 
+#include "core/SideKeys.h"
 #include "core/StringSplit.h"
 
 namespace brindlemark {
 
 std::string uidsKey(std::string_view categoryKey)
 {
-    std::string key(categoryKey);
-    key += UidsKeySuffix;
-    return key;
+    return sideKey(categoryKey, UidsKeySuffix);
 }
 
 std::optional<std::string> categoryKeyOfUids(std::string_view key)
 {
-    if (key.size() <= UidsKeySuffix.size() || !key.ends_with(UidsKeySuffix))
-        return std::nullopt;
-    return std::string(key.substr(0, key.size() - UidsKeySuffix.size()));
+    return categoryKeyOfSideKey(key, UidsKeySuffix);
 }
 
 std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::size_t rowCount)
@@ -44,17 +41,7 @@ std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::
 
 std::string joinUids(const std::vector<std::string>& uids)
 {
-    std::string value;
-    std::size_t size = uids.size();
-    for (const std::string& uid : uids)
-        size += uid.size();
-    value.reserve(size);
-    for (std::size_t i = 0; i < uids.size(); ++i) {
-        if (i > 0)
-            value += UidSeparator;
-        value += uids[i];
-    }
-    return value;
+    return joinAll(uids, std::string_view(&UidSeparator, 1));
 }
 
 UidRandom systemUidRandom()

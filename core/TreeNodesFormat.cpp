@@ -1,5 +1,6 @@
 #include "core/TreeNodesFormat.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Int16.h"
@@ -15,6 +16,15 @@ std::string rootKey(int id)
 std::string sublistKey(int level, int id)
 {
     return std::to_string(level) + "_Sublist_" + std::to_string(id);
+}
+
+bool isCategoryListKey(std::string_view key)
+{
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto parts = splitViews(key, "_");
+    return parts.size() == 3 && digits(parts[0]) && (parts[1] == "Root" || parts[1] == "Sublist") && digits(parts[2]);
 }
 
 long long keyLevel(std::string_view key)

@@ -29,6 +29,11 @@ std::string rootKey(int id);
 // Key of a subcategory at the given level: level + "_Sublist_" + id.
 std::string sublistKey(int level, int id);
 
+// "<level>_Root_<id>" or "<level>_Sublist_<id>", nothing more: the key of
+// a category's task list, which stays stored after the category is deleted.
+// The kept copies ("1_Root_1 Backup") and the other settings are not.
+bool isCategoryListKey(std::string_view key);
+
 // The parts of a key split at "_": the numeric value of the first part
 // (the level) and of the third part (the id). A key with fewer than three
 // parts has no id.

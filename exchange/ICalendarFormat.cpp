@@ -14,8 +14,10 @@
 
 #include "core/StringSplit.h"
 #include "core/DateText.h"
+#include "core/TaskRepeats.h"
 #include "exchange/Exchange.h"
 #include "exchange/ICalendarTodo.h"
+#include "exchange/Recurrence.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {
@@ -299,6 +301,9 @@ icalcomponent* todoOf(const std::vector<NodeRecord>& path, const StoredTask& tas
         icalcomponent_add_property(todo, icalproperty_new_description(record[FieldNotes].c_str()));
     if (record[FieldDone] == DoneMark)
         icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
+    // A rule libical cannot read stays here and is not sent.
+    if (task.rule && readableRule(*task.rule))
+        icalcomponent_add_property(todo, icalproperty_new_rrule(icalrecurrencetype_from_string(task.rule->c_str())));
     addX(todo, CategoryProperty, encodeCategory(path));
     addX(todo, RecordProperty, encodeRecord(task));
     return todo;
@@ -424,6 +429,17 @@ bool recordAgrees(const StoredTask& hint, const StandardFields& s, const std::st
         [&](const auto& field) { return field.second(hint.record[field.first], s, dateFormat); });
 }
 
+// The to-do's RRULE as libical writes it; nothing for a to-do without one.
+// Only the first counts, as for every other client.
+std::optional<std::string> ruleOf(icalcomponent* todo)
+{
+    icalproperty* p = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY);
+    const std::unique_ptr<char, CharFree> value(p ? icalproperty_get_value_as_string_r(p) : nullptr);
+    if (!value || !*value || !storableRule(value.get()))
+        return std::nullopt;
+    return std::string(value.get());
+}
+
 // One VTODO as a task, or the problem that leaves it out. What was read
 // only after a correction is added to `notices`.
 std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
@@ -464,6 +480,7 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
             task.task = std::move(*hint);
             if (s.due && readDueDate(task.task.record[FieldDueDate], dateFormat) != s.due)
                 task.task.record[FieldDueDate] = writeDate(*s.due, dateFormat);
+            task.task.rule = ruleOf(todo);
             return task;
         }
     }
@@ -483,6 +500,7 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
         record[FieldDueDate] = writeDate(*s.due, dateFormat);
     record[FieldNotes] = s.notes;
     record[FieldDone] = s.completed ? DoneMark : std::string_view();
+    task.task.rule = ruleOf(todo);
     return task;
 }
 
@@ -520,8 +538,14 @@ void removeAll(icalcomponent* component, icalproperty_kind kind, const char* xNa
 // is not done, a due time on the task's due day, and its PRIORITY while
 // that reads as the task's priority, so that sending a task changed here
 // rewrites nothing of it for nothing.
-void mergeInto(icalcomponent* old, icalcomponent* fresh)
+void mergeInto(icalcomponent* old, icalcomponent* fresh, const std::optional<std::string>& rule)
 {
+    // The other program's rule stays as it was written while it reads as
+    // the task's, and wherever the task's rule is not known here.
+    if (rule && (rule->empty() || ruleOf(old) != rule))
+        removeAll(old, ICAL_RRULE_PROPERTY);
+    else
+        removeAll(fresh, ICAL_RRULE_PROPERTY);
     icalproperty* freshDue = icalcomponent_get_first_property(fresh, ICAL_DUE_PROPERTY);
     const auto oldDay = dueDay(old);
     if (freshDue && oldDay && dueDay(fresh) == oldDay)
@@ -717,7 +741,7 @@ std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTas
         icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
         icalcomponent_add_component(calendar.get(), todoOf(path, task, uid, dateFormat, now));
     } else {
-        mergeInto(old, Component(todoOf(path, task, uid, dateFormat, now)).get());
+        mergeInto(old, Component(todoOf(path, task, uid, dateFormat, now)).get(), task.rule);
     }
     return calendarText(calendar.get());
 }

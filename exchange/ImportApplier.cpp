@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/StringSplit.h"
 #include "core/TaskListFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TreeNodesFormat.h"
 
 namespace brindlemark {
@@ -76,6 +77,7 @@ bool ImportApplier::task(IncomingTask&& task)
     if (into.uidsInStep)
         into.addedUids.push_back(uidFor(into, task));
     appendTaskRecord(into.added, task.task.record, task.task.extraFields);
+    into.addedRules.push_back(task.task.rule.value_or(std::string()));
     ++into.addedCount;
     addedDueDate_ = addedDueDate_ || !task.task.record[FieldDueDate].empty();
     return true;
@@ -109,6 +111,7 @@ ImportApplier::Additions& ImportApplier::additionsOf(int index)
         }
         ++into.records[six];
     }
+    into.storedRepeats = store_.read(repeatsKey(category.key));
     into.storedUids = store_.read(uidsKey(category.key));
     if (into.storedUids) {
         if (auto uids = uidsInStep(*into.storedUids, into.have)) {
@@ -192,6 +195,10 @@ ImportResult ImportApplier::finish(bool applyDespiteProblems)
             for (const std::string& uid : into.addedUids)
                 *newUids += (newUids->empty() ? "" : std::string(1, UidSeparator)) + uid;
         changes.push_back({uids, storedUids, std::move(newUids)});
+        // The rules of the new rows follow the list's own, as the UIDs do.
+        const std::string repeats = repeatsKey(category.key);
+        const std::optional<std::string> storedRepeats = category.stored ? into.storedRepeats : store_.read(repeats);
+        changes.push_back({repeats, storedRepeats, appendedRepeats(storedRepeats, into.have, into.addedRules)});
     }
     // As the window does at the first due date it stores: the dates keep
     // reading as the days they were written for.

@@ -58,6 +58,8 @@ private:
         std::deque<std::string> shortRecords;
         std::string added;                      // the new rows as stored text
         std::vector<std::string> addedUids;
+        std::vector<std::string> addedRules;     // one per new row, empty for none
+        std::optional<std::string> storedRepeats;  // its Repeats key as read
         std::size_t addedCount = 0;
     };
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 
 namespace brindlemark {
@@ -30,6 +31,15 @@ std::vector<StoredTask> readStoredTasks(std::string_view value)
     return tasks;
 }
 
+void setRules(std::vector<StoredTask>& tasks, const std::optional<std::string>& repeats)
+{
+    const auto rules = repeats ? repeatsInStep(*repeats, tasks.size()) : std::nullopt;
+    if (!rules)
+        return;
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].rule = (*rules)[i];
+}
+
 std::vector<StoredCategory> readStoredCategories(const SettingsStore& store)
 {
     const std::optional<std::string> tree = store.read(TreeNodesKey);
@@ -46,6 +56,7 @@ std::vector<StoredCategory> readStoredCategories(const SettingsStore& store)
         category.tasks = readStoredTasks(store.read(node.key).value_or(""));
         if (const auto uids = store.read(uidsKey(node.key)))
             category.uids = uidsInStep(*uids, category.tasks.size());
+        setRules(category.tasks, store.read(repeatsKey(node.key)));
         byKey[node.key] = categories.size();
         categories.push_back(std::move(category));
     }

@@ -14,6 +14,9 @@ namespace brindlemark {
 struct StoredTask {
     TaskRecord record;
     std::vector<std::string> extraFields;
+    // How it repeats (an RRULE value, empty for not at all); nothing where
+    // its list keeps no Repeats in step, so nothing is known of it.
+    std::optional<std::string> rule = std::nullopt;
     bool operator==(const StoredTask&) const = default;
 };
 
@@ -34,6 +37,10 @@ std::vector<StoredCategory> readStoredCategories(const SettingsStore& store);
 // The tasks of one stored task list; empty records are skipped, as the
 // window skips them, and short ones are filled with empty fields.
 std::vector<StoredTask> readStoredTasks(std::string_view value);
+
+// Gives each task its rule from the list's Repeats value, where that is in
+// step with them.
+void setRules(std::vector<StoredTask>& tasks, const std::optional<std::string>& repeats);
 
 // The tree shown while none is stored.
 std::vector<NodeRecord> defaultTree();

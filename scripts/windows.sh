@@ -227,10 +227,15 @@ deploy() {
   # provides it; the api-ms-win-* names are sets the loader itself resolves):
   # a missing one would stop the program before its window.
   local missing=() file name
-  local system=/usr/lib/$(gcc -dumpmachine)/wine/x86_64-windows
+  # Windows' own DLLs by lower-case name: the imports spell them as they like.
+  local -A system=()
+  for file in /usr/lib/$(gcc -dumpmachine)/wine/x86_64-windows/*.dll; do
+    name=${file##*/}
+    system[${name,,}]=1
+  done
   while IFS= read -r file; do
     while IFS= read -r name; do
-      [[ -e $stage/$name || ${name,,} == api-ms-win-* ]] || ls "$system" | grep -qix "$name" ||
+      [[ -e $stage/$name || ${name,,} == api-ms-win-* || -n ${system[${name,,}]:-} ]] ||
         missing+=("$(basename "$file"): $name")
     done < <($triplet-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
   done < <(find "$stage" -name '*.exe' -o -name '*.dll')

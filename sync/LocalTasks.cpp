@@ -7,6 +7,7 @@
 
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 
 namespace brindlemark {
@@ -35,6 +36,21 @@ std::string listValueOf(const std::vector<StoredTask>& tasks)
     return value;
 }
 
+// The Repeats of a list sync rewrote: every row's rule where one repeats
+// or every rule is known, else the stored value as it was.
+std::optional<std::string> repeatsValueOf(const std::vector<StoredTask>& tasks, const std::optional<std::string>& stored)
+{
+    std::vector<std::string> rules;
+    bool any = false;
+    bool all = true;
+    for (const StoredTask& task : tasks) {
+        rules.push_back(task.rule.value_or(std::string()));
+        any = any || !rules.back().empty();
+        all = all && task.rule.has_value();
+    }
+    return any || (stored && all) ? std::optional(joinRepeats(rules)) : stored;
+}
+
 }  // namespace
 
 std::string taskHash(const std::vector<NodeRecord>& path, const StoredTask& task)
@@ -49,6 +65,10 @@ std::string taskHash(const std::vector<NodeRecord>& path, const StoredTask& task
         text += field + '\x1f';
     for (const std::string& field : task.extraFields)
         text += '\x1e' + field;
+    // Only a rule counts, so a task that does not repeat keeps the hash it
+    // had before rules were kept.
+    if (task.rule && !task.rule->empty())
+        text += '\x1c' + *task.rule;
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256);
     return digest.left(16).toHex().toStdString();
 }
@@ -80,6 +100,8 @@ LocalTasks readLocalTasks(const SettingsStore& store, const SyncState& state,
         category.listValue = store.read(node.key);
         category.uidsValue = store.read(uidsKey(node.key));
         category.tasks = readStoredTasks(category.listValue.value_or(""));
+        category.repeatsValue = store.read(repeatsKey(node.key));
+        setRules(category.tasks, category.repeatsValue);
         byKey[node.key] = local.categories.size();
         local.categories.push_back(std::move(category));
     }
@@ -229,14 +251,17 @@ bool LocalEdit::take(const std::string& uid, const IncomingPath& path, const Sto
     if (working_.size() <= target)
         working_.resize(target + 1);
     const auto at = locate(uid);
+    // The server's object says whether the task repeats: without RRULE it does not.
+    StoredTask taken = task;
+    taken.rule = task.rule.value_or(std::string());
     if (at && at->first == target) {
-        working_[target].tasks[at->second] = task;
+        working_[target].tasks[at->second] = std::move(taken);
     } else {
         if (working_[target].tasks.size() >= static_cast<std::size_t>(MaxTasksPerCategory))
             return false;
         if (at)
             remove(uid);
-        working_[target].tasks.push_back(task);
+        working_[target].tasks.push_back(std::move(taken));
         working_[target].uids.push_back(uid);
     }
     working_[target].changed = true;
@@ -250,6 +275,7 @@ std::string LocalEdit::addConflict(const std::string& uid, const StoredTask& the
     if (!at)
         return {};
     StoredTask marked = theirs;
+    marked.rule = theirs.rule.value_or(std::string());
     std::string& text = marked.record[FieldTask];
     text += text.empty() ? ConflictMark : std::string(" ") + ConflictMark;
     Working& list = working_[at->first];
@@ -279,9 +305,13 @@ std::vector<SettingChange> LocalEdit::finish(const SettingsStore& store, const s
             // read, so the UIDs cannot land on a list changed meanwhile.
             changes.push_back({key, before.listValue, list.changed ? listValueOf(list.tasks) : before.listValue});
             changes.push_back({uidsKey(key), before.uidsValue, joinUids(list.uids)});
+            if (list.changed)
+                changes.push_back({repeatsKey(key), before.repeatsValue, repeatsValueOf(list.tasks, before.repeatsValue)});
         } else if (list.changed) {
             changes.push_back({key, store.read(key), listValueOf(list.tasks)});
             changes.push_back({uidsKey(key), store.read(uidsKey(key)), joinUids(list.uids)});
+            const std::optional<std::string> repeats = store.read(repeatsKey(key));
+            changes.push_back({repeatsKey(key), repeats, repeatsValueOf(list.tasks, repeats)});
         }
     }
     for (std::size_t c = 0; c < working_.size(); ++c)

@@ -31,6 +31,7 @@ struct LocalCategory {
     std::vector<NodeRecord> path;           // the top-level category first
     std::optional<std::string> listValue;   // the stored task list
     std::optional<std::string> uidsValue;   // the stored UIDs
+    std::optional<std::string> repeatsValue;  // the stored Repeats
     std::vector<StoredTask> tasks;
     std::vector<std::string> uids;          // one per task
     bool uidsMade = false;                  // the stored UIDs did not fit: some were made now

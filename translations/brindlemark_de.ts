@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DueReminders</name>
+    <message>
+        <source>Due today: %1</source>
+        <translation>Heute fällig: %1</translation>
+    </message>
+    <message>
+        <source>Overdue: %1</source>
+        <translation>Überfällig: %1</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (und %1 weitere)</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>a deleted category, first task &quot;%1&quot;</source>
@@ -87,10 +102,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Task</source>
-        <translation>Aufgabe</translation>
-    </message>
-    <message>
         <source>Priority</source>
         <translation>Priorität</translation>
     </message>
@@ -101,6 +112,10 @@
     <message>
         <source>Due Date</source>
         <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -195,14 +210,6 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
         <translation>Der gespeicherte Wert bleibt, wie er ist, und wird nicht überschrieben.</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
         <source>Ctrl+N</source>
         <translation>Strg+N</translation>
     </message>
@@ -269,22 +276,6 @@ Jede Kategorie, die gelesen werden konnte, wird angezeigt. </translation>
     <message>
         <source>The name &quot;%1&quot; cannot be used: a category name must not contain &quot;;&quot; or &quot;^&quot;.</source>
         <translation>Der Name „%1“ kann nicht verwendet werden: Ein Kategoriename darf weder „;“ noch „^“ enthalten.</translation>
-    </message>
-    <message>
-        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
-        <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
-    </message>
-    <message>
-        <source>Due today: %1</source>
-        <translation>Heute fällig: %1</translation>
-    </message>
-    <message>
-        <source>Overdue: %1</source>
-        <translation>Überfällig: %1</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> (und %1 weitere)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -385,26 +376,6 @@ Löschen Sie Aufgaben oder fügen Sie die neue einer anderen Kategorie hinzu.</t
         <translation>Aufgabe löschen</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können.</translation>
-    </message>
-    <message>
-        <source>Find...</source>
-        <translation>Suchen …</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exportieren …</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importieren …</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar oder CSV (*.ics *.csv)</translation>
     </message>
@@ -477,74 +448,6 @@ Die übrigen %3 Aufgaben importieren?</translation>
         <translation>%1 Aufgaben der Datei waren schon vorhanden und wurden nicht noch einmal hinzugefügt.</translation>
     </message>
     <message>
-        <source>Sync...</source>
-        <translation>Synchronisieren …</translation>
-    </message>
-    <message>
-        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
-        <translation>Diese Arbeitsumgebung hat keinen Schlüsselbund, daher kann Brindlemark das Passwort nicht aufbewahren; es fragt bei jedem Start danach.</translation>
-    </message>
-    <message>
-        <source>The password for sync is not in the secret store.</source>
-        <translation>Das Passwort für die Synchronisation ist nicht im Schlüsselbund.</translation>
-    </message>
-    <message>
-        <source>The secret store did not give the password for sync: %1</source>
-        <translation>Der Schlüsselbund hat das Passwort für die Synchronisation nicht herausgegeben: %1</translation>
-    </message>
-    <message>
-        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
-        <translation>Die Synchronisationseinstellungen wurden inzwischen von einem anderen Programm geändert; nichts wurde geändert.</translation>
-    </message>
-    <message>
-        <source>The sync settings could not be stored.</source>
-        <translation>Die Synchronisationseinstellungen konnten nicht gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The secret store did not keep the password: %1
-
-Brindlemark asks for it at the next start.</source>
-        <translation>Der Schlüsselbund hat das Passwort nicht aufbewahrt: %1
-
-Brindlemark fragt beim nächsten Start danach.</translation>
-    </message>
-    <message>
-        <source>Sync:
-
-%1</source>
-        <translation>Synchronisation:
-
-%1</translation>
-    </message>
-    <message>
-        <source>Sync did not finish: %1</source>
-        <translation>Die Synchronisation wurde nicht abgeschlossen: %1</translation>
-    </message>
-    <message>
-        <source>%1 — synced %2</source>
-        <translation>%1 — synchronisiert %2</translation>
-    </message>
-    <message>
-        <source>1 change waiting</source>
-        <translation>1 Änderung wartet</translation>
-    </message>
-    <message>
-        <source>%1 changes waiting</source>
-        <translation>%1 Änderungen warten</translation>
-    </message>
-    <message>
-        <source>%1 — offline, %2</source>
-        <translation>%1 — offline, %2</translation>
-    </message>
-    <message>
-        <source>%1 — password refused, %2</source>
-        <translation>%1 — Passwort abgelehnt, %2</translation>
-    </message>
-    <message>
-        <source>%1 — not synced, %2</source>
-        <translation>%1 — nicht synchronisiert, %2</translation>
-    </message>
-    <message>
         <source>Adds a task to the selected category</source>
         <translation>Fügt der gewählten Kategorie eine Aufgabe hinzu</translation>
     </message>
@@ -591,6 +494,86 @@ Keine Kategorie und keine Aufgabe kann angezeigt werden, und nichts wird geände
     <message>
         <source>The category could not be restored.</source>
         <translation>Die Kategorie konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Tag/Monat</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Monat/Tag</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Ihre Fälligkeitsdaten wurden ohne ihr Datumsformat gespeichert, und einige lassen sich auf zwei Arten lesen: „%1“ ist %2, wenn der Tag vorne steht, oder %3, wenn der Monat vorne steht.
+
+Was steht in Ihren Fälligkeitsdaten vorne? Brindlemark merkt sich Ihre Antwort und fragt nicht noch einmal.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Ihre Änderung steht im Notizblock, damit Sie sie erneut vornehmen können. Sie bleibt dort, bis Sie ihn leeren.</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>In Kategorie verschieben</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Aufgaben sortieren</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Aufgabe(n) für [%1] (%2 erledigte ausgeblendet)</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>„Alle Aufgaben löschen“ löscht auch die %1 ausgeblendete(n) erledigte(n) Aufgabe(n).
+
+Jede Aufgabe dieser Kategorie löschen?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Nächste Fälligkeit: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
     </message>
 </context>
 <context>
@@ -753,6 +736,136 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Ein anderes Programm hat dies inzwischen geändert; nichts wurde rückgängig gemacht oder wiederholt, seine Änderung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>MainActions</name>
+    <message>
+        <source>Move to Category</source>
+        <translation>In Kategorie verschieben</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Aufgaben sortieren</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Alle ...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Wiederholt sich (anderswo festgelegt)</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Erledigte Aufgaben ausblenden</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Alle Aufgaben löschen</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Kategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Unterkategorie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Gewählte (Unter-)Kategorie löschen</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchronisieren …</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>Prompts</name>
     <message>
         <source>Application Error</source>
@@ -837,6 +950,73 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>Done</source>
         <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSync</name>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Diese Arbeitsumgebung hat keinen Schlüsselbund, daher kann Brindlemark das Passwort nicht aufbewahren; es fragt bei jedem Start danach.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Das Passwort für die Synchronisation ist nicht im Schlüsselbund.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Der Schlüsselbund hat das Passwort für die Synchronisation nicht herausgegeben: %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Die Synchronisationseinstellungen wurden inzwischen von einem anderen Programm geändert; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Die Synchronisationseinstellungen konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Der Schlüsselbund hat das Passwort nicht aufbewahrt: %1
+
+Brindlemark fragt beim nächsten Start danach.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>Die Synchronisation wurde nicht abgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisiert %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 Änderung wartet</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 Änderungen warten</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — offline, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — Passwort abgelehnt, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — nicht synchronisiert, %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>DueReminders</name>
+    <message>
+        <source>Due today: %1</source>
+        <translation>À faire aujourd’hui : %1</translation>
+    </message>
+    <message>
+        <source>Overdue: %1</source>
+        <translation>En retard : %1</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (et %1 de plus)</translation>
+    </message>
+</context>
+<context>
     <name>FindWindow</name>
     <message>
         <source>a deleted category, first task &quot;%1&quot;</source>
@@ -87,10 +102,6 @@
 <context>
     <name>Form1</name>
     <message>
-        <source>Task</source>
-        <translation>Tâche</translation>
-    </message>
-    <message>
         <source>Priority</source>
         <translation>Priorité</translation>
     </message>
@@ -101,6 +112,10 @@
     <message>
         <source>Due Date</source>
         <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -195,14 +210,6 @@ Toutes les catégories lisibles sont affichées. </translation>
         <translation>La valeur enregistrée est laissée telle quelle et n’est pas écrasée.</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Rétablir</translation>
-    </message>
-    <message>
         <source>Ctrl+N</source>
         <translation>Ctrl+N</translation>
     </message>
@@ -269,22 +276,6 @@ Toutes les catégories lisibles sont affichées. </translation>
     <message>
         <source>The name &quot;%1&quot; cannot be used: a category name must not contain &quot;;&quot; or &quot;^&quot;.</source>
         <translation>Le nom « %1 » ne peut pas être utilisé : un nom de catégorie ne doit contenir ni « ; » ni « ^ ».</translation>
-    </message>
-    <message>
-        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
-        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
-    </message>
-    <message>
-        <source>Due today: %1</source>
-        <translation>À faire aujourd’hui : %1</translation>
-    </message>
-    <message>
-        <source>Overdue: %1</source>
-        <translation>En retard : %1</translation>
-    </message>
-    <message>
-        <source> (and %1 more)</source>
-        <translation> (et %1 de plus)</translation>
     </message>
     <message>
         <source>There is no backup of your tasks yet.</source>
@@ -385,26 +376,6 @@ Supprimez des tâches ou ajoutez la nouvelle à une autre catégorie.</translati
         <translation>Supprimer la tâche</translation>
     </message>
     <message>
-        <source>
-
-What you changed is in the scratch pad, so you can make the change again.</source>
-        <translation>
-
-Votre modification est dans le bloc-notes, pour que vous puissiez la refaire.</translation>
-    </message>
-    <message>
-        <source>Find...</source>
-        <translation>Rechercher…</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Exporter…</translation>
-    </message>
-    <message>
-        <source>Import...</source>
-        <translation>Importer…</translation>
-    </message>
-    <message>
         <source>iCalendar or CSV (*.ics *.csv)</source>
         <translation>iCalendar ou CSV (*.ics *.csv)</translation>
     </message>
@@ -477,74 +448,6 @@ Importer les %3 autres tâches ?</translation>
         <translation>%1 tâches du fichier existaient déjà et n’ont pas été ajoutées une seconde fois.</translation>
     </message>
     <message>
-        <source>Sync...</source>
-        <translation>Synchroniser…</translation>
-    </message>
-    <message>
-        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
-        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
-    </message>
-    <message>
-        <source>The password for sync is not in the secret store.</source>
-        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
-    </message>
-    <message>
-        <source>The secret store did not give the password for sync: %1</source>
-        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
-    </message>
-    <message>
-        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
-        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>The sync settings could not be stored.</source>
-        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
-    </message>
-    <message>
-        <source>The secret store did not keep the password: %1
-
-Brindlemark asks for it at the next start.</source>
-        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
-
-Brindlemark le demandera au prochain démarrage.</translation>
-    </message>
-    <message>
-        <source>Sync:
-
-%1</source>
-        <translation>Synchronisation :
-
-%1</translation>
-    </message>
-    <message>
-        <source>Sync did not finish: %1</source>
-        <translation>La synchronisation n’a pas abouti : %1</translation>
-    </message>
-    <message>
-        <source>%1 — synced %2</source>
-        <translation>%1 — synchronisé à %2</translation>
-    </message>
-    <message>
-        <source>1 change waiting</source>
-        <translation>1 modification en attente</translation>
-    </message>
-    <message>
-        <source>%1 changes waiting</source>
-        <translation>%1 modifications en attente</translation>
-    </message>
-    <message>
-        <source>%1 — offline, %2</source>
-        <translation>%1 — hors ligne, %2</translation>
-    </message>
-    <message>
-        <source>%1 — password refused, %2</source>
-        <translation>%1 — mot de passe refusé, %2</translation>
-    </message>
-    <message>
-        <source>%1 — not synced, %2</source>
-        <translation>%1 — non synchronisé, %2</translation>
-    </message>
-    <message>
         <source>Adds a task to the selected category</source>
         <translation>Ajoute une tâche à la catégorie choisie</translation>
     </message>
@@ -591,6 +494,86 @@ Aucune catégorie ni tâche ne peut être affichée, et rien n’est modifié.</
     <message>
         <source>The category could not be restored.</source>
         <translation>La catégorie n’a pas pu être restaurée.</translation>
+    </message>
+    <message>
+        <source>&amp;Day/month</source>
+        <translation>&amp;Jour/mois</translation>
+    </message>
+    <message>
+        <source>&amp;Month/day</source>
+        <translation>&amp;Mois/jour</translation>
+    </message>
+    <message>
+        <source>Your due dates were stored without their date format, and some of them can be read two ways: &quot;%1&quot; is %2 with the day first, or %3 with the month first.
+
+Which comes first in your due dates? Brindlemark keeps your answer and does not ask again.</source>
+        <translation>Vos dates d’échéance ont été enregistrées sans leur format de date, et certaines peuvent se lire de deux façons : « %1 » est le %2 si le jour vient en premier, ou le %3 si le mois vient en premier.
+
+Qu’est-ce qui vient en premier dans vos dates d’échéance ? Brindlemark garde votre réponse et ne vous le demandera plus.</translation>
+    </message>
+    <message>
+        <source>
+
+What you changed is in the scratch pad, so you can make the change again. It stays there until you clear it.</source>
+        <translation>
+
+Votre modification est dans le bloc-notes, pour que vous puissiez la refaire. Elle y reste jusqu’à ce que vous l’effaciez.</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Task(s) for [%1] (%2 done hidden)</source>
+        <translation>Tâche(s) de [%1] (%2 terminée(s) masquée(s))</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks also deletes the %1 done task(s) that are hidden.
+
+Delete every task of this category?</source>
+        <translation>« Supprimer toutes les tâches » supprime aussi les %1 tâche(s) terminée(s) masquée(s).
+
+Supprimer toutes les tâches de cette catégorie ?</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>semaines</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>ans</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Tous les</translation>
+    </message>
+    <message>
+        <source>Next due %1</source>
+        <translation>Prochaine échéance : %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
+        <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
     </message>
 </context>
 <context>
@@ -753,6 +736,136 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>Another program changed this since; nothing was undone or redone, so its change is kept.</source>
+        <translation>Un autre programme a modifié ceci entre-temps ; rien n’a été annulé ni rétabli, sa modification est conservée.</translation>
+    </message>
+</context>
+<context>
+    <name>MainActions</name>
+    <message>
+        <source>Move to Category</source>
+        <translation>Déplacer vers la catégorie</translation>
+    </message>
+    <message>
+        <source>Sort Tasks</source>
+        <translation>Trier les tâches</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorité</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Tous les mois</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Tous les ans</translation>
+    </message>
+    <message>
+        <source>Every...</source>
+        <translation>Tous les...</translation>
+    </message>
+    <message>
+        <source>Repeats (set elsewhere)</source>
+        <translation>Se répète (réglé ailleurs)</translation>
+    </message>
+    <message>
+        <source>Hide Done Tasks</source>
+        <translation>Masquer les tâches terminées</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Ajouter une tâche</translation>
+    </message>
+    <message>
+        <source>Edit Task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+    <message>
+        <source>Delete Task</source>
+        <translation>Supprimer la tâche</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Vers le haut</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Vers le bas</translation>
+    </message>
+    <message>
+        <source>Clear All Tasks</source>
+        <translation>Supprimer toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Add To Do Category</source>
+        <translation>Ajouter une catégorie</translation>
+    </message>
+    <message>
+        <source>Add To Do Subcategory</source>
+        <translation>Ajouter une sous-catégorie</translation>
+    </message>
+    <message>
+        <source>Delete Selected Category (or Sub)</source>
+        <translation>Supprimer la (sous-)catégorie choisie</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Rechercher…</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Synchroniser…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+</context>
+<context>
     <name>Prompts</name>
     <message>
         <source>Application Error</source>
@@ -837,6 +950,73 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>Done</source>
         <translation>Faite</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSync</name>
+    <message>
+        <source>This desktop has no secret store, so Brindlemark cannot keep the password; it asks for it at each start.</source>
+        <translation>Ce bureau n’a pas de trousseau de secrets : Brindlemark ne peut pas conserver le mot de passe et le demande à chaque démarrage.</translation>
+    </message>
+    <message>
+        <source>The password for sync is not in the secret store.</source>
+        <translation>Le mot de passe de synchronisation n’est pas dans le trousseau de secrets.</translation>
+    </message>
+    <message>
+        <source>The secret store did not give the password for sync: %1</source>
+        <translation>Le trousseau de secrets n’a pas fourni le mot de passe de synchronisation : %1</translation>
+    </message>
+    <message>
+        <source>The sync settings were changed by another program meanwhile; nothing was changed.</source>
+        <translation>Les réglages de synchronisation ont été modifiés entre-temps par un autre programme ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be stored.</source>
+        <translation>Les réglages de synchronisation n’ont pas pu être enregistrés.</translation>
+    </message>
+    <message>
+        <source>The secret store did not keep the password: %1
+
+Brindlemark asks for it at the next start.</source>
+        <translation>Le trousseau de secrets n’a pas conservé le mot de passe : %1
+
+Brindlemark le demandera au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Sync:
+
+%1</source>
+        <translation>Synchronisation :
+
+%1</translation>
+    </message>
+    <message>
+        <source>Sync did not finish: %1</source>
+        <translation>La synchronisation n’a pas abouti : %1</translation>
+    </message>
+    <message>
+        <source>%1 — synced %2</source>
+        <translation>%1 — synchronisé à %2</translation>
+    </message>
+    <message>
+        <source>1 change waiting</source>
+        <translation>1 modification en attente</translation>
+    </message>
+    <message>
+        <source>%1 changes waiting</source>
+        <translation>%1 modifications en attente</translation>
+    </message>
+    <message>
+        <source>%1 — offline, %2</source>
+        <translation>%1 — hors ligne, %2</translation>
+    </message>
+    <message>
+        <source>%1 — password refused, %2</source>
+        <translation>%1 — mot de passe refusé, %2</translation>
+    </message>
+    <message>
+        <source>%1 — not synced, %2</source>
+        <translation>%1 — non synchronisé, %2</translation>
     </message>
 </context>
 <context>

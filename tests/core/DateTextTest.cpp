@@ -71,3 +71,40 @@ TEST(DateText, ReadsTheTextsTheWindowAcceptsAndNoOthers)
         EXPECT_EQ(readDueDate(c.text, c.format), c.date);
     }
 }
+
+TEST(DateText, TellsWhichNumericDatesStandForTwoDays)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> dayFirst;  // the format that reads it day first
+        bool twoWays;
+    };
+    const Case cases[] = {
+        {"1/5/2027", "d/M/yyyy", true},     // 1 May or 5 January
+        {"01.05.27", "dd.MM.yyyy", true},   // two-digit year, as older versions wrote
+        {" 1-05-2027 ", "dd-MM-yyyy", true},
+        {"11/12/2026", "d/M/yyyy", true},
+        {"13/5/2027", "d/M/yyyy", false},   // only 13 May
+        {"5/13/2027", "d/M/yyyy", false},   // only May 13
+        {"5/5/2027", "d/M/yyyy", false},    // the same day either way
+        {"2/30/2027", "d/M/yyyy", false},   // a day neither way
+        {"1/5.2027", std::nullopt, false},  // two separators
+        {"2027-01-05", std::nullopt, false},
+        {"5 Jan 2027", std::nullopt, false},
+        {"1/5/202", std::nullopt, false},
+        {"123/5/2027", std::nullopt, false},
+        {"", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(numericDateFormat(c.text, DayMonthOrder::DayFirst), c.dayFirst);
+        EXPECT_EQ(readsTwoWays(c.text), c.twoWays);
+    }
+    EXPECT_EQ(numericDateFormat("1/5/2027", DayMonthOrder::MonthFirst), "M/d/yyyy");
+    EXPECT_EQ(readDueDate("01.05.27", *numericDateFormat("01.05.27", DayMonthOrder::MonthFirst)), (CalendarDate{2027, 1, 5}));
+
+    EXPECT_EQ(dayMonthOrderOf("dd/MM/yyyy"), DayMonthOrder::DayFirst);
+    EXPECT_EQ(dayMonthOrderOf("d. MMMM yyyy"), DayMonthOrder::DayFirst);
+    EXPECT_EQ(dayMonthOrderOf("M/d/yyyy"), DayMonthOrder::MonthFirst);
+    EXPECT_EQ(dayMonthOrderOf("yyyy-MM-dd"), DayMonthOrder::MonthFirst);
+}

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/MemorySettingsStore.h"
 #include "core/StoreRules.h"
+#include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 
 using namespace brindlemark;
@@ -77,4 +78,18 @@ TEST(UnusedCategoryKey, RunningOutOfIdsIsTheOverflowError)
         EXPECT_EQ(e.code(), ErrorCode::Overflow);
     }
     EXPECT_EQ(next.value(), 32767);
+}
+
+TEST(DueDateReadTwoWays, FindsADateOfAnyStoredTaskListThatStandsForTwoDays)
+{
+    const auto task = [](const std::string& due) { return joinTaskList({{"Task", "Medium", "General", due, "", ""}}); };
+    MemorySettingsStore store;
+    store.SaveSetting("1_Root_1", task("13/5/2027") + task("") + task("5 Jan 2027"));
+    store.SaveSetting("Tree Nodes", "1/5/2027");          // not a task list
+    store.SaveSetting("1_Root_1 Backup", task("1/5/2027"));  // a kept copy, not a list
+    EXPECT_EQ(dueDateReadTwoWays(store), std::nullopt);
+
+    // A category deleted from the tree still has its list read.
+    store.SaveSetting("3_Sublist_12", task("2/3/27"));
+    EXPECT_EQ(dueDateReadTwoWays(store), "2/3/27");
 }

@@ -237,3 +237,23 @@ e2e_speaks() {
   e2e_expect_eq "$(e2e_stored '1_Root_1')" "${task}${sep}Medium${sep}General${sep}${sep}${sep}My_Separatora08" "the stored task"
   e2e_expect_eq "$(e2e_stored 'Task Types')" 'General;Idea;Personal;Work;' "the stored task types"
 }
+
+# The centre of the tree row $1 rows below the selected one. The tree sits
+# at 8,30 (264 by 250) in the main window. The selected row
+# is the one painted in the highlight colour: its top and height say where
+# the next row is, whatever the font makes a row's height.
+e2e_tree_row_centre() {
+  local shot="$E2E_TMP/tree.png" top="" bottom="" y colour
+  import -window "$E2E_WINDOW" "$shot"
+  while read -r y colour; do
+    if [[ "$colour" != "#FFFFFF" ]]; then
+      [[ -z "$top" ]] && top=$y
+      bottom=$y
+    elif [[ -n "$top" ]]; then
+      break
+    fi
+  done < <(convert "$shot" -crop 1x246+200+32 +repage txt:- | tail -n +2 | sed -E 's/^0,([0-9]+):.*(#[0-9A-F]{6}).*/\1 \2/')
+  [[ -n "$top" ]] || e2e_fail "no selected row in the tree"
+  # Rows follow one another a pixel apart.
+  echo $((32 + (top + bottom) / 2 + (bottom - top + 2) * $1))
+}

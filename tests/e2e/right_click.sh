@@ -13,25 +13,6 @@ home="Home only task${sep}Medium${sep}General${sep}${sep}${sep}${end}"
 
 e2e_start_display
 
-# The tree sits at 8,30 (264 by 250) in the main window. The selected row
-# is the one painted in the highlight colour: its top and height say where
-# the next row is, whatever the font makes a row's height.
-tree_row_centre() {
-  local shot="$E2E_TMP/tree.png" top="" bottom="" y colour
-  import -window "$E2E_WINDOW" "$shot"
-  while read -r y colour; do
-    if [[ "$colour" != "#FFFFFF" ]]; then
-      [[ -z "$top" ]] && top=$y
-      bottom=$y
-    elif [[ -n "$top" ]]; then
-      break
-    fi
-  done < <(convert "$shot" -crop 1x246+200+32 +repage txt:- | tail -n +2 | sed -E 's/^0,([0-9]+):.*(#[0-9A-F]{6}).*/\1 \2/')
-  [[ -n "$top" ]] || e2e_fail "no selected row in the tree"
-  # Rows follow one another a pixel apart.
-  echo $((32 + (top + bottom) / 2 + (bottom - top + 2) * $1))
-}
-
 for lang in en de fr; do
   case $lang in
     en) export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en; editor='Add Task' ;;
@@ -44,7 +25,7 @@ for lang in en de fr; do
   e2e_store '1_Root_2' "$home"
   e2e_start_app
 
-  y=$(tree_row_centre 1)
+  y=$(e2e_tree_row_centre 1)
   xdotool mousemove --window "$E2E_WINDOW" 60 "$y" click 3
   sleep 0.5
   [[ $lang == en ]] && import -window root "${E2E_SHOTS:-$E2E_TMP}/right-click-menu.png"

@@ -24,6 +24,9 @@ hosts = 127.0.0.1:$port
 type = htpasswd
 htpasswd_filename = $dav/users
 htpasswd_encryption = plain
+# Radicale waits a second before refusing a password; the next answer
+# would then be typed while the dialog still checks the refused one.
+delay = 0
 [rights]
 type = owner_only
 [storage]

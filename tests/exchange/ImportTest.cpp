@@ -368,8 +368,8 @@ TEST(Import, WritesTheListsTheirUidsTheDateFormatAndTheTreeInOneChange)
     // One change, so a kill at any moment leaves all of it or none: never a
     // list that no category of the tree shows.
     ASSERT_EQ(store.changed.size(), 1u);
-    EXPECT_EQ(store.changed[0], (std::vector<std::string>{"1_Root_1", "1_Root_1 UIDs", "1_Root_2", "1_Root_2 UIDs",
-                                    DateFormatKey, TreeNodesKey}));
+    EXPECT_EQ(store.changed[0], (std::vector<std::string>{"1_Root_1", "1_Root_1 UIDs", "1_Root_1 Repeats", "1_Root_2",
+                                    "1_Root_2 UIDs", "1_Root_2 Repeats", DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.written, (std::vector<std::string>{"1_Root_1", "1_Root_2", DateFormatKey, TreeNodesKey}));
     EXPECT_EQ(store.GetSetting(DateFormatKey, ""), "M/d/yyyy");
 }
@@ -645,4 +645,44 @@ TEST(Import, ICalendarLinesAreUnfoldedBeforeLibicalAndAnOverlongOneLeavesOnlyIts
     EXPECT_EQ(tasksOf(store, "1_Root_3"),
         (std::vector<StoredTask>{{{"Grüße", "Medium", "", "", "one two", ""}, {}}}));
     EXPECT_EQ(tasksOf(store, "1_Root_2"), (std::vector<StoredTask>{{{"after", "Medium", "", "", "", ""}, {}}}));
+}
+
+// A file's RRULE comes in as the rule of its task, kept beside the list as
+// its UIDs are: appended where the list's Repeats are in step, a first
+// rule makes the key, and a value out of step is left as it is.
+TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
+{
+    const auto vtodo = [](const std::string& uid, const std::string& lines) {
+        return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
+    };
+    const std::string file = calendar(vtodo("r1", "SUMMARY:weekly\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nRRULE:FREQ=WEEKLY\r\n")
+        + vtodo("r2", "SUMMARY:plain\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n")
+        + vtodo("r3", "SUMMARY:last weekday\r\nX-BRINDLEMARK-CATEGORY:1_Root_2;Home\r\n"
+                      "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n")
+        + vtodo("r4", "SUMMARY:plain too\r\nX-BRINDLEMARK-CATEGORY:1_Root_3;Other\r\n"));
+    struct Case {
+        const char* name;
+        std::optional<std::string> workRepeats;  // Work holds one task, "kept"
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"in step", "FREQ=DAILY", "FREQ=DAILY\nFREQ=WEEKLY\n"},
+        {"no key", std::nullopt, "\nFREQ=WEEKLY\n"},
+        {"out of step", "A\nB\nC", "A\nB\nC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store = usedStore();
+        store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^");
+        if (c.workRepeats)
+            store.SaveSetting("1_Root_1 Repeats", *c.workRepeats);
+
+        const ImportResult result = importFile(store, file, "M/d/yyyy", false);
+
+        ASSERT_EQ(result.tasksAdded, 4) << (result.problems.empty() ? result.failure.value_or("") : result.problems[0].text);
+        EXPECT_EQ(store.read("1_Root_1 Repeats"), c.expected);
+        EXPECT_EQ(store.read("1_Root_2 Repeats"), "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
+        // Nothing repeats there: no key is made.
+        EXPECT_EQ(store.read("1_Root_3 Repeats"), std::nullopt);
+    }
 }

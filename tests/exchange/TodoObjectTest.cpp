@@ -301,3 +301,46 @@ TEST(TodoObject, ACategoryWithACommaIsWrittenEscapedAndStaysOneCategory)
         }
     }
 }
+
+// A task's rule goes out as RRULE. Another program's rule that this program
+// cannot show is kept exactly as that program wrote it while the task's
+// rule is the same, or not known here; None takes it away and another rule
+// replaces it.
+TEST(TodoObject, ARuleGoesOutAsRruleAndAnotherProgramsRuleStaysUnlessTheTasksRuleChanged)
+{
+    const std::string phone = object(
+        "BEGIN:VTODO\r\nUID:phone-2\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Rent\r\nDUE;VALUE=DATE:20261231\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\nEND:VTODO\r\n");
+    const TodoObject read = readTodoObject(phone, "M/d/yyyy");
+    ASSERT_EQ(read.kind, TodoObject::Kind::Task) << read.problem;
+    ASSERT_EQ(read.task.task.rule, "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
+    const auto rrules = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::size_t at = text.find("\r\nRRULE:"); at != std::string::npos; at = text.find("\r\nRRULE:", at + 1))
+            lines.push_back(text.substr(at + 2, text.find("\r\n", at + 2) - at - 2));
+        return lines;
+    };
+    const struct {
+        const char* name;
+        std::optional<std::string> rule;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"the same rule", read.task.task.rule, {"RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"}},
+        {"a rule not known here", std::nullopt, {"RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"}},
+        {"None", "", {}},
+        {"another rule", "FREQ=WEEKLY;INTERVAL=2", {"RRULE:FREQ=WEEKLY;INTERVAL=2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredTask task = read.task.task;
+        task.record[FieldTask] = "Pay rent";
+        task.rule = c.rule;
+        const std::string text = writeTodoObject(inbox, task, "phone-2", "M/d/yyyy", 1767225600, phone);
+        EXPECT_EQ(rrules(text), c.sent) << text;
+        // Written anew, without the phone's object, the task's own rule goes out.
+        const std::string fresh = writeTodoObject(inbox, task, "phone-2", "M/d/yyyy", 1767225600);
+        EXPECT_EQ(readTodoObject(fresh, "M/d/yyyy").task.task.rule,
+            c.rule && !c.rule->empty() ? c.rule : std::nullopt) << fresh;
+    }
+}

@@ -1,5 +1,7 @@
 # Reads every include of the layer folders under SOURCE_DIR and fails, naming
-# each offender, on one that goes against the include direction below.
+# each offender, on one that goes against the include direction below, and
+# on includes that go round in a loop between the units of one layer (a
+# header with its sources: X.h, X.cpp and XPart.cpp are the unit X).
 #
 #   cmake -DSOURCE_DIR=<project root> -P CheckIncludes.cmake
 #
@@ -13,11 +15,12 @@ if(NOT DEFINED SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
 endif()
 
 # ui/ itself is no layer: an include of "ui/X.h" names no layer folder.
-set(layers ui/main ui/editor ui/controls ui/seams app shell sync exchange core registry)
+set(layers ui/main ui/session ui/editor ui/controls ui/seams app shell sync exchange core registry)
 
 # What each layer may include besides its own folder.
-set(allowed_app ui/main ui/editor ui/controls ui/seams shell sync exchange core registry)
-set(allowed_ui/main ui/editor ui/controls shell ui/seams sync exchange core)
+set(allowed_app ui/main ui/session ui/editor ui/controls ui/seams shell sync exchange core registry)
+set(allowed_ui/main ui/session ui/editor ui/controls shell ui/seams sync exchange core)
+set(allowed_ui/session ui/seams sync exchange core)
 set(allowed_ui/editor ui/controls shell ui/seams core)
 set(allowed_shell ui/seams core)
 set(allowed_ui/controls ui/seams core)
@@ -49,6 +52,39 @@ endfunction()
 
 set(offences "")
 set(scanned 0)
+set(all_files "")
+set(all_units "")
+
+# The layers whose units include one another without a loop. Not yet shell,
+# where cSysTray and mSysTray are one control in two files, nor exchange,
+# whose import and export files are still to be split by concern.
+set(loop_free_layers ui/main ui/session ui/editor ui/controls ui/seams app sync core registry)
+
+# The unit a file belongs to: the longest start of its name that names a
+# header in its folder (Form1Storing.cpp and Form1.h are the unit Form1).
+function(unit_of file out)
+  get_filename_component(dir "${file}" DIRECTORY)
+  get_filename_component(name "${file}" NAME_WE)
+  string(LENGTH "${name}" len)
+  set(found "${dir}/${name}")
+  while(len GREATER 0)
+    string(SUBSTRING "${name}" 0 ${len} prefix)
+    if("${dir}/${prefix}.h" IN_LIST all_files)
+      set(found "${dir}/${prefix}")
+      break()
+    endif()
+    math(EXPR len "${len} - 1")
+  endwhile()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+foreach(layer IN LISTS layers)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${layer}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
+         "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+    list(APPEND all_files ${files})
+  endif()
+endforeach()
 
 foreach(layer IN LISTS layers)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${layer}")
@@ -106,6 +142,15 @@ foreach(layer IN LISTS layers)
         set(reason "layer ${layer} may not use ${used}")
       endif()
 
+      if(target IN_LIST all_files AND used STREQUAL layer AND layer IN_LIST loop_free_layers)
+        unit_of("${file}" from)
+        unit_of("${target}" to)
+        if(NOT from STREQUAL to)
+          list(APPEND all_units "${from}" "${to}")
+          list(APPEND uses_${from} "${to}")
+        endif()
+      endif()
+
       string(REPLACE "<backslash>" "\\" shown "${shown}")
       string(REPLACE "<backslash>" "\\" reason "${reason}")
       if(NOT reason STREQUAL "")
@@ -128,4 +173,49 @@ if(offences)
   message(FATAL_ERROR "CheckIncludes: ${count} include(s) against the layer direction in ${scanned} files")
 endif()
 
-message(STATUS "CheckIncludes: ${scanned} files follow the layer direction")
+# Units that use no unit still in the list, and units no unit still in the
+# list uses, are taken away until none is; what remains goes round in a loop.
+list(REMOVE_DUPLICATES all_units)
+set(remaining ${all_units})
+while(TRUE)
+  set(kept "")
+  foreach(unit IN LISTS remaining)
+    set(uses FALSE)
+    set(used FALSE)
+    foreach(other IN LISTS uses_${unit})
+      if(other IN_LIST remaining)
+        set(uses TRUE)
+      endif()
+    endforeach()
+    foreach(other IN LISTS remaining)
+      if(unit IN_LIST uses_${other})
+        set(used TRUE)
+      endif()
+    endforeach()
+    if(uses AND used)
+      list(APPEND kept "${unit}")
+    endif()
+  endforeach()
+  list(LENGTH remaining before)
+  list(LENGTH kept after)
+  set(remaining ${kept})
+  if(before EQUAL after)
+    break()
+  endif()
+endwhile()
+if(remaining)
+  foreach(unit IN LISTS remaining)
+    set(into "")
+    foreach(other IN LISTS uses_${unit})
+      if(other IN_LIST remaining)
+        list(APPEND into "${other}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES into)
+    string(REPLACE ";" ", " into "${into}")
+    message("${unit} includes ${into}")
+  endforeach()
+  message(FATAL_ERROR "CheckIncludes: includes go round in a loop between the units above")
+endif()
+
+message(STATUS "CheckIncludes: ${scanned} files follow the layer direction, with no loop of includes")

@@ -162,3 +162,36 @@ TEST(LocalTasks, StoredSeparatorsFromTheServerGetAStandIn)
     EXPECT_EQ(incoming.path[0].name, "A" + s + "B" + s + "C");
     EXPECT_FALSE(replaceSeparators(incoming));
 }
+
+// A list's Repeats stay in step with the rows sync takes and removes: the
+// server's rule comes with its task, a task without RRULE repeats nothing,
+// a list that never had a rule gets none, and a rule of a task here counts
+// in its hash only where it has one.
+TEST(LocalTasks, TheServersRulesLandBesideTheirRowsAndOnlyARuleChangesAHash)
+{
+    // GIVEN Work's Report repeats weekly; Home has no Repeats
+    MemorySettingsStore store = twoCategories();
+    store.SaveSetting("1_Root_1 Repeats", "FREQ=WEEKLY\n");
+    const LocalTasks local = readLocalTasks(store, SyncState{}, counter());
+    EXPECT_EQ(local.categories[0].tasks[0].rule, "FREQ=WEEKLY");
+    EXPECT_EQ(local.categories[1].tasks[0].rule, std::nullopt);
+    LocalEdit edit(local);
+
+    // WHEN Report comes back without its rule, a repeating task joins Work,
+    // one without a rule joins Home and Call moves Home with a rule
+    ASSERT_TRUE(edit.take("u-report", {{"1_Root_1", "Work"}}, task("Report")));
+    StoredTask daily = task("Stretch");
+    daily.rule = "FREQ=DAILY";
+    ASSERT_TRUE(edit.take("u-stretch", {{"1_Root_1", "Work"}}, daily));
+    ASSERT_TRUE(edit.take("u-plain", {{"1_Root_2", "Home"}}, task("Plain")));
+    const auto values = applied(store, edit.finish(store, "d MMM yyyy"));
+
+    // THEN
+    EXPECT_EQ(values.at("1_Root_1 Repeats"), "\n\nFREQ=DAILY");
+    EXPECT_EQ(values.count("1_Root_2 Repeats"), 0u);
+    StoredTask plain = task("Report");
+    StoredTask unknown = plain;
+    unknown.rule = "";
+    EXPECT_EQ(taskHash({}, plain), taskHash({}, unknown));
+    EXPECT_NE(taskHash({}, plain), taskHash({}, daily));
+}

@@ -223,6 +223,16 @@ class Store:
                 items[uid] = (path, fields)
         return items
 
+    def rule(self, uid):
+        """The rule kept for the task with this UID, or None."""
+        values = self.values()
+        for key, value in values.items():
+            if key.endswith(" UIDs") and uid in value.split(";"):
+                at = value.split(";").index(uid)
+                repeats = values.get(key[:-len(" UIDs")] + " Repeats")
+                return repeats.split("\n")[at] if repeats is not None else None
+        return None
+
     def keys(self):
         """The keys of the categories holding tasks, in the tree's order."""
         values = self.values()
@@ -532,6 +542,46 @@ def main(server):
     for uid in ("utc-1", "utc-2"):
         calendar.todo_by_uid(uid).delete()
     a.sync()
+
+    step("a task moved to another category, a weekly task done here, another client's repeating task")
+    # Moved as Move to Category moves it: the row and its UID leave one list
+    # and join another in one write.
+    source, target = keys[16], keys[17]
+    values = a.values()
+    rows = [r for r in values[source].split(RECORD) if r]
+    uids = values[source + " UIDs"].split(";")
+    moved = uids[0]
+    a.save({source: "".join(r + RECORD for r in rows[1:]), source + " UIDs": ";".join(uids[1:]),
+            target: values[target] + rows[0] + RECORD, target + " UIDs": values[target + " UIDs"] + ";" + moved})
+    # A weekly task, then marked done here as Edit Task does it: the same
+    # task, due a week later and not done.
+    weekly_key = keys[18]
+    a.edit(weekly_key, lambda r, u: (r + [["Weekly review", "Medium", "", date_text(a, 2026, 12, 10), "", ""]],
+                                      u + ["weekly-1"]))
+    count = len([r for r in a.values()[weekly_key].split(RECORD) if r])
+    a.save({weekly_key + " Repeats": "\n" * (count - 1) + "FREQ=WEEKLY"})
+    a.sync()
+    a.edit(weekly_key, lambda r, u: (r[:-1] + [r[-1][:3] + [date_text(a, 2026, 12, 17)] + r[-1][4:]], u))
+    calendar.save_todo(todo("repeat-there", "Water the plants",
+                            "DUE;VALUE=DATE:20270102\r\nRRULE:FREQ=MONTHLY;BYDAY=1SA,3SA\r\n"))
+    out, _ = a.sync()
+    if "0 conflicts" not in out:
+        fail("the moved or repeating tasks made a conflict: " + out)
+    here, there = agree(a, calendar, "moved and repeating tasks", left_out=["odd-1"])
+    weekly = properties(calendar.todo_by_uid("weekly-1").data)
+    if weekly.get("DUE") != "20261217" or weekly.get("RRULE") != "FREQ=WEEKLY" or "STATUS" in weekly:
+        fail(f"the weekly task done here is on the server as {weekly}")
+    if a.rule("repeat-there") != "FREQ=MONTHLY;BYDAY=1SA,3SA":
+        fail(f"another client's repeating task arrived with the rule {a.rule('repeat-there')!r}")
+    b.sync()
+    b_items = b.items()
+    if b_items.get(moved, ([], []))[0] != here[moved][0] or here[moved][0][-1][0] != target:
+        fail(f"the moved task is in {b_items.get(moved, ([],))[0]} on the other machine, not in {target}")
+    for uid, rule in (("weekly-1", "FREQ=WEEKLY"), ("repeat-there", "FREQ=MONTHLY;BYDAY=1SA,3SA")):
+        if b.rule(uid) != rule:
+            fail(f"{uid} arrived on the other machine with the rule {b.rule(uid)!r}, not {rule}")
+    if b_items["weekly-1"][1][3] != date_text(b, 2026, 12, 17):
+        fail(f"the weekly task is due {b_items['weekly-1'][1][3]} on the other machine")
 
     step("kill -9 in the middle of a sync, then a restart")
     before = calendar_etags(server)

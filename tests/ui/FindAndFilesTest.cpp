@@ -206,13 +206,9 @@ TEST_F(FindAndFilesTest, ExportAndImportThroughTheBoxesGiveTheSameTasks)
 TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("bad.csv");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
-              "Work,Fine,Medium,General,,,\r\n"
-              "Work,Odd,Urgent,General,,,\r\n");
-    out.close();
+    const QString file = fileHolding(folder, "bad.csv", "Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+        "Work,Fine,Medium,General,,,\r\n"
+        "Work,Odd,Urgent,General,,,\r\n");
 
     Form1& f = startFilled();
     const auto before = world.store.values();
@@ -231,12 +227,8 @@ TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
 TEST_F(FindAndFilesTest, AValueReadOnlyAfterACorrectionIsNamedWithTheImportedTasks)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("phone.ics");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:p\r\nSUMMARY:Call\r\n"
-              "PRIORITY:12\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    out.close();
+    const QString file = fileHolding(folder, "phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:p\r\nSUMMARY:Call\r\n"
+        "PRIORITY:12\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
 
     Form1& f = startFilled();
     f.importFile(file);
@@ -249,11 +241,7 @@ TEST_F(FindAndFilesTest, AValueReadOnlyAfterACorrectionIsNamedWithTheImportedTas
 TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("notes.txt");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("just some notes\n");
-    out.close();
+    const QString file = fileHolding(folder, "notes.txt", "just some notes\n");
     Form1& f = startFilled();
     const auto before = world.store.values();
     f.importFile(file);
@@ -264,13 +252,9 @@ TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)
 TEST_F(FindAndFilesTest, AFileImportedTwiceAddsItsTasksOnceAndSaysTheyWereThere)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("twice.csv");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
-              "Work,Fine,Medium,General,,,\r\n"
-              "Work,Alpha,Medium,General,,,\r\n");
-    out.close();
+    const QString file = fileHolding(folder, "twice.csv", "Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+        "Work,Fine,Medium,General,,,\r\n"
+        "Work,Alpha,Medium,General,,,\r\n");
     Form1& f = startFilled();
 
     f.importFile(file);
@@ -290,12 +274,7 @@ TEST_F(FindAndFilesTest, AFileImportedTwiceAddsItsTasksOnceAndSaysTheyWereThere)
 TEST_F(FindAndFilesTest, AnImportTellsHowItWentBeforeTheWindowSaysSo)
 {
     QTemporaryDir folder;
-    const auto write = [&](const char* name, const QByteArray& contents) {
-        QFile out(folder.filePath(name));
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(contents);
-        return out.fileName();
-    };
+    const auto write = [&](const char* name, const QByteArray& contents) { return fileHolding(folder, name, contents); };
     const QByteArray header = "Category,Task,Priority,Type,Due Date,Notes,Done\r\n";
     const QString fine = write("fine.csv", header + "Work,Fine,Medium,General,,,\r\n");
     const QString bad = write("bad.csv", header + "Work,Fine,Medium,General,,,\r\nWork,Odd,Urgent,General,,,\r\n");

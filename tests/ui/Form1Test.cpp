@@ -394,7 +394,7 @@ TEST_F(Form1Test, AStoreThatCannotBeWrittenKeepsTheChangeAndClosingAsksWithItsRe
     world.prompts.askAnswers.push_back(false);  // Quit
     closeWindow();
     ASSERT_EQ(world.prompts.questions.size(), 1u);
-    EXPECT_TRUE(world.prompts.questions[0].text.contains("writing \"Tree Nodes\" failed")) << world.prompts.questions[0].text.toStdString();
+    EXPECT_TRUE(world.prompts.questions[0].text.contains("could not be used: writing \"")) << world.prompts.questions[0].text.toStdString();
     EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_FALSE(form->isVisible());
 }

@@ -52,19 +52,22 @@ TEST_F(MenusAndNamesTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
     ListView1(f)->select(1);
     f.updateCommands();
     const QStringList always{"Find...", "Export...", "Import...", "Sync..."};
-    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"} + always));
+    const QStringList organise{"Move to Category", "Sort Tasks", "Repeat", "Hide Done Tasks"};
+    EXPECT_EQ(enabled(listMenu),
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"} + organise + always));
     EXPECT_EQ(enabled(treeMenu),
         (QStringList{"Add To Do Category", "Add To Do Subcategory", "Delete Selected Category (or Sub)"}));
 
     ListView1(f)->select(3);
     f.PushButton7_Click();
-    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Undo Clear All Tasks"} + always));
+    EXPECT_EQ(enabled(listMenu), (QStringList{"Add Task", "Hide Done Tasks", "Undo Clear All Tasks"} + always));
 
     f.undo();
     f.updateCommands();
     ListView1(f)->select(3);
     EXPECT_EQ(enabled(listMenu),
-        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks", "Redo Clear All Tasks"} + always));
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks"} + organise
+            + QStringList{"Redo Clear All Tasks"} + always));
 
     // A read-only store offers nothing that stores.
     form.reset();

@@ -26,6 +26,7 @@ protected:
     {
         Globals::HiddenInTray = false;
         world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^");
+        world.store.SaveSetting("Date Format", "M/d/yyyy");
         // Today is the 10th of December 2026 on the test clock.
         world.store.SaveSetting("1_Root_1",
             taskList({due("Pay rent", "12/10/2026"), due("Dentist", "12/11/2026"), due("Late", "12/1/2026"),

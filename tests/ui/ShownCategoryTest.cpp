@@ -11,7 +11,7 @@
 #include "tests/ui/Form1Fixture.h"
 #include "tests/ui/Widgets.h"
 #include "ui/main/FindWindow.h"
-#include "ui/main/SyncControl.h"
+#include "ui/session/SyncControl.h"
 
 using namespace brindlemark;
 

@@ -41,7 +41,13 @@ ShownWindows::ShownWindows()
     // A category with tasks, so that the list, its headings and Find's
     // results show what they show in use.
     world.store.SaveSetting("1_Root_1",
-        brindlemark::joinTaskList({{"Ring the plumber", "High", "Work", "12/11/2026", "about the boiler", ""}}));
+        brindlemark::joinTaskList({{"Ring the plumber", "High", "Work", "12/11/2026", "about the boiler", ""},
+            {"Pay the rent", "High", "Home", "12/31/2026", "", "Done"}}));
+    // A rule set elsewhere and a hidden done task show the longest texts
+    // of the Repeat menu and of the list's label.
+    world.store.SaveSetting("Date Format", "M/d/yyyy");
+    world.store.SaveSetting("1_Root_1 Repeats", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\nFREQ=MONTHLY");
+    world.store.SaveSetting("Hide Done", "1");
     world.store.SaveSetting("ShowAgain", "1");
     main = std::make_unique<Form1>(world.context);
     main->Form_Load();
@@ -74,6 +80,14 @@ std::vector<QWidget*> ShownWindows::windows() const
 
 std::vector<QMenu*> ShownWindows::menus() const
 {
-    return {main->findChild<QMenu*>(QStringLiteral("ListView1Menu")),
+    std::vector<QMenu*> menus{main->findChild<QMenu*>(QStringLiteral("ListView1Menu")),
         main->findChild<QMenu*>(QStringLiteral("tvFoldersMenu"))};
+    // The list's submenus, filled as they are when they open; Move to
+    // Category's entries are the categories' own names.
+    for (const char* name : {"sortTasksMenu", "repeatMenu"}) {
+        auto* submenu = main->findChild<QMenu*>(QLatin1String(name));
+        emit submenu->aboutToShow();
+        menus.push_back(submenu);
+    }
+    return menus;
 }

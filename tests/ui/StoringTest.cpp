@@ -13,7 +13,6 @@ using namespace brindlemark;
 
 namespace {
 
-
 const TaskRecord Alpha{"Alpha", "High", "Work", "", "first", ""};
 const TaskRecord Bravo{"Bravo", "Low", "Idea", "", "", "Done"};
 
@@ -242,6 +241,190 @@ TEST_F(StoringTest, DueDatesKeepTheFormatTheyWereStoredInWhateverTheRegionalSett
         EXPECT_TRUE(world.stored("1_Root_1").find("1/5/2027") != std::string::npos);
         closeWindow();
     }
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(StoringTest, ADueDateOnlyReadAndWrittenBackKeepsNoFormat)
+{
+    // GIVEN a store without "Date Format", read under British settings,
+    // whose only due date reads one way
+    LocaleFor british(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const std::string list = taskList({{"Dentist", "High", "Work", "25/12/2027", "", ""}, Bravo});
+    world.store.SaveSetting("1_Root_1", list);
+    Form1& f = start();
+    QCoreApplication::processEvents();  // once the window is up: nothing is asked
+
+    // WHEN the user edits the task and presses OK without touching its
+    // date, and moves it
+    ListView1(f)->select(1);
+    QString pickerText;
+    world.prompts.onModal([&](QDialog& dialog) {
+        auto& editor = static_cast<Form2&>(dialog);
+        pickerText = DTPicker1(editor)->text();
+        Text1(editor)->setText("Dentist at nine");
+        PushButton5(editor)->click();
+    });
+    f.PushButton1_Click();
+    f.PushButton6_Click();
+
+    // THEN the date is stored as it was, and no format is kept for it
+    EXPECT_EQ(world.stored("1_Root_1"), taskList({Bravo, {"Dentist at nine", "High", "Work", "25/12/2027", "", ""}}));
+    EXPECT_EQ(world.stored("Date Format"), "<absent>");
+    // The list shows the date as the editor does.
+    const TaskListModel& model = ListView1(f)->rows();
+    EXPECT_EQ(pickerText, "25/12/2027");
+    EXPECT_EQ(model.data(model.index(1, FieldDueDate), Qt::DisplayRole).toString(), pickerText);
+
+    // AND a date the user enters keeps the format it is written in
+    addTask(f, "Passport", QDate(2027, 3, 4));
+    EXPECT_EQ(world.stored("Date Format"), "dd/MM/yyyy");
+    EXPECT_NE(world.stored("1_Root_1").find("04/03/2027"), std::string::npos);
+    EXPECT_TRUE(world.prompts.questions.empty());
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+// "11/12/2026" is 11 December (still to come on 10 December 2026) or 12
+// November (past, red).
+struct DateOrderCase {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    bool firstAnswer;  // the order the regional settings read in
+    const char* kept;
+    const char* shown;  // in the list and the editor alike
+    QDate day;
+};
+
+void PrintTo(const DateOrderCase& c, std::ostream* os)
+{
+    *os << "kept " << c.kept;
+}
+
+class DateOrderTest : public StoringTest, public testing::WithParamInterface<DateOrderCase> {};
+
+const DateOrderCase DateOrderCases[] = {
+    {QLocale::English, QLocale::UnitedKingdom, true, "dd/MM/yyyy", "11/12/2026", QDate(2026, 12, 11)},
+    {QLocale::English, QLocale::UnitedKingdom, false, "M/d/yyyy", "12/11/2026", QDate(2026, 11, 12)},
+    {QLocale::English, QLocale::UnitedStates, true, "M/d/yyyy", "11/12/2026", QDate(2026, 11, 12)},
+    {QLocale::English, QLocale::UnitedStates, false, "d/M/yyyy", "12/11/2026", QDate(2026, 12, 11)},
+    // The German format reads no slashes: the format kept is the dates' own.
+    {QLocale::German, QLocale::Germany, true, "d/M/yyyy", "11.12.2026", QDate(2026, 12, 11)},
+    {QLocale::French, QLocale::France, false, "M/d/yyyy", "12/11/2026", QDate(2026, 11, 12)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, DateOrderTest, testing::ValuesIn(DateOrderCases),
+    [](const testing::TestParamInfo<DateOrderCase>& answer) {
+        return QLocale(answer.param.language, answer.param.territory).name().toStdString()
+            + (answer.param.firstAnswer ? "_FirstAnswer" : "_SecondAnswer");
+    });
+
+TEST_P(DateOrderTest, DatesThatReadTwoWaysAskOnceWhichOrderTheyAreIn)
+{
+    const DateOrderCase& c = GetParam();
+    const QLocale regional(c.language, c.territory);
+    const std::string list = taskList({{"Dentist", "High", "Work", "11/12/2026", "", ""}, Bravo});
+    world.store.SaveSetting("1_Root_1", list);
+    {
+        // GIVEN a store without "Date Format" holding such a date
+        LocaleFor locale(regional);
+        Form1& f = start();
+        world.prompts.askAnswers.push_back(c.firstAnswer);
+        QCoreApplication::processEvents();  // once the window is up
+
+        // THEN the user is asked, with both days named, and the answer kept
+        ASSERT_EQ(world.prompts.questions.size(), 1u);
+        const QString asked = world.prompts.questions[0].text;
+        EXPECT_TRUE(asked.contains("\"11/12/2026\"")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(regional.toString(QDate(2026, 12, 11), QLocale::LongFormat))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(regional.toString(QDate(2026, 11, 12), QLocale::LongFormat))) << asked.toStdString();
+        EXPECT_EQ(world.stored("Date Format"), c.kept);
+
+        // AND the list and the editor show that day, in one format
+        const TaskListModel& model = ListView1(f)->rows();
+        EXPECT_EQ(model.data(model.index(0, FieldDueDate), Qt::DisplayRole).toString(), c.shown);
+        EXPECT_EQ(model.dueDateColor(1), c.day < world.clock.today() ? QColor(Qt::red) : QColor(Qt::black));
+        ListView1(f)->select(1);
+        world.prompts.onModal([&](QDialog& dialog) {
+            auto& editor = static_cast<Form2&>(dialog);
+            EXPECT_EQ(DTPicker1(editor)->value(), c.day);
+            EXPECT_EQ(DTPicker1(editor)->text(), c.shown);
+            PushButton5(editor)->click();
+        });
+        f.PushButton1_Click();
+        EXPECT_EQ(world.stored("1_Root_1"), list);
+        closeWindow();
+    }
+
+    // WHEN the program starts again under other settings, nothing is asked
+    // and the date stays that day
+    const bool american = regional.territory() == QLocale::UnitedStates;
+    LocaleFor later(QLocale(QLocale::English, american ? QLocale::UnitedKingdom : QLocale::UnitedStates));
+    Form1& f = start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.prompts.questions.size(), 1u);
+    ListView1(f)->select(1);
+    world.prompts.onModal([&](QDialog& dialog) {
+        EXPECT_EQ(DTPicker1(static_cast<Form2&>(dialog))->value(), c.day);
+        PushButton5(static_cast<Form2&>(dialog))->click();
+    });
+    f.PushButton1_Click();
+    EXPECT_EQ(world.stored("1_Root_1"), list);
+    EXPECT_EQ(world.stored("Date Format"), c.kept);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(StoringTest, TheRescuedChangeStaysInTheScratchPadUntilTheUserClearsIt)
+{
+    // GIVEN a change rescued to the scratch pad: another program changed the list
+    const TaskRecord charlie{"Charlie", "Low", "Idea", "", "charlie's notes", ""};
+    world.store.SaveSetting("1_Root_1", taskList({Alpha}));
+    Form1& f = start();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    world.store.SaveSetting("1_Root_1", taskList({Alpha, charlie}));
+    addTask(f, "Call the bank");
+    const QString rescued = Text1(f)->toPlainText();
+    ASSERT_TRUE(rescued.contains("Call the bank"));
+    ASSERT_EQ(ListView1(f)->count(), 2);
+
+    const auto clickRow = [&](int row) {
+        const QRect r = ListView1(f)->visualRect(ListView1(f)->rows().index(row - 1, 0));
+        QTest::mouseClick(ListView1(f)->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    // WHEN the user clicks the rows, and edits one
+    clickRow(2);
+    clickRow(1);
+    world.prompts.onModal([](QDialog& dialog) { PushButton5(static_cast<Form2&>(dialog))->click(); });
+    f.PushButton1_Click();
+    // THEN the rescued change is still there
+    EXPECT_EQ(Text1(f)->toPlainText(), rescued);
+
+    // WHEN the user cuts its first line, to paste it elsewhere
+    Text1(f)->setFocus();
+    QTest::keyClick(Text1(f), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Text1(f), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Text1(f), Qt::Key_X, Qt::ControlModifier);
+    const QString rest = Text1(f)->toPlainText();
+    ASSERT_NE(rest, rescued);
+    ASSERT_TRUE(rest.contains("Call the bank"));
+    clickRow(2);
+    // THEN the rest stays through a click too
+    EXPECT_EQ(Text1(f)->toPlainText(), rest);
+
+    // WHEN another change is rescued, it comes after what still waits
+    world.store.SaveSetting("1_Root_1", taskList({charlie, Alpha}));
+    addTask(f, "Water the plants");
+    EXPECT_TRUE(Text1(f)->toPlainText().startsWith(rest));
+    EXPECT_TRUE(Text1(f)->toPlainText().contains("Water the plants"));
+    EXPECT_EQ(messagesSaying("It stays there until you clear it."), 2);
+
+    // WHEN the user clears the scratch pad, a click shows a row's notes again
+    Text1(f)->setFocus();
+    QTest::keyClick(Text1(f), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Text1(f), Qt::Key_Delete);
+    clickRow(1);
+    EXPECT_EQ(Text1(f)->toPlainText(), "charlie's notes");
+    clickRow(2);
+    EXPECT_EQ(Text1(f)->toPlainText(), "first");
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 

@@ -10,7 +10,7 @@
 #include "sync/SyncState.h"
 #include "tests/sync/FakeCalDav.h"
 #include "tests/ui/Form1Fixture.h"
-#include "ui/main/SyncControl.h"
+#include "ui/session/SyncControl.h"
 #include "ui/main/SyncDialog.h"
 
 using namespace brindlemark;

@@ -335,13 +335,9 @@ TEST_F(TaskUidsTest, UndoPutsNothingBackOverAnotherProgramsChangeToEitherKey)
 TEST_F(TaskUidsTest, ImportedTasksGetFreshUidsWhereTheListHasThemInStep)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("more.csv");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
-              "Work,Delta,Medium,General,,,\r\n"
-              "Home,Elsewhere,Medium,General,,,\r\n");
-    out.close();
+    const QString file = fileHolding(folder, "more.csv", "Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+        "Work,Delta,Medium,General,,,\r\n"
+        "Home,Elsewhere,Medium,General,,,\r\n");
 
     Form1& f = startWith("ua;ub;uc");
     f.importFile(file);

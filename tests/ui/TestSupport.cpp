@@ -1,6 +1,7 @@
 #include "tests/ui/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -92,4 +93,13 @@ std::vector<int> reportedLines(const std::vector<QString>& reports, const QStrin
         }
     }
     return lines;
+}
+
+QString fileHolding(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_EQ(out.write(bytes), bytes.size()) << path.toStdString();
+    return path;
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <map>
 #include <deque>
@@ -147,3 +148,7 @@ std::vector<int> reportedLines(const std::vector<QString>& reports, const QStrin
 // widget and runs fn on it; a watchdog rejects a dialog fn left open so a
 // test never hangs.
 void whenModal(std::function<void(QWidget*)> fn, int timeoutMs = 3000);
+
+// Writes `bytes` to a new file `name` in `folder` and gives its path, for a
+// test that imports a file.
+QString fileHolding(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);

@@ -32,7 +32,8 @@ program='C:\Program Files\Brindlemark\brindlemark.exe'
 # when there is none.
 stored() {
   local out
-  out=$(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r') || { printf '<absent>'; return; }
+  out=$(wine reg query "$key" /v "$1" 2>/dev/null) || { printf '<absent>'; return; }
+  out=${out//$'\r'/}
   printf '%s' "$out" | sed -n "s/^    $1    REG_SZ    //p; s/^    $1    REG_SZ\$//p"
 }
 
@@ -59,6 +60,11 @@ e2e_start_display
 
 # GIVEN the installer, run silently as a deployment tool does.
 wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || { cat "$E2E_TMP/wineboot.log" >&2; e2e_fail "the wine prefix could not be made"; }
+# Windows brings Arial, which the program's windows are laid out in; a wine
+# prefix has none. Liberation Sans has Arial's metrics, and is what Arial
+# is on the Linux desktop, too.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1 ||
+  e2e_fail "Arial could not be given to the wine prefix"
 timeout 120 wine "$setup" /S || e2e_fail "the silent install ended with $?"
 [[ -f $program_dir/brindlemark.exe ]] || e2e_fail "no brindlemark.exe in Program Files"
 [[ -f $program_dir/Uninstall.exe ]] || e2e_fail "no uninstaller in Program Files"
@@ -126,7 +132,7 @@ kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the first program ended at the s
 # The command line exports every task while the window runs.
 timeout 60 wine "$program" --export 'C:\users\Public\tasks.ics' >"$E2E_TMP/export.log" 2>&1 ||
   { cat "$E2E_TMP/export.log" >&2; e2e_fail "the export ended with $?"; }
-python3 - "$WINEPREFIX/drive_c/users/Public/tasks.ics" <<'EOF' || e2e_fail "the exported file"
+/usr/bin/python3 - "$WINEPREFIX/drive_c/users/Public/tasks.ics" <<'EOF' || e2e_fail "the exported file"
 import sys, icalendar
 cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 todos = [c for c in cal.walk('VTODO')]

@@ -1,7 +1,10 @@
 #include "ui/controls/ListView.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "core/AppError.h"
 #include "ui/seams/Twips.h"
@@ -75,4 +78,33 @@ void ListView::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key(), event->modifiers());
     QTreeView::keyPressEvent(event);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedRow_ = event->button() == Qt::LeftButton && at.isValid() ? at.row() + 1 : 0;
+    pressedAt_ = event->position().toPoint();
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressedRow_ == 0 || !(event->buttons() & Qt::LeftButton)) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int row = std::exchange(pressedRow_, 0);
+    auto* carried = new QMimeData;
+    // The program's own process: a row of another running copy's list is
+    // no row of ours.
+    carried->setData(QLatin1String(RowMimeType),
+        QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(row));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(carried);
+    drag->exec(Qt::MoveAction);
+    // The drag took the button's release: the view is not selecting any more.
+    setState(NoState);
 }

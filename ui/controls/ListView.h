@@ -46,15 +46,24 @@ public:
         TaskListModel& model_;
     };
 
+    // What a dragged row carries: its position, for a drop in this program.
+    static constexpr const char* RowMimeType = "application/x-brindlemark-task-row";
+
 signals:
     void itemClick(int index);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A row dragged with the left button goes where it is dropped (a
+    // category of the tree); the drag never changes the selection.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void keepARowSelected(int index);
 
     TaskListModel model_;
+    QPoint pressedAt_;
+    int pressedRow_ = 0;
 };

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "core/AppError.h"
+#include "core/QtStoredText.h"
 #include "core/TaskListFormat.h"
+#include "ui/seams/RegionalDate.h"
 
 using namespace brindlemark;
 
@@ -29,6 +31,10 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return shownPriority(stored);
         if (index.column() == FieldDone)
             return shownDone(stored);
+        if (index.column() == FieldDueDate && !dueDateFormat_.isEmpty())
+            return RegionalDate::shownText(stored, dueDateFormat_);
+        if (index.column() == FieldTask && !r.rule.empty())
+            return stored + QString::fromUtf8(RepeatMark);
         return stored;
     }
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
@@ -36,16 +42,12 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-namespace {
-
-// A stored word (ASCII) to compare a cell with, without making a QString
-// for every cell shown.
-QLatin1String latin1(std::string_view word)
+void TaskListModel::setDueDateFormat(const QString& format)
 {
-    return QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
+    dueDateFormat_ = format;
+    if (count() > 0)
+        emit dataChanged(createIndex(0, FieldDueDate), createIndex(count() - 1, FieldDueDate), {Qt::DisplayRole});
 }
-
-}  // namespace
 
 QString TaskListModel::shownPriority(const QString& stored)
 {
@@ -89,7 +91,7 @@ TaskListModel::Row& TaskListModel::readRow(std::size_t at) const
             Cells& c = *r.cells;
             const std::vector<std::string_view> fields = splitTaskFieldViews(*r.stored);
             for (std::size_t field = 0; field < fields.size() && field < c.texts.size(); ++field)
-                c.texts[field] = QString::fromUtf8(fields[field].data(), static_cast<qsizetype>(fields[field].size()));
+                c.texts[field] = qs(fields[field]);
             c.subItems = static_cast<int>(std::min(fields.size(), c.texts.size())) - 1;
             if (fields.size() > c.texts.size())
                 c.extraFields.assign(fields.begin() + static_cast<std::ptrdiff_t>(c.texts.size()), fields.end());
@@ -188,7 +190,7 @@ void TaskListModel::remove(int index)
 
 void TaskListModel::moveAsNewRow(int from, int to)
 {
-    if (std::abs(from - to) != 1)
+    if (from == to)
         throw errors::indexOutOfRange();
     unread(to);
     const Row& source = row(from);
@@ -196,6 +198,7 @@ void TaskListModel::moveAsNewRow(int from, int to)
     copy.cells = std::make_unique<Cells>(*source.cells);
     copy.cells->subItems = TaskFieldCount - 1;
     copy.uid = source.uid;
+    copy.rule = source.rule;
     rows_[static_cast<std::size_t>(from - 1)] = std::move(rows_[static_cast<std::size_t>(to - 1)]);
     rows_[static_cast<std::size_t>(to - 1)] = std::move(copy);
     if (!bulkDepth_)
@@ -210,6 +213,16 @@ void TaskListModel::clear()
     storedText_.reset();
     if (!bulkDepth_)
         endResetModel();
+}
+
+void TaskListModel::setRule(int index, std::string rule)
+{
+    Row& r = unread(index);
+    if (r.rule == rule)
+        return;
+    r.rule = std::move(rule);
+    if (!bulkDepth_)
+        emit dataChanged(createIndex(index - 1, FieldTask), createIndex(index - 1, FieldTask));
 }
 
 QColor TaskListModel::dueDateColor(int index) const

@@ -35,8 +35,8 @@ public:
     void remove(int index);
     void clear();
     // Puts a copy of row `from`, made of its six texts with every sub-item
-    // written and no colour, in place of its neighbour `to`, and the
-    // neighbour where the row was: what inserting the copy beside the
+    // written and no colour, in place of its neighbour `to` (the nearest
+    // row shown, with hidden rows between), and the neighbour where the row was: what inserting the copy beside the
     // neighbour and removing the original come to. Views are told of two
     // changed rows only, so they need not lay out a long list again.
     void moveAsNewRow(int from, int to);
@@ -45,6 +45,10 @@ public:
     void setText(int index, const QString& text) { setCell(index, 0, text); }
     QString subItem(int index, int sub) const { return cell(index, sub); }
     void setSubItem(int index, int sub, const QString& text) { setCell(index, sub, text); }
+
+    // The format the due dates are stored in; each is shown as the date
+    // picker shows that day. Without one, due dates are shown as stored.
+    void setDueDateFormat(const QString& format);
 
     // What a stored priority or done mark is shown as: the five priorities
     // and "Done" in the user's language, anything else as it is stored.
@@ -65,6 +69,13 @@ public:
     // identity with it.
     const std::string& uid(int index) const { return unread(index).uid; }
     void setUid(int index, std::string uid) { unread(index).uid = std::move(uid); }
+
+    // How the row repeats (an RRULE value) in a list that keeps Repeats;
+    // empty for a row that does not. Held by the row, as its UID is. A
+    // repeating row shows a mark after its text, which is never stored.
+    const std::string& rule(int index) const { return unread(index).rule; }
+    void setRule(int index, std::string rule);
+    static constexpr const char* RepeatMark = " \u21bb";
 
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
@@ -102,6 +113,7 @@ private:
         // Set while the cells have not been read from the stored record.
         std::optional<std::string_view> stored;
         std::string uid;
+        std::string rule;
     };
 
     // The row with its cells read; rows are read the first time they are
@@ -119,5 +131,6 @@ private:
     mutable std::vector<Row> rows_;
     std::shared_ptr<const std::string> storedText_;
     QStringList headers_;
+    QString dueDateFormat_;
     int bulkDepth_ = 0;
 };

@@ -1,8 +1,12 @@
 #include "ui/controls/TreeView.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <algorithm>
 
 #include "core/AppError.h"
+#include "ui/controls/ListView.h"
 
 using namespace brindlemark;
 
@@ -22,6 +26,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
         if (Node* node = selectedItem())
             emit nodeClick(node);
     });
+    // Task rows dropped on a node; nothing else is taken.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     // A click on the node already selected moves nothing, yet lists it again
     // from the store.
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) {
@@ -35,6 +42,36 @@ void TreeView::mousePressEvent(QMouseEvent* event)
 {
     selectedAtPress_ = selectedItem();
     QTreeWidget::mousePressEvent(event);
+}
+
+void TreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(ListView::RowMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(ListView::RowMimeType)) && itemAt(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TreeView::dropEvent(QDropEvent* event)
+{
+    Node* node = itemAt(event->position().toPoint());
+    const QList<QByteArray> parts = event->mimeData()->data(QLatin1String(ListView::RowMimeType)).split(':');
+    bool isRow = false;
+    const int row = parts.size() == 2 ? parts[1].toInt(&isRow) : 0;
+    if (!node || !isRow || parts[0].toLongLong() != QCoreApplication::applicationPid()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit taskDropped(node, row);
 }
 
 TreeView::Node* TreeView::item(int index) const

@@ -42,9 +42,14 @@ signals:
     // must show the node now selected, or a task command would store one
     // category's rows under another's key.
     void nodeClick(QTreeWidgetItem* node);
+    // A task row of the list was dropped on a node.
+    void taskDropped(QTreeWidgetItem* node, int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     Node* append(Node* node, const QString& key, const QString& text);

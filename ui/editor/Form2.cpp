@@ -138,6 +138,7 @@ void Form2::Form_Load()
     loadFixedParts();
     fillTypes();
     dueFormat_ = RegionalDate::formatOf(ctx_.store);
+    enteredDueDate_ = false;
     DTPicker1->setValue(ctx_.clock.today());
 }
 
@@ -328,7 +329,10 @@ void Form2::writeRow(ErrorTrap& t, const std::function<int()>& row, int line)
                 rows.setDueDateColor(row(), *due < ctx_.clock.today() ? QColor(Qt::red) : QColor(Qt::black));
         });
     } else if (t.test(line + 4, [&] { return Check2->isChecked(); })) {
-        t.step(line + 6, [&] { rows.setSubItem(row(), FieldDueDate, RegionalDate::toTextIn(DTPicker1->value(), dueFormat_)); });
+        t.step(line + 6, [&] {
+            rows.setSubItem(row(), FieldDueDate, RegionalDate::toTextIn(DTPicker1->value(), dueFormat_));
+            enteredDueDate_ = true;
+        });
         if (t.test(line + 8, [&] { return DTPicker1->value() < ctx_.clock.today(); }))
             t.step(line + 10, [&] { rows.setDueDateColor(row(), Qt::red); });
         else

@@ -71,6 +71,9 @@ public:
     // OK writes it back exactly as it stands unless the user changes the
     // due date. A text that is not a date is shown with a warning.
     void keepDueText(const QString& text);
+    // Whether OK wrote a due date the user entered, not the text the row
+    // held: only such a date is known to be in the store's format.
+    bool enteredDueDate() const { return enteredDueDate_; }
 
     void done(int result) override;
 
@@ -117,6 +120,7 @@ private:
     std::optional<QString> keptDueText_;
     bool keptUseDueDate_ = false;
     QDate keptDueDate_;
+    bool enteredDueDate_ = false;
     // Types that could not be read must not be overwritten by the defaults.
     bool typesUnreadable_ = false;
     bool unloaded_ = false;

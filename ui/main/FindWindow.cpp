@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/AppError.h"
+#include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
 
 using namespace brindlemark;
@@ -25,10 +26,13 @@ public:
 
     explicit FoundTasksModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void reset(std::vector<FoundTask> tasks)
+    // Due dates are read in `dateFormat` and shown as the main window's list
+    // shows them.
+    void reset(std::vector<FoundTask> tasks, const QString& dateFormat)
     {
         beginResetModel();
         tasks_ = std::move(tasks);
+        dateFormat_ = dateFormat;
         endResetModel();
     }
 
@@ -52,7 +56,7 @@ public:
             case TaskColumn:
                 return task.task;
             case DueDateColumn:
-                return task.dueDate;
+                return RegionalDate::shownText(task.dueDate, dateFormat_);
             case DoneColumn:
                 return task.done ? QCoreApplication::translate("FindWindow", "Done") : QString();
             }
@@ -74,6 +78,7 @@ public:
 
 private:
     std::vector<FoundTask> tasks_;
+    QString dateFormat_;
 };
 
 namespace {
@@ -214,7 +219,7 @@ void FindWindow::listResults()
 
 void FindWindow::listMatches(const TaskSearch::Results& results, const QString& status)
 {
-    model_->reset(results.tasks);
+    model_->reset(results.tasks, dateFormat_);
     findStatus_->setText(status);
     // Enter chooses the first result until the user picks another.
     if (model_->rowCount() > 0)

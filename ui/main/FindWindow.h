@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/main/TaskSearch.h"
+#include "ui/session/TaskSearch.h"
 #include "ui/seams/AppContext.h"
 
 class QLabel;

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/AppError.h"
 #include "core/DateText.h"
@@ -23,12 +25,18 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/MousePointer.h"
 #include "ui/controls/PushButton.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/editor/Form2.h"
 #include "ui/seams/Pictures.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/Twips.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/DueReminders.h"
+#include "ui/session/History.h"
+#include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
+#include "ui/session/WindowSync.h"
 
 using namespace brindlemark;
 
@@ -116,7 +124,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     PushButton9 = place(new PushButton(tr("Delete  Task"), this), "PushButton9", twipsRect(4200, 3590, 3840, 405));
     PushButton7 = place(new PushButton(tr("Clear All Tasks"), this), "PushButton7", twipsRect(8160, 3590, 3840, 405));
     Label2 = place(new QLabel(tr("Temporary Scratch Pad:"), this), "Label2", twipsRect(4200, 4035, 2070, 225));
-    Text1 = place(new QPlainTextEdit(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
+    Text1 = place(new ScratchPad(this), "Text1", twipsRect(4185, 4335, 7815, 1365));
     PushButton2 = place(new PushButton(tr("Add To Do Category"), this), "PushButton2", twipsRect(120, 4320, 3960, 400));
     PushButton3 = place(new PushButton(tr("Add To Do Subcategory"), this), "PushButton3", twipsRect(120, 4800, 3960, 400));
     PushButton4 = place(new PushButton(tr("Delete Selected Category (or Sub)"), this), "PushButton4",
@@ -148,16 +156,31 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     cSysTray1->ReadProperties(saved);
     connect(cSysTray1, &cSysTray::MouseUp, this, &Form1::cSysTray1_MouseUp);
     connect(cSysTray1, &cSysTray::BalloonClick, this, &Form1::cSysTray1_BalloonClick);
-    reminderTimer_ = new QTimer(this);
-    reminderTimer_->setObjectName(QStringLiteral("reminderTimer"));
-    connect(reminderTimer_, &QTimer::timeout, this, &Form1::checkReminders);
+    session_ = new StoreSession(ctx_.store, this);
+    connect(session_, &StoreSession::changed, this, &Form1::storeChanged);
+    connect(session_, &StoreSession::keptPending, this, &Form1::tellPending);
+    connect(session_, &StoreSession::conflict, this, &Form1::showConflict);
+    connect(session_, &StoreSession::notText, this, &Form1::tellNotText);
+    history_ = new History(
+        *session_, ctx_.prompts, [this](const char* procedure) { return trap(procedure); },
+        [this] { return selectedCategoryKey(); }, this);
+    connect(history_, &History::showRequested, this, &Form1::showStoreAsItIsNow);
+    makeSync();
+    reminders_ = new DueReminders(
+        ctx_.clock,
+        [this](const std::string& key) {
+            // A change still waiting for the store is what the user last saw.
+            if (const std::optional<std::string>* waiting = session_->waiting(key))
+                return *waiting;
+            return ctx_.store.read(key);
+        },
+        [this] { return dateFormat_; }, this);
+    // Without a notification area the icon shows nothing, and nothing fails.
+    connect(reminders_, &DueReminders::remind, this,
+        [this](const QString& text) { cSysTray1->ShowBalloon(ProductName, text); });
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
-
-    retryTimer_ = new QTimer(this);
-    retryTimer_->setObjectName(QStringLiteral("retryTimer"));
-    connect(retryTimer_, &QTimer::timeout, this, &Form1::retryPending);
 
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
@@ -208,6 +231,7 @@ void Form1::Form_Load()
         ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
 
     readDateFormat();
+    readHideDone();
 
     NextNodeId = Int16(1);
     loadTree();
@@ -242,8 +266,9 @@ void Form1::afterLoad()
         return;
     loadFinished_ = true;
     cSysTray1->setInTray(true);
+    askDateOrder();
     checkReminders();
-    startSync();
+    sync_->start();
     // The first start of a day keeps a copy of the whole store.
     try {
         ctx_.store.makeDailyBackup(ctx_.clock.today().toString(Qt::ISODate).toStdString());
@@ -262,6 +287,56 @@ void Form1::readDateFormat()
     }
     dateFormatKept_ = kept.has_value();
     dateFormat_ = RegionalDate::formatOf(kept);
+    ListView1->rows().setDueDateFormat(dateFormat_);
+}
+
+void Form1::askDateOrder()
+{
+    // Dates written before the format was kept (by an older version, or by
+    // another program) are read in the regional format in force now, and
+    // "1/5/2027" then stands for 1 May or 5 January depending on it. The
+    // user says once which they mean, and the answer is kept.
+    if (dateFormatKept_ || session_->readOnly())
+        return;
+    std::optional<std::string> sample;
+    try {
+        sample = dueDateReadTwoWays(ctx_.store);
+    } catch (const AppError&) {
+        return;  // asked at a later start, when the store can be read
+    }
+    if (!sample)
+        return;
+    const auto readAs = [&](DayMonthOrder order) {
+        const auto date = readDueDate(*sample, *numericDateFormat(*sample, order));
+        return QLocale().toString(QDate(date->year, date->month, date->day), QLocale::LongFormat);
+    };
+    // The order the dates have been read in so far is the first answer, the
+    // one Enter and Escape give.
+    const DayMonthOrder regional = dayMonthOrderOf(dateFormat_.toStdString());
+    const DayMonthOrder other = regional == DayMonthOrder::DayFirst ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
+    const auto answer = [this](DayMonthOrder order) {
+        return order == DayMonthOrder::DayFirst ? tr("&Day/month") : tr("&Month/day");
+    };
+    const bool first = ctx_.prompts.ask(ProductName,
+        tr("Your due dates were stored without their date format, and some of them can be read two ways: "
+           "\"%1\" is %2 with the day first, or %3 with the month first.\n\nWhich comes first in your due "
+           "dates? Brindlemark keeps your answer and does not ask again.")
+            .arg(qs(*sample), readAs(DayMonthOrder::DayFirst), readAs(DayMonthOrder::MonthFirst)),
+        answer(regional), answer(other));
+    const QString format = RegionalDate::formatFor(first ? regional : other, qs(*sample));
+    dateFormat_ = format;
+    try {
+        dateFormatKept_ = ctx_.store.SaveSettingIf(DateFormatKey, std::nullopt, format.toStdString());
+        // Otherwise another program kept a format meanwhile: that one is read.
+        if (!dateFormatKept_)
+            readDateFormat();
+    } catch (const AppError&) {
+        // Read so for this run, and asked again at the next start.
+    }
+    ListView1->rows().setDueDateFormat(dateFormat_);
+    // The rows on show are listed again for the colours of their dates.
+    if (tvFolders->selectedItem())
+        listTask();
 }
 
 void Form1::reloadTree()
@@ -270,8 +345,30 @@ void Form1::reloadTree()
     NextNodeId = Int16(1);
     treeUnreadable_ = false;
     loadTree();
-    // An import, an undone step or another program changed the store.
-    changedForSync();
+}
+
+void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select)
+{
+    const auto named = [&keys](const char* key) {
+        return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    // The format first: the list is shown in it.
+    if (named(DateFormatKey))
+        readDateFormat();
+    const bool treeRead = named(TreeNodesKey);
+    if (treeRead)
+        reloadTree();
+    // Selected and listed again even where it was, so its rows are the
+    // store's as they are now.
+    if (TreeView::Node* node = tvFolders->find(qs(select))) {
+        const bool moved = node != tvFolders->selectedItem();
+        showNode(node);
+        if (moved || treeRead)
+            tvFolders->ensureVisible(node);
+    } else {
+        showSelectedCategory();
+    }
+    updateCommands();
 }
 
 void Form1::showCategory(const QString& text)
@@ -284,11 +381,11 @@ void Form1::loadTree()
 {
     std::string value;
     try {
-        value = readKnown(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
+        value = session_->read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     } catch (const AppError& e) {
         treeUnreadable_ = true;
         // A store known to be unusable was already named at start.
-        if (!readOnly_)
+        if (!session_->readOnly())
             reportStoreFailure(ctx_.prompts,
                 tr("The categories could not be read, so none are shown and none will be stored when "
                                "Brindlemark closes."),
@@ -330,7 +427,7 @@ void Form1::buildStoredTree(const std::string& value)
     NextNodeId = Int16(load.nextNodeId);
 
     if (!load.problems.empty()) {
-        const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableTree(ctx_.store, value);
+        const std::optional<std::string> kept = session_->readOnly() ? std::nullopt : keepUnreadableTree(ctx_.store, value);
         // Without a copy the unreadable records must not be written over.
         treeUnreadable_ = !kept;
         QString text = tr("Some stored categories could not be read as they were stored:\n");
@@ -392,10 +489,10 @@ void Form1::listTask()
     listUids_ = false;
     listedKey_ = selectedCategoryKey();
     t.step(100, [&] {
-        ListText listed = readTaskList(selectedKey());
+        StoreSession::ListText listed = session_->readTaskList(selectedKey());
         *value = std::move(listed.value);
         readAsStored = listed.isText;
-        uids = readTaskUids(selectedKey());
+        uids = session_->readTaskUids(selectedKey());
     });
     t.step(102, [&] { records = splitTaskRecordViews(*value); });
     t.step(104, [&] { ListView1->clear(); });
@@ -447,6 +544,7 @@ void Form1::listTask()
             rows.setUid(i, std::move((*inStep)[static_cast<std::size_t>(i - 1)]));
         listUids_ = true;
     }
+    listRepeats();
 }
 
 void Form1::updateRegistry()
@@ -475,13 +573,12 @@ void Form1::updateRegistry()
                 run = std::string_view(run.data(), static_cast<std::size_t>(next->data() + next->size() - run.data()));
             appendStoredTaskRecord(value, run);
         });
-    keepDateFormat();
     t.step(108, [&] { storeTaskList(shownKey(), std::move(value)); });
 }
 
 void Form1::ListView1_ItemClick(int index)
 {
-    Text1->setPlainText(ListView1->rows().subItem(index, FieldNotes));
+    Text1->showNotes(ListView1->rows().subItem(index, FieldNotes));
 }
 
 void Form1::Form_QueryUnload()
@@ -510,7 +607,7 @@ void Form1::storeTree(ErrorTrap& t, int firstLine)
         else
             t.step(firstLine + 6, [&] { appendNodeRecord(value, {text, key, {}}); });
     }
-    if (!treeUnreadable_ && !readOnly_)
+    if (!treeUnreadable_ && !session_->readOnly())
         t.step(firstLine + 10, [&] { storeValue(TreeNodesKey, value); });
 }
 
@@ -541,6 +638,17 @@ void Form1::cSysTray1_MouseUp(qint16, qint32)
     raise();
     activateWindow();
     Globals::HiddenInTray = false;
+}
+
+void Form1::checkReminders()
+{
+    reminders_->check();
+}
+
+void Form1::cSysTray1_BalloonClick(qint32 Id)
+{
+    cSysTray1_MouseUp(1, Id);
+    openDueTasks();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDate>
-#include <QDateTime>
-#include <QKeySequence>
+#include <QString>
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,23 +13,27 @@
 #include "shell/SingleInstance.h"
 #include "ui/seams/AppContext.h"
 
-class QAction;
 class QLabel;
 class QMenu;
 class QUndoStack;
-class QPlainTextEdit;
-class QTimer;
 class QTreeWidgetItem;
+class DueReminders;
 class FindWindow;
 class Form2;
+class History;
 class ListView;
+struct MainActions;
 class MousePointer;
 class PushButton;
+class ScratchPad;
 class SkinFramework;
 class Splash;
+class StoreSession;
 class SyncControl;
+class WindowSync;
 namespace brindlemark {
-struct SyncOutcome;
+struct StoredTaskList;
+enum class SortKey;
 }
 class cSysTray;
 class TreeView;
@@ -80,26 +80,33 @@ public:
 
     // The store could not be written at start: nothing is changed or
     // stored this run.
-    bool readOnly() const { return readOnly_; }
+    bool readOnly() const;
     // Changes the store could not take yet (busy, or a full disk); they
     // are tried again on a timer and at closing.
-    bool hasPendingChanges() const { return !pending_.empty(); }
+    bool hasPendingChanges() const;
     void retryPending();
 
-    // The history of this run's changes (Form1History.cpp): every command
-    // that changes tasks or categories can be undone and redone, the
-    // stored value put back byte for byte.
-    QUndoStack* undoStack() const { return undoStack_; }
+    // The history of this run's changes (History): every command that
+    // changes tasks or categories can be undone and redone, the stored
+    // value put back byte for byte.
+    QUndoStack* undoStack() const;
     void undo();
     void redo();
+
+    // The one way the screen comes back in step with the store after a
+    // change the window did not make itself (an undo, sync, an import,
+    // another program's change): the tree and the date format read again
+    // where `keys` name them (every key: an empty list), and the category
+    // `select` selected and listed as stored now.
+    void showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select);
 
     // Enables each command where it can act, for the context menus and
     // the shortcuts (Form1Actions.cpp).
     void updateCommands();
 
-    // Due reminders (Form1Reminders.cpp): at start and when the date
-    // changes, the icon says how many open tasks are due today and overdue,
-    // unless "Reminders" is "0".
+    // Due reminders (DueReminders): at start and when the date changes,
+    // the icon says how many open tasks are due today and overdue, unless
+    // "Reminders" is "0".
     void checkReminders();
     void cSysTray1_BalloonClick(qint32 Id);
 
@@ -116,13 +123,21 @@ public:
     void exportFile();
     void chooseImportFile();
 
-    // Sync with a CalDAV collection (Form1Sync.cpp). Without "Sync URL"
-    // nothing of it shows; with it, sync runs at start, a few seconds after
-    // each change and every ten minutes, and the title and the icon's tip
-    // say how it went.
+    // Sync with a CalDAV collection (WindowSync; the set-up dialog in
+    // Form1Sync.cpp).
     void openSync();
     void syncNow();
-    SyncControl* syncControl() const { return sync_; }
+    SyncControl* syncControl() const;
+
+    // Organising a list (Form1OrganiseCommands.cpp). Move to Category takes
+    // the selected task to the end of another category's list, both lists
+    // written together; Hide Done Tasks keeps the rows stored and only hides
+    // them; Sort Tasks reorders the stored list as one step.
+    void moveTaskToCategory(const std::string& categoryKey);
+    void openMoveToCategory();
+    void setHideDone(bool hide);
+    bool hidesDone() const { return hideDone_; }
+    void sortTaskList(brindlemark::SortKey key);
 
     // The id the next category key takes.
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
@@ -160,77 +175,53 @@ private:
     // Builds the tree again from the store, as it is now.
     void reloadTree();
     void readDateFormat();
+    void askDateOrder();
     // What the load step leaves until the first frame is on the screen: the
     // notification-area icon, the due reminder and the day's backup.
     void afterLoad();
 
-    // Storing (Form1Storing.cpp): every value goes to the store only if the
-    // store still holds what this window last read or wrote there.
+    // Storing (Form1Storing.cpp): the window's side of the store session,
+    // which guards every value; what it says, the list with its UIDs, the
+    // title and the closing with changes not yet stored.
     void checkStoreAtStart();
     bool refuseWhileReadOnly();
-    // Keys written together, each with the value it is to hold (nothing:
-    // the key is to be absent).
-    using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
-    std::optional<std::string> readKnown(const std::string& key);
-    // A list as the window shows it, and whether it is text: one that is not
-    // was kept as it was and the user told, once.
-    struct ListText {
-        std::string value;
-        bool isText = true;
-    };
-    ListText readTaskList(const std::string& key);
-    std::optional<std::string> readTaskUids(const std::string& key);
     void storeValue(const std::string& key, const std::string& value);
     void storeTaskList(const std::string& key, std::string value);
-    void storeValues(Values values);
-    void storedElsewhere(const Values& values);
-    std::vector<Values> pendingGroups() const;
     void keepDateFormat();
-    void showPending(const QString& reason);
+    void storeChanged();
+    void tellPending(const QString& reason, bool firstTime);
+    void showConflict(const std::vector<std::string>& keys, const QString& lost);
+    void tellNotText(const std::string& key, const std::optional<std::string>& keptUnder);
     void updateTitle();
     bool mayCloseWithPending();
-    void tellNotText(const std::string& key, const std::string& value);
-
-    // History (Form1History.cpp).
-    class StepRecorder;
-    friend class StoredValueStep;
-    // One key of a history step: the value the step would put back, and a
-    // hash of the value it expects the store to hold.
-    struct StepValue {
-        std::string key;
-        std::optional<std::string> putBack;
-        std::size_t storedHash = 0;
-    };
-    // The keys a task command changes: the list and its UIDs.
-    static std::vector<std::string> taskListKeys(const std::string& key);
-    std::optional<std::string> intendedValue(const std::string& key);
-    // The same, lent rather than copied.
-    void withIntendedValue(const std::string& key, const std::function<void(const std::optional<std::string>&)>& use);
     std::string selectedCategoryKey() const;
-    // Where a node sat in a tree this run's history holds: its parent's
-    // key, empty at the top level; nothing when no step knew the node.
-    std::optional<std::string> parentInHistory(const std::string& key) const;
-    bool putBack(const char* procedure, std::vector<StepValue>& values, const std::string& select);
-    void showStoredValue(const std::string& key, const std::string& select);
 
     // Sync (Form1Sync.cpp).
-    void startSync();
-    SyncControl& syncControlMade();
-    void askSyncAccount(const QString& reason);
-    void keepSyncAccount(const QString& url, const QString& user, const QString& password);
-    void changedForSync();
-    void syncFinished(const brindlemark::SyncOutcome& outcome);
-    void syncChangedHere(const QStringList& keys);
-    QString syncTitle() const;
-    QString noSecretStore() const;
+    void makeSync();
 
     // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
     void createActions();
     void describeForAssistiveTools();
-    QAction* addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)());
     void moveFocusToNextPane();
 
-    // Find (Form1Find.cpp).
+    // Organising (Form1OrganiseCommands.cpp, Form1RepeatCommands.cpp).
+    void createOrganiseCommands();
+    void updateOrganiseCommands(int row);
+    void readHideDone();
+    void createRepeatCommands();
+    void listRepeats();
+    std::optional<std::string> shownRepeats(const std::string& key);
+    void advanceRepeatingTask(int row, bool wasDone);
+    void setRepeat(const std::string& rule);
+    void chooseRepeatEvery();
+    void showHiddenRows();
+    bool confirmClearHidden();
+    // The shown row next to `row` upwards (-1) or downwards (+1); 0 at the end.
+    int shownNeighbour(int row, int step) const;
+    brindlemark::StoredTaskList intendedList(const std::string& key);
+    void storeLists(const std::vector<std::pair<std::string, brindlemark::StoredTaskList>>& lists);
+
+    // Find, and files (Form1Find.cpp).
     FindWindow& findWindow();
     void showFound(const QString& categoryKey, int row);
     void restoreCategory(const QString& categoryKey);
@@ -243,7 +234,7 @@ private:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QPlainTextEdit* Text1;
+    ScratchPad* Text1;
     PushButton* PushButton1;  // Edit Task
     PushButton* PushButton2;  // Add To Do Category
     PushButton* PushButton3;  // Add To Do Subcategory
@@ -259,47 +250,37 @@ private:
     std::unique_ptr<Splash> splash;
 
     AppContext& ctx_;
-    std::map<std::string, std::optional<std::string>> known_;
-    std::map<std::string, std::optional<std::string>> pending_;
-    bool readOnly_ = false;
+    // The collaborators, children of the window.
+    StoreSession* session_;
+    History* history_;
+    WindowSync* sync_;
+    DueReminders* reminders_;
+    std::unique_ptr<MainActions> actions_;
     bool afterLoadQueued_ = false;
     bool loadFinished_ = false;
-    bool pendingTold_ = false;
-    // Why the store last refused a change, for the question on closing.
-    QString pendingReason_;
     bool dateFormatKept_ = false;
     QString dateFormat_;
-    std::set<std::string> notTextTold_;
-    QTimer* retryTimer_;
-    QUndoStack* undoStack_;
     bool editorOpen_ = false;
     // An editor no one has opened, built while the window was idle after
     // the last one closed, so the next Add Task or Edit Task need not wait
     // for its controls. It has no parent until a command takes it, so the
     // window's own controls are the only ones found under their names.
     std::unique_ptr<Form2> spareEditor_;
-    int conflicts_ = 0;  // another program's changes met, so a command's step is not recorded
-    // Their known values were just written: the next reads of them are
-    // those values.
-    std::set<std::string> freshKeys_;
     // The rows on show keep their UIDs: the list's UIDs key was in step
     // with it when it was listed.
     bool listUids_ = false;
     // The category whose rows are on show.
     std::string listedKey_;
-    std::map<std::string, QAction*> actions_;
     QMenu* listMenu_;
-    FindWindow* findWindow_ = nullptr;
-    QTimer* reminderTimer_;
-    QDate remindedOn_;
     QMenu* treeMenu_;
+    FindWindow* findWindow_ = nullptr;
     // A tree that could not be read must not be overwritten by the empty
     // one on screen.
     bool treeUnreadable_ = false;
-    SyncControl* sync_ = nullptr;
-    QDateTime syncedAt_;
-    QString syncToldStatus_;
-    bool syncAsking_ = false;
-    bool syncRefreshing_ = false;
-    bool syncNoStoreTold_ = false;
+    bool hideDone_ = false;
+    int hiddenDone_ = 0;
+    // The rows on show keep their rules: the list's Repeats key was in step
+    // with it when it was listed, or a Repeat was chosen since.
+    bool listRepeats_ = false;
+    QMenu* moveMenu_ = nullptr;
 };

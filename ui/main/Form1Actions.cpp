@@ -9,75 +9,31 @@
 #include <QPlainTextEdit>
 #include <QUndoStack>
 
-#include "core/TaskListFormat.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/PushButton.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
-
-QAction* Form1::addCommand(const char* name, const QString& text, const QKeySequence& keys, void (Form1::*handler)())
-{
-    auto* action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-    actions_[name] = action;
-    return action;
-}
+#include "ui/session/History.h"
+#include "ui/session/MainActions.h"
+#include "ui/session/StoreSession.h"
 
 void Form1::createActions()
 {
-    undoStack_ = new QUndoStack(this);
-    undoStack_->setObjectName(QStringLiteral("undoStack"));
-    // Each step keeps one copy of the value it changed; a hundred steps
-    // are enough to walk back through a working session.
-    undoStack_->setUndoLimit(100);
-
-    addCommand("actAddTask", tr("Add Task"), QKeySequence(QStringLiteral("Ctrl+N")), &Form1::PushButton8_Click);
-    addCommand("actEditTask", tr("Edit Task"), QKeySequence(), &Form1::PushButton1_Click);
-    addCommand("actDeleteTask", tr("Delete Task"), QKeySequence(), &Form1::PushButton9_Click);
-    addCommand("actMoveUp", tr("Move Up"), QKeySequence(QStringLiteral("Alt+Up")), &Form1::PushButton5_Click);
-    addCommand("actMoveDown", tr("Move Down"), QKeySequence(QStringLiteral("Alt+Down")),
-        &Form1::PushButton6_Click);
-    // The list answers Enter and Delete itself, so the menu only names them:
-    // as shortcuts they would also fire inside the open menu.
-    for (const auto& [name, key] : {std::pair{"actEditTask", Qt::Key_Enter}, std::pair{"actDeleteTask", Qt::Key_Delete}})
-        actions_[name]->setText(actions_[name]->text() + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
-    addCommand("actClearAll", tr("Clear All Tasks"), QKeySequence(), &Form1::PushButton7_Click);
-    addCommand("actAddCategory", tr("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
-        &Form1::PushButton2_Click);
-    addCommand("actAddSubcategory", tr("Add To Do Subcategory"),
-        QKeySequence(QStringLiteral("Ctrl+Alt+N")), &Form1::PushButton3_Click);
-    addCommand("actFind", tr("Find..."), QKeySequence(QStringLiteral("Ctrl+F")), &Form1::openFind);
-    addCommand("actExport", tr("Export..."), QKeySequence(), &Form1::exportFile);
-    addCommand("actImport", tr("Import..."), QKeySequence(), &Form1::chooseImportFile);
-    addCommand("actSync", tr("Sync..."), QKeySequence(), &Form1::openSync);
-    addCommand("actDeleteCategory", tr("Delete Selected Category (or Sub)"), QKeySequence(),
-        &Form1::PushButton4_Click);
-    // Shift+Delete deletes a category only where the categories are.
-    auto* deleteCategoryKey = new QAction(this);
-    deleteCategoryKey->setObjectName(QStringLiteral("actDeleteCategoryKey"));
-    deleteCategoryKey->setShortcut(QKeySequence(QStringLiteral("Shift+Del")));
-    deleteCategoryKey->setShortcutContext(Qt::WidgetShortcut);
-    connect(deleteCategoryKey, &QAction::triggered, this, &Form1::PushButton4_Click);
-    tvFolders->addAction(deleteCategoryKey);
-    actions_["actDeleteCategoryKey"] = deleteCategoryKey;
-
-    QAction* undoAction = undoStack_->createUndoAction(this, tr("Undo"));
-    undoAction->setObjectName(QStringLiteral("actUndo"));
-    undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    QAction* redoAction = undoStack_->createRedoAction(this, tr("Redo"));
-    redoAction->setObjectName(QStringLiteral("actRedo"));
-    redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-    for (QAction* action : {undoAction, redoAction}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        // The stack's own actions would undo even while a text field has
-        // the focus; ours hand the keys to the field instead.
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        addAction(action);
-    }
+    actions_ = std::make_unique<MainActions>(*this, history_->stack());
+    const MainActions& a = *actions_;
+    const std::pair<QAction*, void (Form1::*)()> handlers[] = {{a.addTask, &Form1::PushButton8_Click},
+        {a.editTask, &Form1::PushButton1_Click}, {a.deleteTask, &Form1::PushButton9_Click},
+        {a.moveUp, &Form1::PushButton5_Click}, {a.moveDown, &Form1::PushButton6_Click},
+        {a.clearAll, &Form1::PushButton7_Click}, {a.addCategory, &Form1::PushButton2_Click},
+        {a.addSubcategory, &Form1::PushButton3_Click}, {a.find, &Form1::openFind}, {a.exportFile, &Form1::exportFile},
+        {a.importFile, &Form1::chooseImportFile}, {a.sync, &Form1::openSync},
+        {a.deleteCategory, &Form1::PushButton4_Click}, {a.deleteCategoryKey, &Form1::PushButton4_Click},
+        {a.nextPane, &Form1::moveFocusToNextPane}};
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+    addActions(a.windowShortcuts());
+    tvFolders->addAction(a.deleteCategoryKey);
     const auto historyKey = [this](bool back) {
         if (auto* field = qobject_cast<QPlainTextEdit*>(focusWidget()))
             back ? field->undo() : field->redo();
@@ -86,17 +42,8 @@ void Form1::createActions()
         else
             back ? undo() : redo();
     };
-    connect(undoAction, &QAction::triggered, this, [historyKey] { historyKey(true); });
-    connect(redoAction, &QAction::triggered, this, [historyKey] { historyKey(false); });
-    actions_["actUndo"] = undoAction;
-    actions_["actRedo"] = redoAction;
-
-    auto* nextPane = new QAction(this);
-    nextPane->setObjectName(QStringLiteral("actNextPane"));
-    nextPane->setShortcut(QKeySequence(Qt::Key_F6));
-    nextPane->setShortcutContext(Qt::WindowShortcut);
-    connect(nextPane, &QAction::triggered, this, &Form1::moveFocusToNextPane);
-    addAction(nextPane);
+    connect(a.undo, &QAction::triggered, this, [historyKey] { historyKey(true); });
+    connect(a.redo, &QAction::triggered, this, [historyKey] { historyKey(false); });
 
     const auto tip = [](PushButton* button, const QString& keys) {
         button->setToolTip(button->text().simplified() + QStringLiteral(" (") + keys + QStringLiteral(")"));
@@ -112,22 +59,19 @@ void Form1::createActions()
 
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("ListView1Menu"));
-    for (const char* name : {"actAddTask", "actEditTask", "actDeleteTask", "actMoveUp", "actMoveDown", "actClearAll"})
-        listMenu_->addAction(actions_[name]);
+    listMenu_->addActions({a.addTask, a.editTask, a.deleteTask, a.moveUp, a.moveDown, a.clearAll});
     listMenu_->addSeparator();
-    listMenu_->addAction(undoAction);
-    listMenu_->addAction(redoAction);
+    createOrganiseCommands();
     listMenu_->addSeparator();
-    for (const char* name : {"actFind", "actExport", "actImport", "actSync"})
-        listMenu_->addAction(actions_[name]);
+    listMenu_->addActions({a.undo, a.redo});
+    listMenu_->addSeparator();
+    listMenu_->addActions({a.find, a.exportFile, a.importFile, a.sync});
 
     treeMenu_ = new QMenu(this);
     treeMenu_->setObjectName(QStringLiteral("tvFoldersMenu"));
-    for (const char* name : {"actAddCategory", "actAddSubcategory", "actDeleteCategory"})
-        treeMenu_->addAction(actions_[name]);
+    treeMenu_->addActions({a.addCategory, a.addSubcategory, a.deleteCategory});
     treeMenu_->addSeparator();
-    treeMenu_->addAction(undoAction);
-    treeMenu_->addAction(redoAction);
+    treeMenu_->addActions({a.undo, a.redo});
 
     for (auto [view, menu] : {std::pair<QWidget*, QMenu*>{ListView1, listMenu_}, {tvFolders, treeMenu_}}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -146,24 +90,30 @@ void Form1::createActions()
 
 void Form1::updateCommands()
 {
-    const int rows = ListView1->count();
     const int row = ListView1->selectedIndex();
-    const bool category = tvFolders->selectedItem() != nullptr;
-    const bool writable = !readOnly_;
-    actions_["actAddTask"]->setEnabled(writable && category && rows < brindlemark::MaxTasksPerCategory);
-    actions_["actEditTask"]->setEnabled(writable && row > 0);
-    actions_["actDeleteTask"]->setEnabled(writable && row > 0);
-    actions_["actMoveUp"]->setEnabled(writable && row > 1);
-    actions_["actMoveDown"]->setEnabled(writable && row > 0 && row < rows);
-    actions_["actClearAll"]->setEnabled(writable && category && rows > 0);
-    actions_["actAddCategory"]->setEnabled(writable);
-    actions_["actAddSubcategory"]->setEnabled(writable && category);
-    actions_["actDeleteCategory"]->setEnabled(writable && category);
-    actions_["actDeleteCategoryKey"]->setEnabled(writable && category);
-    actions_["actImport"]->setEnabled(writable);
-    actions_["actSync"]->setEnabled(writable);
-    actions_["actUndo"]->setEnabled(writable && undoStack_->canUndo());
-    actions_["actRedo"]->setEnabled(writable && undoStack_->canRedo());
+    actions_->enableFor({ListView1->count(), row, tvFolders->selectedItem() != nullptr, !session_->readOnly(),
+                            tvFolders->count(), shownNeighbour(row, -1), shownNeighbour(row, +1)},
+        history_->stack());
+    updateOrganiseCommands(row);
+}
+
+QUndoStack* Form1::undoStack() const
+{
+    return &history_->stack();
+}
+
+void Form1::undo()
+{
+    // The editor is modal; an undo reaching the window meanwhile would
+    // change the rows it is writing into.
+    if (!editorOpen_)
+        history_->undo();
+}
+
+void Form1::redo()
+{
+    if (!editorOpen_)
+        history_->redo();
 }
 
 void Form1::moveFocusToNextPane()

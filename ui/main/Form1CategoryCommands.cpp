@@ -8,8 +8,8 @@
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
 
 using namespace brindlemark;
 
@@ -33,7 +33,7 @@ void Form1::PushButton2_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Add To Do Category"), {TreeNodesKey});
+    History::Recorder step(*history_, tr("Add To Do Category"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton2_Click");
     QString name;
     TreeView::Node* node = nullptr;
@@ -58,7 +58,7 @@ void Form1::PushButton3_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Add To Do Subcategory"), {TreeNodesKey});
+    History::Recorder step(*history_, tr("Add To Do Subcategory"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton3_Click");
     QString name;
     long long level = 0;
@@ -91,7 +91,7 @@ void Form1::PushButton4_Click()
 {
     if (refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Delete Selected Category (or Sub)"), {TreeNodesKey});
+    History::Recorder step(*history_, tr("Delete Selected Category (or Sub)"), {TreeNodesKey});
     ErrorTrap t = trap("PushButton4_Click");
     if (t.test(106, [&] { return tvFolders->count() == 0; }))
         return;

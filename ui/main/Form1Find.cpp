@@ -11,8 +11,9 @@
 #include "ui/controls/TreeView.h"
 #include "ui/main/FindWindow.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
+#include "ui/session/StoreSession.h"
 
 using namespace brindlemark;
 
@@ -50,6 +51,9 @@ void Form1::showFound(const QString& categoryKey, int row)
     showNode(node);
     tvFolders->ensureVisible(node);
     if (row >= 1 && row <= ListView1->count()) {
+        // A hidden done task that was asked for is shown, with the others.
+        if (ListView1->isRowHidden(row - 1, QModelIndex()))
+            setHideDone(false);
         ListView1->select(row);
         ListView1->ensureVisible(row);
         ListView1_ItemClick(row);
@@ -72,7 +76,7 @@ void Form1::restoreCategory(const QString& categoryKey)
     // becomes a category of the top level with a key of that level.
     TreeView::Node* parent = nullptr;
     if (keyLevel(oldKey) > 1)
-        if (const auto parentKey = parentInHistory(oldKey); parentKey && !parentKey->empty())
+        if (const auto parentKey = history_->parentOf(oldKey); parentKey && !parentKey->empty())
             parent = tvFolders->find(qs(*parentKey));
     std::string key = oldKey;
     if (keyLevel(oldKey) > 1 && !parent) {
@@ -86,19 +90,19 @@ void Form1::restoreCategory(const QString& categoryKey)
     std::vector<std::string> keys{TreeNodesKey};
     if (key != oldKey)
         keys = {TreeNodesKey, key, uidsKey(key), oldKey, uidsKey(oldKey)};
-    StepRecorder step(*this, tr("Restore Category"), keys);
+    History::Recorder step(*history_, tr("Restore Category"), keys);
     ErrorTrap t = trap("RestoreCategory");
     if (key != oldKey) {
         // The tasks and their identities move together, so sync sees the
         // same tasks in a new category, never tasks without their UIDs.
         bool moved = false;
         t.step(100, [&] {
-            const int conflictsBefore = conflicts_;
-            storeValues({{key, intendedValue(oldKey)}, {uidsKey(key), intendedValue(uidsKey(oldKey))},
-                {oldKey, std::nullopt}, {uidsKey(oldKey), std::nullopt}});
+            const StoreSession::Outcome outcome = session_->store({{key, session_->intendedValue(oldKey)},
+                {uidsKey(key), session_->intendedValue(uidsKey(oldKey))}, {oldKey, std::nullopt},
+                {uidsKey(oldKey), std::nullopt}});
             // A busy store keeps the move pending and takes it later; only
             // another program's change to these keys stops the restore.
-            moved = conflicts_ == conflictsBefore;
+            moved = outcome != StoreSession::Outcome::Conflict;
         });
         if (!moved)
             return;
@@ -156,12 +160,12 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
         if (tell)
             tell(outcome);
     };
-    if (readOnly_)
+    if (session_->readOnly())
         told(ImportOutcome::Refused);
     if (refuseWhileReadOnly())
         return;
-    retryPending();
-    if (!pending_.empty()) {
+    session_->retryPending();
+    if (session_->hasPending()) {
         told(ImportOutcome::Refused);
         ctx_.prompts.message(ProductName,
             tr("Changes are still waiting for the settings store; import the file once they are stored."));
@@ -212,12 +216,6 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
     }
     // What the import wrote is shown, and guarded, from the store as it is now.
     const std::string selected = selectedCategoryKey();
-    known_.clear();
-    freshKeys_.clear();
-    reloadTree();
-    if (TreeView::Node* node = tvFolders->find(QString::fromStdString(selected))) {
-        showNode(node);
-    }
-    readDateFormat();
-    updateCommands();
+    session_->changedElsewhere({});
+    showStoreAsItIsNow({}, selected);
 }

@@ -1,72 +1,30 @@
-// How the main window writes to the settings store without losing anything:
-// a store that cannot be written is said once at start and nothing is
-// changed; a value is written only if the store still holds what this
-// window last read or wrote there, so another program's change is never
-// overwritten; a change the store does not take, for whatever reason (busy,
-// full, an I/O error of a failing disk), stays pending and is tried again,
-// so what the screen shows is never silently lost. A task list and its UIDs are written together, or not
-// at all.
-#include <QCloseEvent>
-#include <QDate>
-#include <QPlainTextEdit>
-#include <QTimer>
-#include <algorithm>
+// The window's side of storing. The store session guards every value
+// (written only over what the window last read or wrote, kept pending
+// while the store refuses it, nothing at all while it is read-only);
+// the window says what that means to the user, writes a list with its
+// rows' UIDs, and keeps the title saying whether everything is stored.
 
 #include "core/AppError.h"
-#include "core/StringSplit.h"
-#include "core/StoreRules.h"
 #include "core/TaskListFormat.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
-#include "core/Utf8.h"
 #include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
+#include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
+#include "ui/main/FindWindow.h"
 #include "ui/main/Form1.h"
-#include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/StoreSession.h"
+#include "ui/session/WindowSync.h"
 
 using namespace brindlemark;
 
-namespace {
-
-// How often a change the store could not take is tried again.
-constexpr int RetryIntervalMs = 2000;
-
-QString recordLine(const std::vector<std::string>& fields)
-{
-    QStringList shown;
-    for (const std::string& field : fields)
-        if (!field.empty())
-            shown << qs(field);
-    return shown.join(QStringLiteral(" | "));
-}
-
-// The records the user made or changed (in ours, not in what was last
-// read) that the stored value does not hold either, one per line.
-QString recordsMissingFrom(const std::string& ours, const std::string& before, const std::string& theirs,
-    const std::string& separator, const std::function<std::vector<std::string>(const std::string&)>& fieldsOf)
-{
-    const std::vector<std::string> stored = splitAll(theirs, separator);
-    const std::vector<std::string> earlier = splitAll(before, separator);
-    const auto holds = [](const std::vector<std::string>& records, const std::string& record) {
-        return std::find(records.begin(), records.end(), record) != records.end();
-    };
-    QStringList lines;
-    for (const std::string& record : splitAll(ours, separator))
-        if (!record.empty() && !holds(stored, record) && !holds(earlier, record))
-            lines << recordLine(fieldsOf(record));
-    return lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
-
 void Form1::checkStoreAtStart()
 {
-    const std::optional<std::string> problem = ctx_.store.writeProblem();
+    const std::optional<std::string> problem = session_->checkWritable();
     if (!problem)
         return;
-    readOnly_ = true;
     // A store that cannot be read either shows nothing: that is said here,
     // once, with its reason, rather than an empty window without a word.
     try {
@@ -90,9 +48,24 @@ void Form1::checkStoreAtStart()
             .arg(qs(ctx_.store.location()), qs(*problem), backup));
 }
 
+bool Form1::readOnly() const
+{
+    return session_->readOnly();
+}
+
+bool Form1::hasPendingChanges() const
+{
+    return session_->hasPending();
+}
+
+void Form1::retryPending()
+{
+    session_->retryPending();
+}
+
 bool Form1::refuseWhileReadOnly()
 {
-    if (!readOnly_)
+    if (!session_->readOnly())
         return false;
     ctx_.prompts.message(ProductName,
         tr("Brindlemark is read-only: %1 cannot be written, so this change would not be kept.")
@@ -102,309 +75,125 @@ bool Form1::refuseWhileReadOnly()
 
 void Form1::updateTitle()
 {
-    if (readOnly_)
+    if (session_->readOnly())
         setWindowTitle(ProductName + tr(" (read-only)"));
-    else if (!pending_.empty())
+    else if (session_->hasPending())
         setWindowTitle(ProductName + tr(" (changes not yet stored)"));
-    else if (const QString sync = syncTitle(); !sync.isEmpty())
+    else if (const QString sync = sync_->title(); !sync.isEmpty())
         setWindowTitle(sync);
     else
         setWindowTitle(ProductName);
-    if (sync_)
-        cSysTray1->setText(windowTitle());
+    // The icon's tip says how sync went while there is sync, and is the
+    // product name again once there is none.
+    const QString tip = sync_->control() ? windowTitle() : ProductName;
+    if (cSysTray1->text() != tip)
+        cSysTray1->setText(tip);
 }
 
-std::optional<std::string> Form1::readKnown(const std::string& key)
+void Form1::storeChanged()
 {
-    const auto known = known_.find(key);
-    if (freshKeys_.erase(key) && known != known_.end())
-        return known->second;
-    freshKeys_.clear();
-    std::optional<std::string> value = ctx_.store.read(key);
-    known_[key] = value;
-    return value;
+    // The Find window lists from the store, so it reads it again.
+    if (findWindow_)
+        findWindow_->refresh();
+    updateTitle();
 }
 
-Form1::ListText Form1::readTaskList(const std::string& key)
+void Form1::tellNotText(const std::string&, const std::optional<std::string>& keptUnder)
 {
-    // A change still waiting for the store is what the user last saw.
-    if (const auto waiting = pending_.find(key); waiting != pending_.end()) {
-        std::string value = waiting->second.value_or(std::string());
-        const bool isText = isValidUtf8(value);
-        return {std::move(value), isText};
-    }
-    std::optional<std::string> value;
-    try {
-        value = readKnown(key);
-    } catch (const AppError&) {
-        // The start already said that this store cannot be used.
-        if (readOnly_)
-            return {};
-        throw;
-    }
-    const bool isText = !value || isValidUtf8(*value);
-    if (!isText)
-        tellNotText(key, *value);
-    return {std::move(value).value_or(std::string()), isText};
-}
-
-std::optional<std::string> Form1::readTaskUids(const std::string& key)
-{
-    const std::string uids = uidsKey(key);
-    if (const auto waiting = pending_.find(uids); waiting != pending_.end())
-        return waiting->second;
-    try {
-        return readKnown(uids);
-    } catch (const AppError&) {
-        if (readOnly_)
-            return std::nullopt;
-        throw;
-    }
-}
-
-void Form1::tellNotText(const std::string& key, const std::string& value)
-{
-    if (!notTextTold_.insert(key).second)
-        return;
-    // Shown as text the value would be written back changed: the bytes are
-    // kept first, exactly as they are.
-    const std::optional<std::string> kept = readOnly_ ? std::nullopt : keepUnreadableValue(ctx_.store, key, value);
     ctx_.prompts.message(ProductName,
         tr("The stored tasks of this category hold bytes that are not text; they are shown as well as "
                        "they can be.\n\n%1")
-            .arg(kept ? tr("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*kept))
-                      : tr("No copy of the stored value could be kept.")));
+            .arg(keptUnder ? tr("The stored value is kept, unchanged, in the settings under \"%1\".").arg(qs(*keptUnder))
+                           : tr("No copy of the stored value could be kept.")));
 }
 
 void Form1::keepDateFormat()
 {
+    // Called only for a date the user entered: it is written in the format
+    // in force now. Dates that were only read and written back say nothing
+    // of the format they were written in.
     if (dateFormatKept_)
         return;
-    const TaskListModel& rows = ListView1->rows();
-    for (int i = 1; i <= rows.count(); ++i) {
-        if (rows.subItem(i, FieldDueDate).isEmpty())
-            continue;
-        try {
-            ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
-            dateFormatKept_ = true;
-        } catch (const AppError&) {
-            // Tried again with the next list stored; until then the dates
-            // read as they were written.
-        }
-        return;
+    try {
+        ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
+        dateFormatKept_ = true;
+    } catch (const AppError&) {
+        // Tried again with the next date entered; until then the dates
+        // read as they were written.
     }
 }
 
 void Form1::storeValue(const std::string& key, const std::string& value)
 {
-    storeValues({{key, value}});
+    session_->store({{key, value}});
 }
 
 void Form1::storeTaskList(const std::string& key, std::string value)
 {
-    std::string uids = uidsKey(key);
-    std::optional<std::string> uidsValue;
+    std::optional<std::string> uids;
     if (listUids_) {
         TaskListModel& rows = ListView1->rows();
-        uidsValue.emplace();
+        uids.emplace();
         for (int i = 1; i <= rows.count(); ++i) {
             // A row added since the list was read gets its identity now and
             // keeps it for every later store.
             if (rows.uid(i).empty())
                 rows.setUid(i, freshUid(ctx_.uidRandom));
             if (i > 1)
-                *uidsValue += UidSeparator;
-            *uidsValue += rows.uid(i);
+                *uids += UidSeparator;
+            *uids += rows.uid(i);
         }
-    } else {
-        // A list that was never synced gets no UIDs from a command, and a
-        // value out of step is left as it is; either must still be as it
-        // was read, or the list is not written.
-        uidsValue = intendedValue(uids);
     }
-    Values values;
-    values.emplace_back(key, std::move(value));
-    values.emplace_back(std::move(uids), std::move(uidsValue));
-    storeValues(std::move(values));
+    std::optional<std::string> repeats = shownRepeats(key);
+    session_->storeTaskList(key, std::move(value), std::move(uids), std::move(repeats));
 }
 
-// The values are moved, not copied, on their way to the store and into
-// what the window knows: a full category is megabytes.
-void Form1::storeValues(Values values)
-{
-    if (readOnly_)
-        return;
-    const bool unchanged = std::all_of(values.begin(), values.end(), [&](const auto& v) {
-        const auto known = known_.find(v.first);
-        return known != known_.end() && known->second == v.second && !pending_.count(v.first);
-    });
-    if (unchanged)
-        return;  // nothing changed, and nothing another program wrote is replaced
-    std::vector<SettingChange> changes;
-    // The value the window knows is lent to the check, not copied, and
-    // given back when nothing was stored.
-    std::vector<bool> lent;
-    const auto giveBackKnown = [&] {
-        for (std::size_t i = 0; i < lent.size(); ++i)
-            if (lent[i]) {
-                known_[changes[i].key] = std::move(changes[i].expected);
-                lent[i] = false;
-            }
-    };
-    const auto takeBack = [&] {
-        giveBackKnown();
-        for (std::size_t i = 0; i < changes.size(); ++i)
-            values[i].second = std::move(changes[i].value);
-    };
-    try {
-        // Only values the window read are guarded; the task types are
-        // simply the editor's list. A key of a group that the window did
-        // not read is taken as it is now, so the group is still one write.
-        if (values.size() == 1 && values.front().second && !known_.count(values.front().first)) {
-            ctx_.store.SaveSetting(values.front().first, *values.front().second);
-            pending_.erase(values.front().first);
-            changedForSync();
-        } else {
-            changes.reserve(values.size());
-            for (auto& [key, value] : values) {
-                const auto known = known_.find(key);
-                changes.push_back(
-                    {key, known != known_.end() ? std::move(known->second) : ctx_.store.read(key), std::move(value)});
-                lent.push_back(known != known_.end());
-            }
-            const bool stored = ctx_.store.SaveSettingsIf(changes);
-            for (const SettingChange& change : changes)
-                pending_.erase(change.key);
-            if (stored) {
-                for (SettingChange& change : changes)
-                    if (const auto known = known_.find(change.key); known != known_.end())
-                        known->second = std::move(change.value);
-                changedForSync();
-            } else {
-                takeBack();
-                storedElsewhere(values);
-            }
-        }
-    } catch (const AppError& e) {
-        if (e.code() != ErrorCode::StoreUnavailable && e.code() != ErrorCode::StoreFailure) {
-            giveBackKnown();
-            throw;
-        }
-        // The rows are on the screen already; dropping them here would lose
-        // the user's change without a word.
-        takeBack();
-        for (auto& [key, value] : values)
-            pending_[key] = std::move(value);
-        showPending(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (pending_.empty()) {
-        retryTimer_->stop();
-        pendingTold_ = false;
-    }
-    updateTitle();
-}
-
-void Form1::storedElsewhere(const Values& values)
+void Form1::showConflict(const std::vector<std::string>& keys, const QString& lost)
 {
     // Another program changed the value, or a value written with it, since
-    // it was read. Nothing is overwritten: the window shows what is stored
+    // it was read. Nothing was overwritten: the window shows what is stored
     // now, and what the user changed goes to the scratch pad so it can be
     // made again.
-    ++conflicts_;
-    const std::string& key = values.front().first;
-    const std::string ours = values.front().second.value_or(std::string());
-    const auto known = known_.find(key);
-    const std::string before = known != known_.end() ? known->second.value_or(std::string()) : std::string();
-    std::string theirs;
-    for (const auto& [written, value] : values) {
-        try {
-            const std::optional<std::string> now = readKnown(written);
-            if (written == key)
-                theirs = now.value_or(std::string());
-        } catch (const AppError&) {
-            known_.erase(written);
-        }
-    }
-    QString lost;
-    QString what;
-    if (key == TreeNodesKey) {
-        what = tr("The categories were");
-        lost = recordsMissingFrom(ours, before, theirs, std::string(TreeRecordSeparator), [](const std::string& record) {
-            auto fields = splitAll(record, TreeFieldSeparator);
-            fields.resize(std::min<std::size_t>(fields.size(), 1));
-            return fields;
-        });
-        reloadTree();
-        if (!tvFolders->selectedItem())
-            showSelectedCategory();
-    } else {
-        what = tr("The tasks of this category were");
-        lost = recordsMissingFrom(ours, before, theirs, std::string(RecordSeparator), [](const std::string& record) { return splitTaskFields(record); });
-        if (key == selectedKey())
-            listTask();
-    }
+    const bool tree = keys.front() == TreeNodesKey;
+    showStoreAsItIsNow(keys, selectedCategoryKey());
     if (!lost.isEmpty())
-        Text1->setPlainText(tr("Not stored, because another program changed the same list:\n") + lost);
+        Text1->holdRescued(tr("Not stored, because another program changed the same list:\n") + lost);
     ctx_.prompts.message(ProductName,
         tr("%1 changed by another program while Brindlemark showed them. They are shown as they are "
                        "stored now, and nothing was overwritten.%2")
-            .arg(what, lost.isEmpty() ? QString()
-                                      : tr("\n\nWhat you changed is in the scratch pad, so you can make "
-                                                       "the change again.")));
+            .arg(tree ? tr("The categories were") : tr("The tasks of this category were"),
+                lost.isEmpty() ? QString()
+                               : tr("\n\nWhat you changed is in the scratch pad, so you can make "
+                                                "the change again. It stays there until you clear it.")));
 }
 
-void Form1::showPending(const QString& reason)
+void Form1::tellPending(const QString& reason, bool firstTime)
 {
-    pendingReason_ = reason;
-    if (!retryTimer_->isActive())
-        retryTimer_->start(RetryIntervalMs);
     updateTitle();
-    if (pendingTold_)
+    if (!firstTime)
         return;
-    pendingTold_ = true;
     ctx_.prompts.message(ProductName,
         tr("Your change could not be stored yet: %1\n\nIt is kept, and Brindlemark keeps trying; the "
                        "title says \"changes not yet stored\" until it is stored.")
             .arg(reason));
 }
 
-std::vector<Form1::Values> Form1::pendingGroups() const
-{
-    // A task list and its UIDs wait together and are stored together.
-    std::vector<Values> groups;
-    for (const auto& [key, value] : pending_) {
-        if (const auto list = categoryKeyOfUids(key); list && pending_.count(*list))
-            continue;
-        Values group{{key, value}};
-        if (const auto uids = pending_.find(uidsKey(key)); uids != pending_.end())
-            group.emplace_back(uids->first, uids->second);
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
-void Form1::retryPending()
-{
-    for (Values& group : pendingGroups()) {
-        try {
-            storeValues(std::move(group));
-        } catch (const AppError&) {
-            // Kept pending: a store that fails now may take it later.
-        }
-    }
-}
-
 bool Form1::mayCloseWithPending()
 {
-    retryPending();
-    if (pending_.empty())
+    session_->retryPending();
+    if (!session_->hasPending())
         return true;
     const bool wait = ctx_.prompts.ask(ProductName,
         tr("%1 change(s) could not be stored yet: %2\n\n"
                        "If you quit now, they are lost. Wait, and Brindlemark keeps trying.")
-            .arg(pendingGroups().size())
-            .arg(pendingReason_),
+            .arg(session_->pendingCount())
+            .arg(session_->pendingReason()),
         tr("Wait"), tr("Quit"));
     return !wait;
+}
+
+std::string Form1::selectedCategoryKey() const
+{
+    const TreeView::Node* node = tvFolders->selectedItem();
+    return node ? TreeView::key(node).toStdString() : std::string();
 }

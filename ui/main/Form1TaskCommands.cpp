@@ -4,14 +4,15 @@
 #include <QTimer>
 
 #include "core/AppError.h"
+#include "core/QtStoredText.h"
 #include "core/TaskListFormat.h"
 #include "shell/Main.h"
 #include "ui/controls/ListView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
-#include "ui/main/Form1History.h"
 #include "ui/seams/RegionalDate.h"
 #include "ui/seams/WindowKit.h"
+#include "ui/session/History.h"
 
 using namespace brindlemark;
 
@@ -78,9 +79,15 @@ void Form1::PushButton8_Click()
                 .arg(MaxTasksPerCategory));
         return;
     }
-    StepRecorder step(*this, tr("Add Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Add Task"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton8_Click");
-    t.step(100, [&] { runEditor(*loadEditor()); });
+    Editor editor;
+    t.step(100, [&] {
+        editor = loadEditor();
+        runEditor(*editor);
+    });
+    if (editor && editor->enteredDueDate())
+        keepDateFormat();
     t.step(102, [&] { updateRegistry(); });
 }
 
@@ -93,7 +100,7 @@ void Form1::PushButton1_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to edit
-    StepRecorder step(*this, tr("Edit Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Edit Task"), History::taskListKeys(shownKey()));
     const Editor editor = loadEditor();
     const TaskListModel& rows = ListView1->rows();
     const auto cell = [&](int field) { return rows.subItem(ListView1->selectedRow(), field); };
@@ -115,8 +122,14 @@ void Form1::PushButton1_Click()
     if (t.test(122, [&] { return cell(FieldDone) == qs(DoneMark); }))
         t.step(124, [&] { editor->setDone(true); });
     editor->keepDueText(dueText);
+    const int edited = ListView1->selectedIndex();
+    const bool wasDone = cell(FieldDone) == latin1(DoneMark);
     t.step(126, [&] { editor->setWindowTitle(Form2::tr(Form2::EditCaption)); });
     t.step(128, [&] { runEditor(*editor); });
+    if (editor->enteredDueDate())
+        keepDateFormat();
+    // A repeating task marked done moves on to its next day instead.
+    advanceRepeatingTask(edited, wasDone);
     t.step(130, [&] { updateRegistry(); });
 }
 
@@ -129,7 +142,7 @@ void Form1::PushButton9_Click()
         return;
     if (ListView1->selectedIndex() == 0)
         return;  // nothing to delete
-    StepRecorder step(*this, tr("Delete Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Delete Task"), History::taskListKeys(shownKey()));
     t.step(108, [&] { ListView1->remove(ListView1->selectedRow()); });
     t.step(110, [&] { updateRegistry(); });
 }
@@ -146,7 +159,7 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     const int row = ListView1->selectedIndex();
     if (row == 0 || refuseWhileReadOnly())
         return;
-    StepRecorder step(*this, tr("Delete Task"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Delete Task"), History::taskListKeys(shownKey()));
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
@@ -156,12 +169,15 @@ void Form1::PushButton5_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Up"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Move Up"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton5_Click");
     int i = 0;
+    int above = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
-    if (t.test(102, [&] { return i > 1; }))
-        moveSelectedRow(t, i, i - 1);
+    // Hidden done rows stay where they are: the row trades places with the
+    // nearest one shown.
+    if (t.test(102, [&] { return (above = shownNeighbour(i, -1)) > 0; }))
+        moveSelectedRow(t, i, above);
     t.step(122, [&] { ListView1->setFocus(); });
 }
 
@@ -169,12 +185,13 @@ void Form1::PushButton6_Click()
 {
     if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
         return;
-    StepRecorder step(*this, tr("Move Down"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Move Down"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton6_Click");
     int i = 0;
+    int below = 0;
     t.step(100, [&] { i = ListView1->selectedRow(); });
-    if (t.test(102, [&] { return i < ListView1->count(); }))
-        moveSelectedRow(t, i, i + 2);
+    if (t.test(102, [&] { return (below = shownNeighbour(i, +1)) > 0; }))
+        moveSelectedRow(t, i, below + 1);
     t.step(122, [&] { ListView1->setFocus(); });
 }
 
@@ -196,9 +213,9 @@ void Form1::moveSelectedRow(ErrorTrap& t, int from, int to)
 
 void Form1::PushButton7_Click()
 {
-    if (refuseWhileReadOnly())
+    if (refuseWhileReadOnly() || !confirmClearHidden())
         return;
-    StepRecorder step(*this, tr("Clear All Tasks"), taskListKeys(shownKey()));
+    History::Recorder step(*history_, tr("Clear All Tasks"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton7_Click");
     t.step(106, [&] { ListView1->clear(); });
     t.step(108, [&] { updateRegistry(); });

@@ -99,19 +99,3 @@ QString QtPrompts::chooseFile(const QString& title, const QString& filter, bool 
     return forSaving ? QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filter)
                      : QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
-
-brindlemark::ErrorTrap reportingTrap(Prompts& prompts, const char* form, const char* procedure)
-{
-    return brindlemark::ErrorTrap(brindlemark::trapSource(form, procedure),
-        [&prompts](const std::string& text) { prompts.errorReport(QString::fromStdString(text)); },
-        [](std::size_t count) {
-            return QCoreApplication::translate("Prompts", "... and %1 more failed statements, not listed here.")
-                .arg(count)
-                .toStdString();
-        });
-}
-
-void reportStoreFailure(Prompts& prompts, const QString& what, const std::exception& error)
-{
-    prompts.message(ProductName, what + QStringLiteral("\n\n") + QString::fromUtf8(error.what()));
-}

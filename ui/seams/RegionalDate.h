@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/DateText.h"
 #include "core/SettingsStore.h"
 
 // The one place that writes and reads the due-date text: the locale's
@@ -26,6 +27,17 @@ std::optional<QDate> fromText(const QString& text, const QLocale& locale = QLoca
 // or in ISO form are read too.
 QString toTextIn(QDate date, const QString& format);
 std::optional<QDate> fromTextIn(const QString& text, const QString& format);
+
+// A stored due-date text as the windows show it: the day it stands for in
+// `format`, written as the date picker shows dates, so the list, the editor
+// and Find show one day alike whatever format it is kept in. A text that is
+// no date is shown as it is stored.
+QString shownText(const QString& stored, const QString& format, const QLocale& locale = QLocale());
+
+// The format to keep for due dates such as `sample` ("1/5/2027") read in
+// `order`: the regional one when it reads them so, otherwise one made from
+// the sample's own separator and padding.
+QString formatFor(brindlemark::DayMonthOrder order, const QString& sample, const QLocale& locale = QLocale());
 
 // The due-date format of a store: the one kept under "Date Format", or,
 // while none is kept (older data, a store that cannot be read), the

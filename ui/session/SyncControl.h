@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds Every{10 * 60 * 1000};
 
     SyncControl(brindlemark::SettingsStore& store, std::function<std::string()> dateFormat,
-        std::function<bool()> mayChangeHere, QObject* parent = nullptr);
+        std::function<bool()> mayChangeHere, brindlemark::SyncSeams seams = {}, QObject* parent = nullptr);
     ~SyncControl() override;
 
     // The collection, user and password; automatic syncs start with it.
@@ -55,6 +55,7 @@ private:
     brindlemark::SettingsStore& store_;
     std::function<std::string()> dateFormat_;
     std::function<bool()> mayChangeHere_;
+    brindlemark::SyncSeams seams_;
     QNetworkAccessManager network_;
     std::unique_ptr<brindlemark::SyncEngine> engine_;
     QTimer* afterChange_;

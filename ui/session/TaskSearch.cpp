@@ -1,4 +1,4 @@
-#include "ui/main/TaskSearch.h"
+#include "ui/session/TaskSearch.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,22 +22,11 @@ namespace {
 // The most characters of a task's text that name its deleted category.
 constexpr qsizetype MostNamed = 40;
 
-// "<level>_Root_<id>" or "<level>_Sublist_<id>", nothing more: the kept
-// copies ("1_Root_1 Backup") and the other settings are not task lists.
-bool isCategoryListKey(std::string_view key)
-{
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const auto parts = splitViews(key, "_");
-    return parts.size() == 3 && digits(parts[0]) && (parts[1] == "Root" || parts[1] == "Sublist") && digits(parts[2]);
-}
-
 // The tree the main window shows for this store, the three first-start
 // categories included while none is stored.
-std::vector<NodeRecord> storedTree(const SettingsStore& store)
+std::vector<NodeRecord> storedTree(const TaskSearch::Read& read)
 {
-    const std::string value = store.read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
+    const std::string value = read(TreeNodesKey).value_or(std::string(DefaultTreeNodes));
     if (value == DefaultTreeNodes)
         return {{"Work", rootKey(1), {}}, {"Home", rootKey(2), {}}, {"Other", rootKey(3), {}}};
     return readTreeNodes(value).nodes;
@@ -128,16 +117,27 @@ QString TaskSearch::fold(const QString& text)
     return bare.toCaseFolded();
 }
 
-TaskSearch::TaskSearch(const SettingsStore& store, const QString& dateFormat) : dateFormat_(dateFormat)
+TaskSearch::TaskSearch(const Read& read, const QString& dateFormat) : dateFormat_(dateFormat)
 {
-    const std::vector<NodeRecord> tree = storedTree(store);
+    addTree(read);
+    starts_.push_back(folded_.size());
+}
+
+std::vector<std::string> TaskSearch::addTree(const Read& read)
+{
+    const std::vector<NodeRecord> tree = storedTree(read);
     std::vector<std::string> liveKeys;
     for (const PlacedNode& placed : inTreeOrder(tree)) {
         liveKeys.push_back(placed.node->key);
-        if (std::optional<std::string> value = store.read(placed.node->key))
+        if (std::optional<std::string> value = read(placed.node->key))
             addCategory(qs(placed.node->key), placed.path, false, std::move(*value));
     }
+    return liveKeys;
+}
 
+TaskSearch::TaskSearch(const SettingsStore& store, const QString& dateFormat) : dateFormat_(dateFormat)
+{
+    std::vector<std::string> liveKeys = addTree([&store](const std::string& key) { return store.read(key); });
     std::sort(liveKeys.begin(), liveKeys.end());
     std::vector<std::string> deleted;
     for (std::string& key : store.keys())

@@ -1,15 +1,16 @@
-#include "ui/main/SyncControl.h"
+#include "ui/session/SyncControl.h"
 
 #include <QTimer>
 
 using namespace brindlemark;
 
 SyncControl::SyncControl(SettingsStore& store, std::function<std::string()> dateFormat,
-    std::function<bool()> mayChangeHere, QObject* parent)
+    std::function<bool()> mayChangeHere, SyncSeams seams, QObject* parent)
     : QObject(parent),
       store_(store),
       dateFormat_(std::move(dateFormat)),
       mayChangeHere_(std::move(mayChangeHere)),
+      seams_(std::move(seams)),
       afterChange_(new QTimer(this)),
       every_(new QTimer(this))
 {
@@ -65,7 +66,7 @@ void SyncControl::begin()
         return;
     }
     afterChange_->stop();
-    engine_ = std::make_unique<SyncEngine>(store_, network_, *account_, dateFormat_());
+    engine_ = std::make_unique<SyncEngine>(store_, network_, *account_, dateFormat_(), seams_);
     engine_->setMayChangeHere(mayChangeHere_);
     connect(engine_.get(), &SyncEngine::changedHere, this, &SyncControl::changedHere);
     connect(engine_.get(), &SyncEngine::finished, this, [this](const SyncOutcome& outcome) {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,12 @@ public:
     // Reads the tree and every category's task list; store failures are
     // raised as AppError. Due dates are read in `dateFormat`.
     TaskSearch(const brindlemark::SettingsStore& store, const QString& dateFormat);
+
+    // A key's value as the caller sees it; nothing for an absent key.
+    using Read = std::function<std::optional<std::string>(const std::string& key)>;
+    // The categories of the tree only, their values read through `read`:
+    // what the reminder counts, which may be changes not yet stored.
+    TaskSearch(const Read& read, const QString& dateFormat);
 
     struct Results {
         // At most the limit asked for, in the tree's order (deleted
@@ -81,6 +89,7 @@ private:
         bool done = false;
     };
 
+    std::vector<std::string> addTree(const Read& read);
     void addCategory(QString key, QString path, bool deleted, std::string value);
     FoundTask found(std::size_t task, QDate today) const;
     std::string_view view(const Task& task, Span span) const;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The unit A: this header and APart.cpp.
+struct A {};

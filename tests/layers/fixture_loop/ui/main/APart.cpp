@@ -1,0 +1,2 @@
+#include "ui/main/A.h"
+#include "ui/main/B.h"

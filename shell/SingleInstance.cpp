@@ -49,6 +49,15 @@ constexpr qint64 WritingALockTakesMs = 1000;
 // temporary name the toolkit may bind before renaming.
 constexpr qsizetype LongestSocketPath = 90;
 
+// Whether a lock's host is this computer. The lock names it as the system
+// does: by its computer name on Windows, by its host name elsewhere; host
+// names are the same in any case.
+bool isThisHost(const QString& host)
+{
+    return host.isEmpty() || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0
+        || host.compare(qEnvironmentVariable("COMPUTERNAME"), Qt::CaseInsensitive) == 0;
+}
+
 QString describeLockError(QLockFile::LockError error)
 {
     switch (error) {
@@ -224,8 +233,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds reachWithi
         QString host, application;
         const qint64 age = qAbs(QFileInfo(lockPath_).lastModified().msecsTo(QDateTime::currentDateTime()));
         const bool named = lock_->getLockInfo(&pid, &host, &application);
-        const bool namesThisProcess = named && pid == QCoreApplication::applicationPid()
-            && (host.isEmpty() || host == QSysInfo::machineHostName());
+        const bool namesThisProcess = named && pid == QCoreApplication::applicationPid() && isThisHost(host);
         if (((!named && age > WritingALockTakesMs) || namesThisProcess) && lock_->removeStaleLockFile())
             continue;
         if (handOver())

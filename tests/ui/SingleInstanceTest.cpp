@@ -375,6 +375,8 @@ TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
     const QByteArray thisProcess = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
         + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
         + QSysInfo::machineHostName().toUtf8() + '\n';
+    const QByteArray thisPidElsewhere = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\nanother-computer\n";
     struct Case {
         const char* name;
         QByteArray contents;
@@ -394,6 +396,7 @@ TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
         {"this process, left by a dead holder", thisProcess, 3600, false, Claim::First},
         {"this process, made a moment ago", thisProcess, 0, false, Claim::First},
         {"this process, held open by a running program", thisProcess, 3600, true, Claim::Unreachable},
+        {"this process id, on another computer", thisPidElsewhere, 3600, false, Claim::Unreachable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,11 +27,11 @@ ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
 # The Qt-free libraries again, cross-built for Windows and run under wine
 # against the real registry functions.
 "$root/scripts/test-windows.sh"
-# The Windows program and its installer under wine. Cross-building Qt takes
-# about an hour, so this command never does: it runs the test only when an
+# The Windows program and its installer under wine. Cross-building Qt adds
+# about 18 minutes, so this command never does: it runs the test only when an
 # earlier ./scripts/windows.sh left Qt in the cache.
 if "$root/scripts/windows.sh" --cached; then
   "$root/scripts/windows.sh" --test
 else
-  echo "Skipped the Windows program's end-to-end test: no cross-built Qt is cached; ./scripts/windows.sh --test builds one (about an hour) and runs it."
+  echo "Skipped the Windows program's end-to-end test: no cross-built Qt is cached; ./scripts/windows.sh --test builds one (about 18 minutes) and runs it."
 fi

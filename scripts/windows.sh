@@ -10,7 +10,7 @@
 #
 #   ./scripts/windows.sh           build what is missing, then the program and installer
 #   ./scripts/windows.sh --test    the same, then the end-to-end test under wine
-#   ./scripts/windows.sh --cached  exit 0 when the cross-built Qt, the hour-long part, is cached
+#   ./scripts/windows.sh --cached  exit 0 when the cross-built Qt, the long part, is cached
 #
 # A failing step stops the script with the step's name and the end of its log.
 set -euo pipefail
@@ -170,7 +170,7 @@ build_qt() {
       -DCMAKE_INSTALL_PREFIX="$final" \
       "${qt_options[@]}"
   local started=$SECONDS
-  step "build Qt (about an hour on two cores)" "$logs/qt-build.log" \
+  step "build Qt (about a quarter of an hour on two cores)" "$logs/qt-build.log" \
     nice -n 10 cmake --build "$work/build" --parallel "$jobs"
   echo "   Qt built in $(((SECONDS - started) / 60)) min"
   step "install Qt" "$logs/qt-install.log" env DESTDIR="$work/root" cmake --install "$work/build"

@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <iterator>
@@ -46,6 +48,15 @@ constexpr qint64 WritingALockTakesMs = 1000;
 // Longer socket paths do not fit a socket address, with room for the
 // temporary name the toolkit may bind before renaming.
 constexpr qsizetype LongestSocketPath = 90;
+
+// Whether a lock's host is this computer. The lock names it as the system
+// does: by its computer name on Windows, by its host name elsewhere; host
+// names are the same in any case.
+bool isThisHost(const QString& host)
+{
+    return host.isEmpty() || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0
+        || host.compare(qEnvironmentVariable("COMPUTERNAME"), Qt::CaseInsensitive) == 0;
+}
 
 QString describeLockError(QLockFile::LockError error)
 {
@@ -213,12 +224,17 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds reachWithi
             return Claim::First;
         }
         // A lock naming no process, past the moment its holder writes it,
-        // has no holder to wait for. Removing it fails while a program
-        // holds it open, so a live holder keeps it whatever it holds.
+        // has no holder to wait for. Nor has one naming this very process:
+        // it was left by a holder that died, and this start drew its
+        // process id again, as Windows may after a restart and wine always
+        // does after its server restarts. Removing the lock fails while a
+        // program holds it open, so a live holder keeps it whatever it holds.
         qint64 pid = 0;
         QString host, application;
         const qint64 age = qAbs(QFileInfo(lockPath_).lastModified().msecsTo(QDateTime::currentDateTime()));
-        if (!lock_->getLockInfo(&pid, &host, &application) && age > WritingALockTakesMs && lock_->removeStaleLockFile())
+        const bool named = lock_->getLockInfo(&pid, &host, &application);
+        const bool namesThisProcess = named && pid == QCoreApplication::applicationPid() && isThisHost(host);
+        if (((!named && age > WritingALockTakesMs) || namesThisProcess) && lock_->removeStaleLockFile())
             continue;
         if (handOver())
             return Claim::HandedOver;

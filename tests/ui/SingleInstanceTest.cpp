@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -366,10 +367,16 @@ TEST(SingleInstanceTest, OfTwoSimultaneousStartsExactlyOneHoldsTheStore)
 }
 
 // A lock file that names no process (left empty by a power loss, or
-// holding garbage) has no holder to wait for: the start takes it over. One
-// that a running program holds open is its lock, whatever it says.
+// holding garbage) or names this very process has no holder to wait for:
+// the start takes it over. One that a running program holds open is its
+// lock, whatever it says.
 TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
 {
+    const QByteArray thisProcess = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n';
+    const QByteArray thisPidElsewhere = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\nanother-computer\n";
     struct Case {
         const char* name;
         QByteArray contents;
@@ -383,6 +390,13 @@ TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
         {"garbage", "\x7f\x01garbage\nno process here\n", 3600, false, Claim::First},
         {"process 0", "0\nbrindlemark\nhost\n", 3600, false, Claim::First},
         {"empty, held open by a running program", "", 3600, true, Claim::Unreachable},
+        // A dead holder whose process id this start drew again, as wine
+        // gives the same ids after each restart of its server: the lock
+        // names a running program of the same name, this one.
+        {"this process, left by a dead holder", thisProcess, 3600, false, Claim::First},
+        {"this process, made a moment ago", thisProcess, 0, false, Claim::First},
+        {"this process, held open by a running program", thisProcess, 3600, true, Claim::Unreachable},
+        {"this process id, on another computer", thisPidElsewhere, 3600, false, Claim::Unreachable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

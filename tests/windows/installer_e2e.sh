@@ -144,6 +144,28 @@ wmctrl -i -c "$window"
 e2e_wait_for "! kill -0 $E2E_APP_PID" 200 || e2e_fail "the program did not end after its window was closed"
 wait "$E2E_APP_PID" || e2e_fail "the program ended with $?"
 
+# A program killed with everything else (a crash, a power cut) leaves its
+# lock naming its process. Wine numbers processes afresh each time its
+# server starts, so the next start draws that same process id: it still
+# opens its window.
+wineserver -k 2>/dev/null || true
+wine "$program" >"$E2E_TMP/killed.log" 2>&1 &
+e2e_wait_for main_window 300 || { cat "$E2E_TMP/killed.log" >&2; e2e_fail "the main window did not appear before the kill"; }
+wineserver -k 2>/dev/null || true
+lock=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Tallowick/brindlemark.lock' | head -n 1)
+[[ -s $lock ]] || e2e_fail "the killed program left no lock"
+holder=$(head -n 1 "$lock")
+wine "$program" >"$E2E_TMP/after-kill.log" 2>&1 &
+E2E_APP_PID=$!
+E2E_PIDS+=("$E2E_APP_PID")
+e2e_wait_for main_window 300 ||
+  { cat "$E2E_TMP/after-kill.log" >&2; e2e_fail "no main window after a kill (the dead holder was process $holder)"; }
+e2e_expect_eq "$(head -n 1 "$lock")" "$holder" "the process id of the start after the kill (wine gives the dead one's again)"
+window=$(main_window)
+wmctrl -i -c "$window"
+e2e_wait_for "! kill -0 $E2E_APP_PID" 200 || e2e_fail "the program did not end after its window was closed"
+wait "$E2E_APP_PID" || e2e_fail "the program ended with $?"
+
 # The uninstaller runs from a copy of itself and returns at once; it is done
 # when it has removed itself. It removes what it installed and nothing else:
 # the picture the user put in the Splash folder stays, with its folders.

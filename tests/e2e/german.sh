@@ -5,6 +5,6 @@
 # "Medium", as every installation stores it. With E2E_SHOTS set, the main
 # window, its menus and the editor are kept as pictures there.
 source "$(dirname "$0")/lib.sh"
-export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
+e2e_language de
 e2e_speaks de 'Aufgabe hinzufügen' 'Fenster putzen'
 echo "PASS"

@@ -202,6 +202,17 @@ e2e_context_menu() {
   e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "the context menu did not close"
 }
 
+# Runs the program from here on in language $1 (en, de or fr), with that
+# language's regional formats.
+e2e_language() {
+  case $1 in
+    en) export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en ;;
+    de) export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de ;;
+    fr) export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 LANGUAGE=fr ;;
+    *) e2e_fail "no language $1" ;;
+  esac
+}
+
 # The program in another language, as a user meets it: the main window and
 # both context menus open, the task editor opens under its translated
 # caption $2, and the task $3 typed there is stored with the stored

@@ -9,10 +9,11 @@ sep=My_Separatora12
 end=My_Separatora08
 e2e_start_display
 for lang in en de fr; do
+  e2e_language "$lang"
   case $lang in
-    en) export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en; repeat='Repeat' ;;
-    de) export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de; repeat='Wiederholung' ;;
-    fr) export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 LANGUAGE=fr; repeat='Répéter' ;;
+    en) repeat='Repeat' ;;
+    de) repeat='Wiederholung' ;;
+    fr) repeat='Répéter' ;;
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"
   e2e_store 'Tree Nodes' 'Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^'

@@ -14,10 +14,11 @@ home="Home only task${sep}Medium${sep}General${sep}${sep}${sep}${end}"
 e2e_start_display
 
 for lang in en de fr; do
+  e2e_language "$lang"
   case $lang in
-    en) export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en; editor='Add Task' ;;
-    de) export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de; editor='Aufgabe hinzufügen' ;;
-    fr) export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 LANGUAGE=fr; editor='Ajouter une tâche' ;;
+    en) editor='Add Task' ;;
+    de) editor='Aufgabe hinzufügen' ;;
+    fr) editor='Ajouter une tâche' ;;
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"
   e2e_store 'Tree Nodes' 'Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^'

@@ -8,7 +8,6 @@
 
 #include "core/StringSplit.h"
 #include "core/DateText.h"
-#include "exchange/Exchange.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {

@@ -5,9 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SettingsStore.h"
 #include "exchange/ImportBatch.h"
 
 namespace brindlemark {
+
+// Every task of the store as CSV (the format is described in Exchange.h).
+// Raises AppError when the store cannot be read.
+std::string exportCsv(const SettingsStore& store, const std::string& dateFormat);
 
 // One row of a CSV text as RFC 4180 reads it, lenient about line ends: LF
 // as well as CRLF ends a row, and line breaks inside quotes stay in the

@@ -27,24 +27,6 @@ bool beginsICalendar(std::string_view text)
     return true;
 }
 
-// One line per item, naming where it is: "Line 4: ...", "Component 2: ...",
-// "The calendar: ...".
-std::vector<std::string> linesOf(const std::vector<ImportProblem>& items, std::optional<ExchangeFormat> format)
-{
-    std::vector<std::string> lines;
-    for (const ImportProblem& item : items) {
-        std::string where;
-        if (format == ExchangeFormat::Csv)
-            where = "Line " + std::to_string(item.position);
-        else if (item.position > 0)
-            where = "Component " + std::to_string(item.position);
-        else
-            where = "The calendar";
-        lines.push_back(where + ": " + item.text + ".");
-    }
-    return lines;
-}
-
 }  // namespace
 
 std::optional<ExchangeFormat> detectFormat(std::string_view contents)
@@ -54,16 +36,6 @@ std::optional<ExchangeFormat> detectFormat(std::string_view contents)
     if (startsWithCsvHeader(contents))
         return ExchangeFormat::Csv;
     return std::nullopt;
-}
-
-std::vector<std::string> ImportResult::problemLines() const
-{
-    return linesOf(problems, format);
-}
-
-std::vector<std::string> ImportResult::noticeLines() const
-{
-    return linesOf(notices, format);
 }
 
 ImportResult importFile(SettingsStore& store, const std::string& contents, const std::string& dateFormat,

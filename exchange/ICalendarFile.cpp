@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Exchange.h"
 #include "exchange/ICalendarLines.h"
 #include "exchange/ICalendarTodo.h"
 #include "exchange/StoredTasks.h"

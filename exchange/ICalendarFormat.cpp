@@ -15,7 +15,6 @@
 #include "core/StringSplit.h"
 #include "core/DateText.h"
 #include "core/TaskRepeats.h"
-#include "exchange/Exchange.h"
 #include "exchange/ICalendarTodo.h"
 #include "exchange/Recurrence.h"
 #include "exchange/StoredTasks.h"

@@ -12,7 +12,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaskUids.h"
 #include "exchange/CategoryPlan.h"
-#include "exchange/Exchange.h"
+#include "exchange/ImportResult.h"
 #include "exchange/ImportBatch.h"
 
 namespace brindlemark {

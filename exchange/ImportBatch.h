@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/SettingsStore.h"
-#include "exchange/Exchange.h"
+#include "exchange/ImportResult.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {

@@ -60,6 +60,7 @@ void cSysTray::setInTray(bool Show)
     if (Show == inTray_)
         return;
     if (Show && userMode_) {
+        mSysTray::Dispatch = &cSysTray::dispatchTo;
         mSysTray::PreviousWindowProc = shell_.SetWindowLongA(hWnd_, GWL_WNDPROC,
             reinterpret_cast<std::intptr_t>(&mSysTray::TrayWindowProc));
         shell_.SetWindowLongA(hWnd_, GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
@@ -120,6 +121,11 @@ void cSysTray::setTrayTip(const QString& Tip)
     }
     tip_ = Tip;
     emit propertyChanged(QStringLiteral("TrayTip"));
+}
+
+void cSysTray::dispatchTo(std::intptr_t control, std::intptr_t code, std::intptr_t id)
+{
+    reinterpret_cast<cSysTray*>(control)->DispatchTrayMessage(code, id);
 }
 
 void cSysTray::DispatchTrayMessage(std::intptr_t code, std::intptr_t id)

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "shell/cSysTray.h"
-
 namespace mSysTray {
 
 namespace {
@@ -35,9 +33,9 @@ std::intptr_t TrayWindowProc(WindowHandle hWnd, std::uint32_t msg, std::intptr_t
     if (msg == TrayCallbackMessage) {
         // The pointer does not own the control; it is cleared from use when
         // the control unhooks, which puts the previous procedure back.
-        auto* control = reinterpret_cast<cSysTray*>(layer.GetWindowLongA(hWnd, GWL_USERDATA));
-        if (control)
-            control->DispatchTrayMessage(lParam, wParam);
+        const std::intptr_t control = layer.GetWindowLongA(hWnd, GWL_USERDATA);
+        if (control && Dispatch)
+            Dispatch(control, lParam, wParam);
     }
     return layer.CallWindowProcA(PreviousWindowProc, hWnd, msg, wParam, lParam);
 }

@@ -15,6 +15,12 @@ inline constexpr std::uint32_t TrayCallbackMessage = 1125;
 // so at most one control may be hooked at a time.
 inline std::intptr_t PreviousWindowProc = 0;
 
+// How the callback message reaches the control whose pointer the window
+// keeps: set by the control when it hooks the window, so this module needs
+// to know nothing of the control's class.
+using TrayDispatch = void (*)(std::intptr_t control, std::intptr_t code, std::intptr_t id);
+inline TrayDispatch Dispatch = nullptr;
+
 // Turns the callback message into an event of the control whose pointer
 // the window keeps, then passes every message on to PreviousWindowProc
 // and returns its result.

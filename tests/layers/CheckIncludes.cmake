@@ -55,10 +55,6 @@ set(scanned 0)
 set(all_files "")
 set(all_units "")
 
-# The layers whose units include one another without a loop. Not yet shell,
-# where cSysTray and mSysTray are one control in two files, nor exchange,
-# whose import and export files are still to be split by concern.
-set(loop_free_layers ui/main ui/session ui/editor ui/controls ui/seams app sync core registry)
 
 # The unit a file belongs to: the longest start of its name that names a
 # header in its folder (Form1Storing.cpp and Form1.h are the unit Form1).
@@ -142,7 +138,7 @@ foreach(layer IN LISTS layers)
         set(reason "layer ${layer} may not use ${used}")
       endif()
 
-      if(target IN_LIST all_files AND used STREQUAL layer AND layer IN_LIST loop_free_layers)
+      if(target IN_LIST all_files AND used STREQUAL layer )
         unit_of("${file}" from)
         unit_of("${target}" to)
         if(NOT from STREQUAL to)

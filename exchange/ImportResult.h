@@ -1,0 +1,53 @@
+#pragma once
+
+// What an import found and did, and the formats it reads; shared by every
+// reader of exchange/ and by the callers of importFile (Exchange.h).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brindlemark {
+
+enum class ExchangeFormat { ICalendar, Csv };
+
+// The largest file an import reads; a larger one is refused before it is
+// read. The import holds the file and the lists it adds to at once.
+inline constexpr std::size_t MaxImportBytes = std::size_t{64} << 20;
+
+// Something in the file that could not be taken as it is; the task (or
+// the category of the calendar's tree) it names is left out.
+struct ImportProblem {
+    // CSV: the line the row begins on. iCalendar: the component's number
+    // among those in the calendar, counting from 1; 0 for the calendar's
+    // own properties.
+    int position = 0;
+    std::string text;
+    bool operator==(const ImportProblem&) const = default;
+};
+
+struct ImportResult {
+    // Nothing when the file is neither iCalendar nor CSV.
+    std::optional<ExchangeFormat> format;
+    // Set when the file could not be read at all, is too large, or would
+    // give a category more tasks than it can hold; nothing was written.
+    std::optional<std::string> failure;
+    // What was added, or, while not applied, what would be.
+    int tasksAdded = 0;
+    int categoriesAdded = 0;
+    // Tasks of the file the store already held, which were not added again.
+    int tasksAlreadyThere = 0;
+    std::vector<ImportProblem> problems;
+    // Values read only after a correction ("PRIORITY 12 ... read as
+    // Medium"); the tasks they name are added all the same.
+    std::vector<ImportProblem> notices;
+    // Whether the store was changed (or, with nothing to add, would have been).
+    bool applied = false;
+
+    // One line per problem, naming where it is: "Line 4: ...",
+    // "Component 2: ...", "The calendar: ...".
+    std::vector<std::string> problemLines() const;
+    std::vector<std::string> noticeLines() const;
+};
+
+}  // namespace brindlemark

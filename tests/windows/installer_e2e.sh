@@ -149,7 +149,8 @@ wait "$E2E_APP_PID" || e2e_fail "the program ended with $?"
 # server starts, so the next start draws that same process id: it still
 # opens its window.
 wineserver -k 2>/dev/null || true
-wine "$program" >"$E2E_TMP/killed.log" 2>&1 &
+# In a subshell of its own, so its death is no job of this script to report.
+( wine "$program" >"$E2E_TMP/killed.log" 2>&1 & )
 e2e_wait_for main_window 300 || { cat "$E2E_TMP/killed.log" >&2; e2e_fail "the main window did not appear before the kill"; }
 wineserver -k 2>/dev/null || true
 lock=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Tallowick/brindlemark.lock' | head -n 1)

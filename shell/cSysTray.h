@@ -74,6 +74,7 @@ private:
     // mSysTray::Dispatch while the icon is hooked: `control` is this
     // control's pointer as the window keeps it.
     static void dispatchTo(std::intptr_t control, std::intptr_t code, std::intptr_t id);
+
     void AddTrayIcon(WindowHandle window, std::int32_t id, const QString& tip, const Picture& icon);
     void RemoveTrayIcon(WindowHandle window, std::int32_t id);
     void DispatchTrayMessage(std::intptr_t code, std::intptr_t id);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
+
+// The texts the command line shows, in the user's language.
+struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // How the command-line work ended.
 inline constexpr int ExitDone = 0;

@@ -124,16 +124,16 @@ std::optional<QUrl> collectionUrl(const QString& text)
 int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QString& url, const QString& user)
 {
     if (!collectionUrl(url)) {
-        say(stderr, QStringLiteral("%1 is no http or https address of a CalDAV collection.").arg(url));
+        say(stderr, CommandLine::tr("%1 is no http or https address of a CalDAV collection.").arg(url));
         return ExitNothingDone;
     }
     if (user.isEmpty()) {
-        say(stderr, QStringLiteral("Give the user name after the address: --sync-setup URL USER."));
+        say(stderr, CommandLine::tr("Give the user name after the address: --sync-setup URL USER."));
         return ExitNothingDone;
     }
-    const auto password = readPassword(QStringLiteral("Password for %1 at %2: ").arg(user, url));
+    const auto password = readPassword(CommandLine::tr("Password for %1 at %2: ").arg(user, url));
     if (!password) {
-        say(stderr, QStringLiteral("No password was given; nothing was changed."));
+        say(stderr, CommandLine::tr("No password was given; nothing was changed."));
         return ExitNothingDone;
     }
     try {
@@ -141,11 +141,11 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
         const std::optional<std::string> keptUser = store.read(brindlemark::SyncUserKey);
         if (!store.SaveSettingsIf({{brindlemark::SyncUrlKey, keptUrl, url.toStdString()},
                 {brindlemark::SyncUserKey, keptUser, user.toStdString()}})) {
-            say(stderr, QStringLiteral("The settings changed meanwhile; nothing was changed. Try again."));
+            say(stderr, CommandLine::tr("The settings changed meanwhile; nothing was changed. Try again."));
             return ExitNothingDone;
         }
     } catch (const brindlemark::AppError& e) {
-        say(stderr, QStringLiteral("The settings could not be stored: %1").arg(QString::fromStdString(e.what())));
+        say(stderr, CommandLine::tr("The settings could not be stored: %1").arg(QString::fromStdString(e.what())));
         return ExitNothingDone;
     }
     const SecretStore::Answer answer = wait([&](SecretStore::Done done) {
@@ -153,10 +153,10 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
     });
     switch (answer.status) {
     case SecretStore::Status::Done:
-        say(stdout, QStringLiteral("Sync with %1 is set up; the password is in the desktop's secret store.").arg(url));
+        say(stdout, CommandLine::tr("Sync with %1 is set up; the password is in the desktop's secret store.").arg(url));
         return ExitDone;
     case SecretStore::Status::NoStore:
-        say(stderr, QStringLiteral("Sync with %1 is set up, but this desktop has no secret store (%2), so the password "
+        say(stderr, CommandLine::tr("Sync with %1 is set up, but this desktop has no secret store (%2), so the password "
                                    "was not kept. Give it in the environment variable %3 for --sync.")
                         .arg(url, answer.problem, QLatin1String(SyncPasswordVariable)));
         return ExitDone;
@@ -164,7 +164,7 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
     case SecretStore::Status::Failed:
         break;
     }
-    say(stderr, QStringLiteral("Sync with %1 is set up, but the secret store refused the password: %2")
+    say(stderr, CommandLine::tr("Sync with %1 is set up, but the secret store refused the password: %2")
                     .arg(url, answer.problem));
     return ExitFailed;
 }
@@ -174,9 +174,9 @@ bool syncIsSetUp(const brindlemark::SettingsStore& store)
     try {
         if (store.read(brindlemark::SyncUrlKey))
             return true;
-        say(stderr, QStringLiteral("Sync is not set up: run brindlemark --sync-setup URL USER first."));
+        say(stderr, CommandLine::tr("Sync is not set up: run brindlemark --sync-setup URL USER first."));
     } catch (const brindlemark::AppError& e) {
-        say(stderr, QStringLiteral("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
+        say(stderr, CommandLine::tr("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
     }
     return false;
 }
@@ -191,11 +191,11 @@ int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
         user = store.GetSetting(brindlemark::SyncUserKey, "");
         dateFormat = RegionalDate::formatOf(store).toStdString();
     } catch (const brindlemark::AppError& e) {
-        say(stderr, QStringLiteral("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
+        say(stderr, CommandLine::tr("The settings could not be read: %1").arg(QString::fromStdString(e.what())));
         return ExitNothingDone;
     }
     if (!url) {
-        say(stderr, QStringLiteral("Sync is not set up: run brindlemark --sync-setup URL USER first."));
+        say(stderr, CommandLine::tr("Sync is not set up: run brindlemark --sync-setup URL USER first."));
         return ExitNothingDone;
     }
     const QString account = QString::fromStdString(user);
@@ -206,17 +206,17 @@ int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
     if (answer.status == SecretStore::Status::Done) {
         password = answer.secret;
     } else if (answer.status != SecretStore::Status::Failed && qEnvironmentVariableIsSet(SyncPasswordVariable)) {
-        say(stderr, QStringLiteral("The secret store holds no password for %1 (%2); the password is taken from %3.")
+        say(stderr, CommandLine::tr("The secret store holds no password for %1 (%2); the password is taken from %3.")
                         .arg(QString::fromStdString(*url),
-                            answer.status == SecretStore::Status::NoStore ? QStringLiteral("there is no secret store")
-                                                                          : QStringLiteral("none was kept"),
+                            answer.status == SecretStore::Status::NoStore ? CommandLine::tr("there is no secret store")
+                                                                          : CommandLine::tr("none was kept"),
                             QLatin1String(SyncPasswordVariable)));
         password = qEnvironmentVariable(SyncPasswordVariable);
     } else {
-        say(stderr, QStringLiteral("The password for %1 cannot be read from the secret store (%2). Run --sync-setup "
+        say(stderr, CommandLine::tr("The password for %1 cannot be read from the secret store (%2). Run --sync-setup "
                                    "again, or, on a desktop without a secret store, give it in %3.")
                         .arg(QString::fromStdString(*url),
-                            answer.problem.isEmpty() ? QStringLiteral("none was kept") : answer.problem,
+                            answer.problem.isEmpty() ? CommandLine::tr("none was kept") : answer.problem,
                             QLatin1String(SyncPasswordVariable)));
         return ExitNothingDone;
     }
@@ -241,10 +241,10 @@ int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
     if (outcome.result != SyncOutcome::Result::Synced) {
         say(stderr, outcome.status);
         if (outcome.waiting > 0)
-            say(stderr, QStringLiteral("%1 changes here wait for the next sync.").arg(outcome.waiting));
+            say(stderr, CommandLine::tr("%1 changes here wait for the next sync.").arg(outcome.waiting));
         return ExitFailed;
     }
-    say(stdout, QStringLiteral("Synced: %1 sent, %2 received, %3 deleted here, %4 deleted on the server, %5 conflicts.")
+    say(stdout, CommandLine::tr("Synced: %1 sent, %2 received, %3 deleted here, %4 deleted on the server, %5 conflicts.")
                     .arg(outcome.sent)
                     .arg(outcome.received)
                     .arg(outcome.removedHere)

@@ -13,6 +13,7 @@
 #include "core/SettingsStore.h"
 #include "core/SettingsStoreFactory.h"
 #include "exchange/Exchange.h"
+#include "exchange/ImportLines.h"
 #include "shell/SingleInstance.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/AppContext.h"
@@ -22,19 +23,20 @@
 #include "ui/seams/WindowKit.h"
 
 using brindlemark::ExchangeFormat;
+using brindlemark::ImportLines;
 
 namespace {
 
-QString counted(int n, const char* one, const char* many)
+QString counted(int n, const QString& one, const QString& many)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return (n == 1 ? one : many).arg(n);
 }
 
 std::optional<ExchangeFormat> formatOfName(const QString& path)
 {
     if (const auto format = brindlemark::formatOfFileName(path.toStdString()))
         return format;
-    say(stderr, QStringLiteral("%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.")
+    say(stderr, CommandLine::tr("%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.")
                     .arg(path));
     return std::nullopt;
 }
@@ -54,7 +56,7 @@ int exportTo(const QString& path, const brindlemark::SettingsStore& store)
         text = *format == ExchangeFormat::ICalendar ? brindlemark::exportICalendar(store, dateFormatOf(store))
                                                     : brindlemark::exportCsv(store, dateFormatOf(store));
     } catch (const brindlemark::AppError& e) {
-        say(stderr, QStringLiteral("The tasks could not be read: %1").arg(QString::fromStdString(e.what())));
+        say(stderr, CommandLine::tr("The tasks could not be read: %1").arg(QString::fromStdString(e.what())));
         return ExitNothingDone;
     }
     // Written beside the file and renamed over it, so a full disk or a kill
@@ -62,7 +64,7 @@ int exportTo(const QString& path, const brindlemark::SettingsStore& store)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
         || !file.commit()) {
-        say(stderr, QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+        say(stderr, CommandLine::tr("%1 could not be written: %2").arg(path, file.errorString()));
         return ExitNothingDone;
     }
     return ExitDone;
@@ -73,7 +75,7 @@ int exportTo(const QString& path, const brindlemark::SettingsStore& store)
 int importFrom(const QString& path, const QByteArray& contents, brindlemark::SettingsStore& store)
 {
     if (const auto problem = store.writeProblem()) {
-        say(stderr, QStringLiteral("Nothing was imported: the settings cannot be written (%1).")
+        say(stderr, CommandLine::tr("Nothing was imported: the settings cannot be written (%1).")
                         .arg(QString::fromStdString(*problem)));
         return ExitNothingDone;
     }
@@ -81,23 +83,21 @@ int importFrom(const QString& path, const QByteArray& contents, brindlemark::Set
     try {
         result = brindlemark::importFile(store, contents.toStdString(), dateFormatOf(store), true);
     } catch (const brindlemark::AppError& e) {
-        say(stderr, QStringLiteral("The tasks could not be stored: %1").arg(QString::fromStdString(e.what())));
+        say(stderr, CommandLine::tr("The tasks could not be stored: %1").arg(QString::fromStdString(e.what())));
         return ExitNothingDone;
     }
     if (result.failure) {
         say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(*result.failure)));
         return ExitNothingDone;
     }
-    say(stdout, QStringLiteral("Imported %1 and %2.")
-                    .arg(counted(result.tasksAdded, "task", "tasks"),
-                        counted(result.categoriesAdded, "category", "categories")));
+    say(stdout, CommandLine::tr("Imported %1 and %2.")
+                    .arg(counted(result.tasksAdded, CommandLine::tr("%1 task"), CommandLine::tr("%1 tasks")),
+                        counted(result.categoriesAdded, CommandLine::tr("%1 category"), CommandLine::tr("%1 categories"))));
     if (result.tasksAlreadyThere > 0)
-        say(stdout, QStringLiteral("%1 already there, not added again.")
-                        .arg(counted(result.tasksAlreadyThere, "task was", "tasks were")));
-    for (const std::string& line : result.noticeLines())
-        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
-    for (const std::string& line : result.problemLines())
-        say(stderr, QStringLiteral("%1: %2").arg(path, QString::fromStdString(line)));
+        say(stdout, counted(result.tasksAlreadyThere, CommandLine::tr("%1 task was already there, not added again."),
+                        CommandLine::tr("%1 tasks were already there, not added again.")));
+    for (const QString& line : ImportLines::of(result.notices, result.format) + ImportLines::of(result.problems, result.format))
+        say(stderr, QStringLiteral("%1: %2").arg(path, line));
     return result.problems.empty() ? ExitDone : ExitSomeLeftOut;
 }
 
@@ -109,43 +109,44 @@ int endOfHandedOverImport(const QString& path, ImportOutcome outcome)
     case ImportOutcome::Imported:
         return ExitDone;
     case ImportOutcome::SomeLeftOut:
-        say(stderr, QStringLiteral("%1: the window left out what the file's problems name.").arg(path));
+        say(stderr, CommandLine::tr("%1: the window left out what the file's problems name.").arg(path));
         return ExitSomeLeftOut;
     case ImportOutcome::Refused:
-        say(stderr, QStringLiteral("%1 was not imported: the window refused it (its settings cannot be written, "
+        say(stderr, CommandLine::tr("%1 was not imported: the window refused it (its settings cannot be written, "
                                    "changes still wait to be stored, or the import was cancelled).")
                         .arg(path));
         return ExitNothingDone;
     case ImportOutcome::Failed:
         break;
     }
-    say(stderr, QStringLiteral("%1 was not imported, or not completely: the window could not read it or could not "
+    say(stderr, CommandLine::tr("%1 was not imported, or not completely: the window could not read it or could not "
                                "store the tasks.")
                     .arg(path));
     return ExitNothingDone;
 }
 
+// Built once the translations are in, so --help speaks the user's language.
 struct Options {
     QCommandLineParser parser;
     QCommandLineOption exportFile{QStringLiteral("export"),
-        QStringLiteral("Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end."), QStringLiteral("FILE")};
+        CommandLine::tr("Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end."), CommandLine::tr("FILE")};
     QCommandLineOption importFile{QStringLiteral("import"),
-        QStringLiteral("Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark "
-                       "imports them in its window."),
-        QStringLiteral("FILE")};
+        CommandLine::tr("Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark "
+                        "imports them in its window."),
+        CommandLine::tr("FILE")};
     QCommandLineOption syncSetup{QStringLiteral("sync-setup"),
-        QStringLiteral("Sync the tasks with the CalDAV collection at URL as the user named after it (--sync-setup URL "
-                       "USER); the password is asked for and kept in the desktop's secret store."),
-        QStringLiteral("URL")};
+        CommandLine::tr("Sync the tasks with the CalDAV collection at URL as the user named after it (--sync-setup URL "
+                        "USER); the password is asked for and kept in the desktop's secret store."),
+        CommandLine::tr("URL")};
     QCommandLineOption sync{QStringLiteral("sync"),
-        QStringLiteral("Sync the tasks with the collection set up once, and end; a running Brindlemark syncs in its "
-                       "window. Without a secret store the password is taken from BRINDLEMARK_SYNC_PASSWORD.")};
+        CommandLine::tr("Sync the tasks with the collection set up once, and end; a running Brindlemark syncs in its "
+                        "window. Without a secret store the password is taken from BRINDLEMARK_SYNC_PASSWORD.")};
     QCommandLineOption help;
     QCommandLineOption version;
 
     Options() : help(parser.addHelpOption()), version(parser.addVersionOption())
     {
-        parser.setApplicationDescription(QStringLiteral("A to-do list: tasks in a tree of categories."));
+        parser.setApplicationDescription(CommandLine::tr("A to-do list: tasks in a tree of categories."));
         parser.addOption(exportFile);
         parser.addOption(importFile);
         parser.addOption(syncSetup);
@@ -164,31 +165,36 @@ struct Options {
 int main(int argc, char* argv[])
 {
     // Work on the command line opens no window, so it must not need a
-    // display either: it runs on a core application.
-    Options options;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    options.parser.parse(arguments);
-    const bool window = options.wantWindow();
+    // display either: it runs on a core application. Which it is comes
+    // before the translations can be loaded.
+    bool window = false;
+    {
+        Options untranslated;
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        untranslated.parser.parse(arguments);
+        window = untranslated.wantWindow();
+    }
     std::unique_ptr<QCoreApplication> app =
         window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(ProductName);
     QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLEMARK_VERSION));
     QCoreApplication::setOrganizationName(QLatin1String(brindlemark::SettingsApplication));
     loadTranslations(*app);
+    Options options;
     // Help, the version and unknown options end here.
     options.parser.process(*app);
 
     const auto store = brindlemark::openUserSettingsStore();
     if (options.parser.isSet(options.exportFile) && options.parser.isSet(options.importFile)) {
-        say(stderr, QStringLiteral("Give --export or --import, not both."));
+        say(stderr, CommandLine::tr("Give --export or --import, not both."));
         return ExitNothingDone;
     }
     const int commands = int(options.parser.isSet(options.exportFile)) + int(options.parser.isSet(options.importFile))
         + int(options.parser.isSet(options.syncSetup)) + int(options.parser.isSet(options.sync));
     if (commands > 1) {
-        say(stderr, QStringLiteral("Give --sync-setup or --sync on its own."));
+        say(stderr, CommandLine::tr("Give --sync-setup or --sync on its own."));
         return ExitNothingDone;
     }
     // Reading the store while another Brindlemark runs on it is safe.
@@ -209,10 +215,10 @@ int main(int argc, char* argv[])
             break;
         case SingleInstance::Claim::HandedOver:
             if (setup) {
-                say(stderr, QStringLiteral("Brindlemark is running: set up sync from its window (Sync... in the list's menu)."));
+                say(stderr, CommandLine::tr("Brindlemark is running: set up sync from its window (Sync... in the list's menu)."));
                 return ExitNothingDone;
             }
-            say(stdout, QStringLiteral("Brindlemark is running; it syncs in its window."));
+            say(stdout, CommandLine::tr("Brindlemark is running; it syncs in its window."));
             return ExitDone;
         case SingleInstance::Claim::Unreachable:
             say(stderr, instance.problem());
@@ -230,7 +236,7 @@ int main(int argc, char* argv[])
             return ExitNothingDone;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            say(stderr, QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
+            say(stderr, CommandLine::tr("%1 could not be read: %2").arg(path, file.errorString()));
             return ExitNothingDone;
         }
         // One byte past the limit is enough for the import to refuse the file.
@@ -241,7 +247,7 @@ int main(int argc, char* argv[])
         case SingleInstance::Claim::First:
             return importFrom(path, contents, *store);
         case SingleInstance::Claim::HandedOver:
-            say(stdout, QStringLiteral("Brindlemark is running; it imports %1 in its window.").arg(path));
+            say(stdout, CommandLine::tr("Brindlemark is running; it imports %1 in its window.").arg(path));
             return endOfHandedOverImport(path, instance.waitForImportOutcome());
         case SingleInstance::Claim::Unreachable:
             say(stderr, instance.problem());
@@ -282,6 +288,7 @@ int main(int argc, char* argv[])
         form.importFile(path, tell);
     });
     QObject::connect(&instance, &SingleInstance::syncRequested, &form, &Form1::syncNow);
+    QObject::connect(&form, &Form1::closed, app.get(), &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
     return app->exec();
 }

@@ -52,7 +52,9 @@ install(FILES ${generated}/${BRINDLEMARK_APP_ID}.metainfo.xml DESTINATION ${CMAK
 install(FILES ${generated}/brindlemark.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The version carries no Debian revision, so this is a native package and
 # its changelog is changelog.gz.
-install(FILES ${resources}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindlemark)
+# The About box names the README there.
+install(FILES ${resources}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindlemark)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindlemark)

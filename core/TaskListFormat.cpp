@@ -1,5 +1,7 @@
 #include "core/TaskListFormat.h"
 
+#include <charconv>
+
 #include "core/StringSplit.h"
 
 namespace brindlemark {
@@ -62,6 +64,38 @@ std::vector<std::string_view> splitTaskFieldViews(std::string_view record)
 bool containsTaskSeparator(std::string_view text)
 {
     return taskSeparatorIn(text).has_value();
+}
+
+std::optional<ColumnWidths> readColumnWidths(std::string_view value)
+{
+    ColumnWidths widths{};
+    const char* at = value.data();
+    const char* const end = value.data() + value.size();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i > 0) {
+            if (at == end || *at != ';')
+                return std::nullopt;
+            ++at;
+        }
+        const auto [next, error] = std::from_chars(at, end, widths[i]);
+        if (error != std::errc() || widths[i] < 1 || widths[i] > MaxColumnTwips)
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end)
+        return std::nullopt;
+    return widths;
+}
+
+std::string columnWidthsValue(const ColumnWidths& widths)
+{
+    std::string value;
+    for (const int width : widths) {
+        if (!value.empty())
+            value += ';';
+        value += std::to_string(width);
+    }
+    return value;
 }
 
 }  // namespace brindlemark

@@ -32,6 +32,18 @@ using TaskRecord = std::array<std::string, TaskFieldCount>;
 // never changes which day a stored date text stands for.
 inline constexpr const char* DateFormatKey = "Date Format";
 
+// The task list's column widths in twips as the user last dragged them,
+// one per field in column order, joined by ";". Without the key the list
+// has its own widths.
+inline constexpr const char* ColumnWidthsKey = "Column Widths";
+using ColumnWidths = std::array<int, TaskFieldCount>;
+// Nothing for a value that is not six whole numbers from 1 to
+// MaxColumnTwips: the list then keeps its own widths.
+std::optional<ColumnWidths> readColumnWidths(std::string_view value);
+std::string columnWidthsValue(const ColumnWidths& widths);
+// Ten screens of 1,280 pixels: a column wider than that was never dragged so.
+inline constexpr int MaxColumnTwips = 192000;
+
 // The most tasks one category can hold; rows are counted in 16 bits.
 inline constexpr int MaxTasksPerCategory = 32767;
 

@@ -60,12 +60,12 @@ CsvRow readRow(std::string_view text, std::size_t& at, int& line)
                 field += c;
             }
             if (!closed) {
-                row.problem = "a quoted field is not closed";
+                row.problem = Said{QT_TRANSLATE_NOOP("ImportProblem", "a quoted field is not closed")};
                 row.fields.push_back(std::move(field));
                 return row;
             }
             if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n' && !row.problem)
-                row.problem = "text follows the closing quote of a field";
+                row.problem = Said{QT_TRANSLATE_NOOP("ImportProblem", "text follows the closing quote of a field")};
         }
         // Unquoted text, or what follows a closing quote, up to the field's end.
         while (at < text.size() && text[at] != ',' && text[at] != '\n'
@@ -131,12 +131,12 @@ bool isHeader(const CsvRow& row)
 }
 
 // The task of one row, or the problem that leaves it out.
-std::variant<IncomingTask, std::string> readTask(CsvRow& row, const std::string& dateFormat)
+std::variant<IncomingTask, Said> readTask(CsvRow& row, const std::string& dateFormat)
 {
     if (row.problem)
         return *row.problem;
     if (row.fields.size() != Header.size())
-        return "the row has " + std::to_string(row.fields.size()) + " fields, not " + std::to_string(Header.size());
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the row has %1 fields, not %2"), {std::to_string(row.fields.size()), std::to_string(Header.size())}};
     for (std::string& field : row.fields)
         if (const std::string_view cell = unmarkedCell(field); cell.size() != field.size())
             field.erase(0, 1);
@@ -152,7 +152,7 @@ std::variant<IncomingTask, std::string> readTask(CsvRow& row, const std::string&
 
     TaskRecord& record = task.task.record;
     if (f[ColumnTask].empty())
-        return "the row has no task";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the row has no task")};
     record[FieldTask] = f[ColumnTask];
 
     if (f[ColumnPriority].empty())
@@ -160,21 +160,21 @@ std::variant<IncomingTask, std::string> readTask(CsvRow& row, const std::string&
     else if (std::find(PriorityNames.begin(), PriorityNames.end(), f[ColumnPriority]) != PriorityNames.end())
         record[FieldPriority] = f[ColumnPriority];
     else
-        return "the priority \"" + f[ColumnPriority] + "\" is none of Highest, High, Medium, Low and Lowest";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the priority \"%1\" is none of Highest, High, Medium, Low and Lowest"), {f[ColumnPriority]}};
 
     record[FieldType] = f[ColumnType];
 
     if (!f[ColumnDueDate].empty()) {
         const auto due = readDueDate(f[ColumnDueDate], dateFormat);
         if (!due)
-            return "the due date \"" + f[ColumnDueDate] + "\" is neither yyyy-MM-dd nor in the format " + dateFormat;
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "the due date \"%1\" is neither yyyy-MM-dd nor in the format %2"), {f[ColumnDueDate], dateFormat}};
         record[FieldDueDate] = writeDate(*due, dateFormat);
     }
 
     record[FieldNotes] = f[ColumnNotes];
 
     if (!f[ColumnDone].empty() && f[ColumnDone] != DoneMark)
-        return "Done is \"" + f[ColumnDone] + "\", not \"Done\" or empty";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "Done is \"%1\", not \"Done\" or empty"), {f[ColumnDone]}};
     record[FieldDone] = f[ColumnDone];
     return task;
 }
@@ -260,8 +260,10 @@ void readCsv(std::string_view contents, const std::string& dateFormat, ImportSin
         if (std::exchange(header, false))
             return true;
         auto task = readTask(row, dateFormat);
-        if (auto* problem = std::get_if<std::string>(&task)) {
-            sink.problem({row.line, std::move(*problem)});
+        if (auto* problem = std::get_if<Said>(&task)) {
+            // The row's task, where it has one, names it.
+            std::string text = row.fields.size() == Header.size() ? row.fields[ColumnTask] : std::string();
+            sink.problem({row.line, std::move(*problem), std::move(text)});
             return true;
         }
         return sink.task(std::move(std::get<IncomingTask>(task)));

@@ -20,7 +20,7 @@ std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
 struct CsvRow {
     int line = 1;  // the line the row begins on
     std::vector<std::string> fields;
-    std::optional<std::string> problem;  // a quote not closed, text after a closing quote
+    std::optional<Said> problem;  // a quote not closed, text after a closing quote
 };
 
 // Every row of the text, blank lines left out; a UTF-8 byte order mark is

@@ -43,18 +43,18 @@ std::optional<std::string> readICalendar(std::string_view contents, const std::s
     // one task, and reads each line already unfolded.
     return readICalendarParts(contents, [&](ICalendarPart& part) {
         if (part.problem)
-            sink.problem({part.position, *part.problem});
+            sink.problem({part.position, *part.problem, {}});
         if (part.kind == ICalendarPart::Kind::Component && (part.problem || part.name != "VTODO"))
             return true;
         const Component root(parseICalendarPart(part));
         if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
-            sink.problem({part.position, "it cannot be read"});
+            sink.problem({part.position, Said{QT_TRANSLATE_NOOP("ImportProblem", "it cannot be read")}, {}});
             return true;
         }
         icalcomponent* calendar = root.get();
         if (part.kind == ICalendarPart::Kind::Calendar) {
             for (const std::string& error : parseErrors(calendar))
-                sink.problem({0, "a line could not be read (" + error + ")"});
+                sink.problem({0, Said{QT_TRANSLATE_NOOP("ImportProblem", "a line could not be read (%1)"), {error}}, {}});
             for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
                  p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
                 const char* name = icalproperty_get_x_name(p);
@@ -64,17 +64,20 @@ std::optional<std::string> readICalendar(std::string_view contents, const std::s
                 if (auto path = value ? decodeCategory(value) : std::nullopt)
                     sink.category(*path);
                 else
-                    sink.problem({0, std::string(NodeProperty) + " \"" + (value ? value : "") + "\" cannot be read"});
+                    sink.problem({0, Said{QT_TRANSLATE_NOOP("ImportProblem", "%1 \"%2\" cannot be read"), {NodeProperty, value ? value : ""}}, {}});
             }
             return true;
         }
         icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
-        std::vector<std::string> notices;
+        std::vector<Said> notices;
         auto todo = readTodo(c, part.position, dateFormat, notices);
-        for (std::string& notice : notices)
-            sink.notice({part.position, std::move(notice)});
-        if (auto* problem = std::get_if<std::string>(&todo)) {
-            sink.problem({part.position, std::move(*problem)});
+        // The task's SUMMARY, where it has one, names it.
+        const char* summary = c ? icalcomponent_get_summary(c) : nullptr;
+        const std::string named = summary ? summary : "";
+        for (Said& notice : notices)
+            sink.notice({part.position, std::move(notice), named});
+        if (auto* problem = std::get_if<Said>(&todo)) {
+            sink.problem({part.position, std::move(*problem), named});
             return true;
         }
         IncomingTask& task = std::get<IncomingTask>(todo);

@@ -441,11 +441,11 @@ std::optional<std::string> ruleOf(icalcomponent* todo)
 
 // One VTODO as a task, or the problem that leaves it out. What was read
 // only after a correction is added to `notices`.
-std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
-    std::vector<std::string>& notices)
+std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
+    std::vector<Said>& notices)
 {
     if (const auto errors = parseErrors(todo); !errors.empty())
-        return "a line could not be read (" + errors.front() + ")";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "a line could not be read (%1)"), {errors.front()}};
 
     IncomingTask task;
     task.position = position;
@@ -453,7 +453,7 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     if (const char* value = xValue(todo, CategoryProperty)) {
         auto path = decodeCategory(value);
         if (!path)
-            return std::string(CategoryProperty) + " cannot be read";
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "%1 cannot be read"), {CategoryProperty}};
         task.path = std::move(*path);
     }
 
@@ -464,7 +464,7 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     s.categories = categoryNames(todo);
     s.due = dueDay(todo);
     if (s.due && !isValidDate(*s.due))
-        return "the DUE date cannot be read";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the DUE date cannot be read")};
     bool hasNotes = false;
     s.notes = firstText(todo, ICAL_DESCRIPTION_PROPERTY, icalproperty_get_description, hasNotes);
     icalproperty* status = icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY);
@@ -485,13 +485,13 @@ std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int positi
     }
 
     if (!s.hasSummary)
-        return "the to-do has no SUMMARY";
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the to-do has no SUMMARY")};
     TaskRecord& record = task.task.record;
     record[FieldTask] = s.summary;
     const auto priority = priorityName(s.priority.value_or(0));
     if (!priority)
-        notices.push_back("PRIORITY " + std::to_string(*s.priority) + " is outside 0 to 9 and was read as "
-            + std::string(DefaultPriority));
+        notices.push_back(Said{QT_TRANSLATE_NOOP("ImportProblem", "PRIORITY %1 is outside 0 to 9 and was read as %2"),
+            {std::to_string(*s.priority), std::string(DefaultPriority)}});
     record[FieldPriority] = priority.value_or(std::string(DefaultPriority));
     for (const std::string& name : s.categories)
         record[FieldType] += (record[FieldType].empty() ? "" : ", ") + name;
@@ -769,9 +769,12 @@ TodoObject readTodoObject(const std::string& text, const std::string& dateFormat
         return object;
     }
     object.uid = uid;
-    auto read = readTodo(todo, 1, dateFormat, object.notices);
-    if (auto* problem = std::get_if<std::string>(&read)) {
-        object.problem = std::move(*problem);
+    std::vector<Said> notices;
+    auto read = readTodo(todo, 1, dateFormat, notices);
+    for (const Said& notice : notices)
+        object.notices.push_back(notice.english());
+    if (auto* problem = std::get_if<Said>(&read)) {
+        object.problem = problem->english();
         return object;
     }
     object.kind = TodoObject::Kind::Task;

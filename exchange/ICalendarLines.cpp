@@ -75,9 +75,9 @@ std::optional<std::string> delimiter(std::string_view line, std::string_view wor
     return name;
 }
 
-std::string tooLongProblem()
+Said tooLongProblem()
 {
-    return "a line is longer than " + std::to_string(MaxICalendarLineBytes >> 20) + " MB";
+    return Said{QT_TRANSLATE_NOOP("ImportProblem", "a line is longer than %1 MB"), {std::to_string(MaxICalendarLineBytes >> 20)}};
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/ImportResult.h"
+
 typedef struct icalcomponent_impl icalcomponent;
 
 namespace brindlemark {
@@ -31,7 +33,7 @@ struct ICalendarPart {
     // them, after the calendar's time zones.
     std::vector<std::string> lines;
     // Why it cannot be read as it is.
-    std::optional<std::string> problem;
+    std::optional<Said> problem;
 };
 
 // Reads an iCalendar text in one pass, unfolding its lines here, and hands

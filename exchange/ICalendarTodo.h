@@ -41,8 +41,8 @@ icalcomponent* todoOf(const std::vector<NodeRecord>& path, const StoredTask& tas
 std::vector<std::string> parseErrors(icalcomponent* component);
 // One VTODO as a task, or the problem that leaves it out. What was read
 // only after a correction is added to `notices`.
-std::variant<IncomingTask, std::string> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
-    std::vector<std::string>& notices);
+std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, const std::string& dateFormat,
+    std::vector<Said>& notices);
 // The calendar as text, every category written so that any reader takes it
 // as one.
 std::string calendarText(icalcomponent* calendar);

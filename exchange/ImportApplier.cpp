@@ -34,7 +34,7 @@ ImportApplier::ImportApplier(SettingsStore& store, const std::string& dateFormat
 void ImportApplier::category(const IncomingPath& path)
 {
     if (const auto problem = incomingPathProblem(path))
-        result_.problems.push_back({0, *problem});
+        result_.problems.push_back({0, *problem, {}});
     else
         plan_.find(path);
 }
@@ -54,7 +54,7 @@ bool ImportApplier::task(IncomingTask&& task)
     if (result_.failure)
         return false;
     if (const auto problem = incomingTaskProblem(task)) {
-        result_.problems.push_back({task.position, *problem});
+        result_.problems.push_back({task.position, *problem, task.task.record[FieldTask]});
         return true;
     }
     if (lastIndex_ < 0 || task.path != lastPath_) {

@@ -14,54 +14,69 @@ namespace brindlemark {
 
 namespace {
 
-constexpr std::array<const char*, TaskFieldCount> FieldNames{"Task", "Priority", "Type", "Due Date", "Notes", "Done"};
+// Each field's sentences whole, so each language can put the name where it goes.
+constexpr std::array<const char*, TaskFieldCount> FieldNotText{QT_TRANSLATE_NOOP("ImportProblem", "the Task is not UTF-8 text"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Priority is not UTF-8 text"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Type is not UTF-8 text"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Due Date is not UTF-8 text"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Notes is not UTF-8 text"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Done is not UTF-8 text")};
+constexpr std::array<const char*, TaskFieldCount> FieldHoldsSeparator{
+    QT_TRANSLATE_NOOP("ImportProblem", "the Task holds \"%1\", which the stored task list uses"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Priority holds \"%1\", which the stored task list uses"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Type holds \"%1\", which the stored task list uses"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Due Date holds \"%1\", which the stored task list uses"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Notes holds \"%1\", which the stored task list uses"),
+    QT_TRANSLATE_NOOP("ImportProblem", "the Done holds \"%1\", which the stored task list uses")};
 
 bool isBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
-std::optional<std::string> pathProblem(const IncomingPath& path)
+std::optional<Said> pathProblem(const IncomingPath& path)
 {
     for (const IncomingLevel& level : path) {
         if (!isValidUtf8(level.name))
-            return "a category name is not UTF-8 text";
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "a category name is not UTF-8 text")};
         if (isBlank(level.name))
-            return "a category name is empty";
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "a category name is empty")};
         if (containsTreeSeparator(level.name))
-            return "the category name \"" + level.name + "\" holds \";\" or \"^\", which the stored tree uses";
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "the category name \"%1\" holds \";\" or \"^\", which the stored tree uses"), {level.name}};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> fieldProblem(const std::string& name, const std::string& text)
+std::optional<Said> fieldProblem(const char* notText, const char* holdsSeparator, const std::string& text)
 {
     if (!isValidUtf8(text))
-        return name + " is not UTF-8 text";
+        return Said{notText};
     if (const auto separator = taskSeparatorIn(text))
-        return name + " holds \"" + std::string(*separator) + "\", which the stored task list uses";
+        return Said{holdsSeparator, {std::string(*separator)}};
     return std::nullopt;
 }
 
-std::optional<std::string> taskProblem(const StoredTask& task)
+std::optional<Said> taskProblem(const StoredTask& task)
 {
     for (std::size_t f = 0; f < task.record.size(); ++f)
-        if (auto problem = fieldProblem(std::string("the ") + FieldNames[f], task.record[f]))
+        if (auto problem = fieldProblem(FieldNotText[f], FieldHoldsSeparator[f], task.record[f]))
             return problem;
     for (const std::string& extra : task.extraFields)
-        if (auto problem = fieldProblem("a field after the sixth", extra))
+        if (auto problem = fieldProblem(QT_TRANSLATE_NOOP("ImportProblem", "a field after the sixth is not UTF-8 text"),
+                QT_TRANSLATE_NOOP("ImportProblem", "a field after the sixth holds \"%1\", which the stored task list uses"),
+                extra))
             return problem;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> incomingPathProblem(const IncomingPath& path)
+std::optional<Said> incomingPathProblem(const IncomingPath& path)
 {
     return pathProblem(path);
 }
 
-std::optional<std::string> incomingTaskProblem(const IncomingTask& task)
+std::optional<Said> incomingTaskProblem(const IncomingTask& task)
 {
     if (auto problem = pathProblem(task.path))
         return problem;

@@ -34,11 +34,11 @@ inline constexpr const char* ImportedCategoryName = "Imported";
 
 // Why a category of that path cannot be stored: a name that is empty, not
 // UTF-8 text, or holds a separator of the stored tree.
-std::optional<std::string> incomingPathProblem(const IncomingPath& path);
+std::optional<Said> incomingPathProblem(const IncomingPath& path);
 
 // Why the task cannot be stored as it is: a category name or a field that
 // is not UTF-8 text or holds a stored separator, or an empty category name.
-std::optional<std::string> incomingTaskProblem(const IncomingTask& task);
+std::optional<Said> incomingTaskProblem(const IncomingTask& task);
 
 // Where a file's reader hands what it reads, as it reads it, so that a
 // file is never held as a whole list of tasks beside its text.

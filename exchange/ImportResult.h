@@ -4,7 +4,9 @@
 // reader of exchange/ and by the callers of importFile (Exchange.h).
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brindlemark {
@@ -15,6 +17,28 @@ enum class ExchangeFormat { ICalendar, Csv };
 // read. The import holds the file and the lists it adds to at once.
 inline constexpr std::size_t MaxImportBytes = std::size_t{64} << 20;
 
+// Marks the words of a Said for the translators' tools, which look for
+// this name; it changes nothing here.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
+
+// A sentence about the file: English words with %1, %2, ... standing for
+// values taken from the file, kept apart so a window can say it in the
+// user's language, the words translated and the values as they are.
+struct Said {
+    Said() = default;
+    explicit Said(const char* w, std::vector<std::string> v = {}) : words(w), values(std::move(v)) {}
+
+    const char* words = "";
+    std::vector<std::string> values;
+    // The words with the values in place; `in` takes the words of another
+    // language, which hold the same %1, %2, ...
+    std::string english() const { return in(words); }
+    std::string in(std::string_view translatedWords) const;
+    bool operator==(const Said& other) const;
+};
+
 // Something in the file that could not be taken as it is; the task (or
 // the category of the calendar's tree) it names is left out.
 struct ImportProblem {
@@ -22,7 +46,10 @@ struct ImportProblem {
     // among those in the calendar, counting from 1; 0 for the calendar's
     // own properties.
     int position = 0;
-    std::string text;
+    Said text;
+    // The task's own text, where the file gives one, which names it better
+    // than any position.
+    std::string task;
     bool operator==(const ImportProblem&) const = default;
 };
 
@@ -44,7 +71,7 @@ struct ImportResult {
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
 
-    // One line per problem, naming where it is: "Line 4: ...",
+    // One line per problem in English, naming where it is: "Line 4: ...",
     // "Component 2: ...", "The calendar: ...".
     std::vector<std::string> problemLines() const;
     std::vector<std::string> noticeLines() const;

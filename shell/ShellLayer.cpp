@@ -118,6 +118,12 @@ bool QtShellLayer::showBalloon(WindowHandle hWnd, std::uint32_t id, const QStrin
     return true;
 }
 
+void QtShellLayer::setIconMenu(WindowHandle hWnd, std::uint32_t id, QMenu* menu)
+{
+    if (QSystemTrayIcon* shown = icon(hWnd, id))
+        shown->setContextMenu(menu);
+}
+
 void QtShellLayer::showWhenPlaced(QPointer<QSystemTrayIcon> icon, const QString& title, const QString& text, int waitedMs)
 {
     if (!icon)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+class QMenu;
 class QSystemTrayIcon;
 
 // What the notification-area icon control needs of the desktop: icon
@@ -73,6 +74,13 @@ public:
         return false;
     }
 
+    // The menu a right click on the icon the window and id name opens, or
+    // none; the desktop shows it, so it works where clicks never reach us.
+    virtual void setIconMenu(WindowHandle hWnd, std::uint32_t id, QMenu* menu)
+    {
+        static_cast<void>(hWnd), static_cast<void>(id), static_cast<void>(menu);
+    }
+
     // GWL_WNDPROC or GWL_USERDATA of a window; setting returns the old value.
     virtual std::intptr_t SetWindowLongA(WindowHandle hWnd, int index, std::intptr_t value);
     virtual std::intptr_t GetWindowLongA(WindowHandle hWnd, int index);
@@ -119,6 +127,7 @@ public:
     bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATA& data) override;
     bool trayAvailable() const override;
     bool showBalloon(WindowHandle hWnd, std::uint32_t id, const QString& title, const QString& text) override;
+    void setIconMenu(WindowHandle hWnd, std::uint32_t id, QMenu* menu) override;
 
     // The icon shown for a window and id, or none.
     QSystemTrayIcon* icon(WindowHandle hWnd, std::uint32_t id) const;

@@ -62,9 +62,9 @@ QString describeLockError(QLockFile::LockError error)
 {
     switch (error) {
     case QLockFile::PermissionError:
-        return QStringLiteral("no permission to create it");
+        return SingleInstance::tr("no permission to create it");
     default:
-        return QStringLiteral("it could not be created");
+        return SingleInstance::tr("it could not be created");
     }
 }
 
@@ -216,7 +216,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds reachWithi
             // keep the user from the store's own report of its trouble.
             if (handOver())
                 return Claim::HandedOver;
-            problem_ = QStringLiteral("Brindlemark could not lock %1 (%2), so a second start on this store is not "
+            problem_ = tr("Brindlemark could not lock %1 (%2), so a second start on this store is not "
                                       "held back.")
                            .arg(QDir::toNativeSeparators(lockPath_), describeLockError(lock_->error()));
             qWarning("%s", qPrintable(problem_));
@@ -246,7 +246,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds reachWithi
     QString host, application;
     lock_->getLockInfo(&pid, &host, &application);
     if (foreignChannel_) {
-        problem_ = QStringLiteral("Brindlemark is already running on %1 (process %2, lock %3), but a program of "
+        problem_ = tr("Brindlemark is already running on %1 (process %2, lock %3), but a program of "
                                   "another user listens under %4, so nothing was handed over; no second window was "
                                   "opened.")
                        .arg(QDir::toNativeSeparators(location_))
@@ -254,7 +254,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds reachWithi
                        .arg(QDir::toNativeSeparators(lockPath_), serverName_);
         return Claim::Unreachable;
     }
-    problem_ = QStringLiteral("Brindlemark is already running on %1 (process %2, lock %3) but did not answer; "
+    problem_ = tr("Brindlemark is already running on %1 (process %2, lock %3) but did not answer; "
                               "no second window was opened.")
                    .arg(QDir::toNativeSeparators(location_))
                    .arg(pid)

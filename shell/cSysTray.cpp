@@ -89,6 +89,15 @@ void cSysTray::AddTrayIcon(WindowHandle window, std::int32_t id, const QString& 
     nid.uFlags |= NIF_MESSAGE;
     nid.uCallbackMessage = mSysTray::TrayCallbackMessage;
     shell_.Shell_NotifyIconA(NIM_ADD, nid);
+    if (menu_)
+        shell_.setIconMenu(window, static_cast<std::uint32_t>(id), menu_);
+}
+
+void cSysTray::setContextMenu(QMenu* menu)
+{
+    menu_ = menu;
+    if (hooked_)
+        shell_.setIconMenu(hWnd_, static_cast<std::uint32_t>(iconId_), menu);
 }
 
 void cSysTray::RemoveTrayIcon(WindowHandle window, std::int32_t id)

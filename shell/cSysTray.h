@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -43,6 +45,9 @@ public:
     // The control's standard Text is its tip.
     QString text() const { return TrayTip(); }
     void setText(const QString& text) { setTrayTip(text); }
+
+    // The menu a right click on the icon opens, beside the MouseUp event.
+    void setContextMenu(QMenu* menu);
 
     // Shows a notification from the icon; false, and nothing shown, when
     // the icon is not in a notification area.
@@ -88,4 +93,5 @@ private:
     WindowHandle hWnd_;
     Picture icon_;
     bool hooked_ = false;
+    QPointer<QMenu> menu_;
 };

@@ -8,6 +8,7 @@
 #include "core/AppError.h"
 #include "core/QtStoredText.h"
 #include "exchange/ImportBatch.h"
+#include "exchange/ImportLines.h"
 #include "sync/DavXml.h"
 #include "sync/CollectionReads.h"
 #include "sync/LocalTasks.h"
@@ -295,7 +296,7 @@ SyncEngine::ServerView SyncEngine::serverView(const LocalTasks& local, RoundPlan
             plan.notices << tr("\"%1\" came with text that cannot be stored as it is; a %2 stands in for it.")
                                 .arg(qs(s.task.task.record[FieldTask]), qs(SeparatorStandIn));
         if (const auto problem = incomingTaskProblem(s.task)) {
-            plan.notices << tr("\"%1\" on the server was left out: %2.").arg(taskName(item.object), qs(*problem));
+            plan.notices << tr("\"%1\" on the server was left out: %2.").arg(taskName(item.object), ImportLines::said(*problem));
             s.side = ServerSide::Unusable;
             return;
         }

@@ -1,11 +1,12 @@
-# Runs lupdate over the window and sync sources into copies of the shipped .ts files
+# Runs lupdate over the window, sync and command-line sources into copies of the shipped .ts files
 # and fails when it finds a text that is new, unfinished or obsolete; then
 # builds the windows under a marking translator ($SHOWN_TEXTS) and fails
 # when one shows a text that skipped tr().
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/ui/*.cpp ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/shell/*.h
-  ${SOURCE_DIR}/sync/*.cpp ${SOURCE_DIR}/sync/*.h)
+  ${SOURCE_DIR}/sync/*.cpp ${SOURCE_DIR}/sync/*.h ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h
+  ${SOURCE_DIR}/exchange/*.cpp ${SOURCE_DIR}/exchange/*.h)
 set(problems "")
 foreach(language de fr)
   set(copy "${WORK_DIR}/brindlemark_${language}.ts")

@@ -2,6 +2,189 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 is no http or https address of a CalDAV collection.</source>
+        <translation>%1 ist keine http- oder https-Adresse einer CalDAV-Sammlung.</translation>
+    </message>
+    <message>
+        <source>Give the user name after the address: --sync-setup URL USER.</source>
+        <translation>Geben Sie den Benutzernamen nach der Adresse an: --sync-setup URL BENUTZER.</translation>
+    </message>
+    <message>
+        <source>Password for %1 at %2: </source>
+        <translation>Passwort für %1 bei %2: </translation>
+    </message>
+    <message>
+        <source>No password was given; nothing was changed.</source>
+        <translation>Es wurde kein Passwort angegeben; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The settings changed meanwhile; nothing was changed. Try again.</source>
+        <translation>Die Einstellungen wurden inzwischen geändert; nichts wurde geändert. Versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The settings could not be stored: %1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up; the password is in the desktop&apos;s secret store.</source>
+        <translation>Die Synchronisierung mit %1 ist eingerichtet; das Passwort liegt im Schlüsselbund des Desktops.</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up, but this desktop has no secret store (%2), so the password was not kept. Give it in the environment variable %3 for --sync.</source>
+        <translation>Die Synchronisierung mit %1 ist eingerichtet, aber dieser Desktop hat keinen Schlüsselbund (%2), daher wurde das Passwort nicht aufbewahrt. Geben Sie es für --sync in der Umgebungsvariablen %3 an.</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up, but the secret store refused the password: %2</source>
+        <translation>Die Synchronisierung mit %1 ist eingerichtet, aber der Schlüsselbund hat das Passwort abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Sync is not set up: run brindlemark --sync-setup URL USER first.</source>
+        <translation>Die Synchronisierung ist nicht eingerichtet: Führen Sie zuerst brindlemark --sync-setup URL BENUTZER aus.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read: %1</source>
+        <translation>Die Einstellungen konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The secret store holds no password for %1 (%2); the password is taken from %3.</source>
+        <translation>Der Schlüsselbund enthält kein Passwort für %1 (%2); das Passwort wird aus %3 genommen.</translation>
+    </message>
+    <message>
+        <source>there is no secret store</source>
+        <translation>es gibt keinen Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>none was kept</source>
+        <translation>es wurde keines aufbewahrt</translation>
+    </message>
+    <message>
+        <source>The password for %1 cannot be read from the secret store (%2). Run --sync-setup again, or, on a desktop without a secret store, give it in %3.</source>
+        <translation>Das Passwort für %1 kann nicht aus dem Schlüsselbund gelesen werden (%2). Führen Sie --sync-setup erneut aus oder geben Sie es auf einem Desktop ohne Schlüsselbund in %3 an.</translation>
+    </message>
+    <message>
+        <source>%1 changes here wait for the next sync.</source>
+        <translation>%1 Änderungen hier warten auf die nächste Synchronisierung.</translation>
+    </message>
+    <message>
+        <source>Synced: %1 sent, %2 received, %3 deleted here, %4 deleted on the server, %5 conflicts.</source>
+        <translation>Synchronisiert: %1 gesendet, %2 empfangen, %3 hier gelöscht, %4 auf dem Server gelöscht, %5 Konflikte.</translation>
+    </message>
+    <message>
+        <source>%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.</source>
+        <translation>%1: Brindlemark exportiert und importiert nur iCalendar- (.ics) und CSV-Dateien (.csv).</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read: %1</source>
+        <translation>Die Aufgaben konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the settings cannot be written (%1).</source>
+        <translation>Es wurde nichts importiert: Die Einstellungen können nicht geschrieben werden (%1).</translation>
+    </message>
+    <message>
+        <source>The tasks could not be stored: %1</source>
+        <translation>Die Aufgaben konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Imported %1 and %2.</source>
+        <translation>%1 und %2 importiert.</translation>
+    </message>
+    <message>
+        <source>%1 task</source>
+        <translation>%1 Aufgabe</translation>
+    </message>
+    <message>
+        <source>%1 tasks</source>
+        <translation>%1 Aufgaben</translation>
+    </message>
+    <message>
+        <source>%1 category</source>
+        <translation>%1 Kategorie</translation>
+    </message>
+    <message>
+        <source>%1 categories</source>
+        <translation>%1 Kategorien</translation>
+    </message>
+    <message>
+        <source>%1 task was already there, not added again.</source>
+        <translation>%1 Aufgabe war schon vorhanden und wurde nicht erneut hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>%1 tasks were already there, not added again.</source>
+        <translation>%1 Aufgaben waren schon vorhanden und wurden nicht erneut hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>%1: the window left out what the file&apos;s problems name.</source>
+        <translation>%1: Das Fenster hat ausgelassen, was die Probleme der Datei nennen.</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: the window refused it (its settings cannot be written, changes still wait to be stored, or the import was cancelled).</source>
+        <translation>%1 wurde nicht importiert: Das Fenster hat es abgelehnt (seine Einstellungen können nicht geschrieben werden, Änderungen warten noch auf das Speichern, oder der Import wurde abgebrochen).</translation>
+    </message>
+    <message>
+        <source>%1 was not imported, or not completely: the window could not read it or could not store the tasks.</source>
+        <translation>%1 wurde nicht oder nicht vollständig importiert: Das Fenster konnte die Datei nicht lesen oder die Aufgaben nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end.</source>
+        <translation>Jede Aufgabe in DATEI schreiben, iCalendar (.ics) oder CSV (.csv), und beenden.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark imports them in its window.</source>
+        <translation>Die Aufgaben aus DATEI hinzufügen, iCalendar (.ics) oder CSV (.csv), und beenden; ein laufendes Brindlemark importiert sie in seinem Fenster.</translation>
+    </message>
+    <message>
+        <source>Sync the tasks with the CalDAV collection at URL as the user named after it (--sync-setup URL USER); the password is asked for and kept in the desktop&apos;s secret store.</source>
+        <translation>Die Aufgaben mit der CalDAV-Sammlung unter URL als der danach genannte Benutzer synchronisieren (--sync-setup URL BENUTZER); das Passwort wird abgefragt und im Schlüsselbund des Desktops aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Sync the tasks with the collection set up once, and end; a running Brindlemark syncs in its window. Without a secret store the password is taken from BRINDLEMARK_SYNC_PASSWORD.</source>
+        <translation>Die Aufgaben mit der einmal eingerichteten Sammlung synchronisieren und beenden; ein laufendes Brindlemark synchronisiert in seinem Fenster. Ohne Schlüsselbund wird das Passwort aus BRINDLEMARK_SYNC_PASSWORD genommen.</translation>
+    </message>
+    <message>
+        <source>A to-do list: tasks in a tree of categories.</source>
+        <translation>Eine Aufgabenliste: Aufgaben in einem Baum von Kategorien.</translation>
+    </message>
+    <message>
+        <source>Give --export or --import, not both.</source>
+        <translation>Geben Sie --export oder --import an, nicht beides.</translation>
+    </message>
+    <message>
+        <source>Give --sync-setup or --sync on its own.</source>
+        <translation>Geben Sie --sync-setup oder --sync allein an.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running: set up sync from its window (Sync... in the list&apos;s menu).</source>
+        <translation>Brindlemark läuft: Richten Sie die Synchronisierung in seinem Fenster ein (Synchronisieren … im Menü der Liste).</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running; it syncs in its window.</source>
+        <translation>Brindlemark läuft; es synchronisiert in seinem Fenster.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running; it imports %1 in its window.</source>
+        <translation>Brindlemark läuft; es importiert %1 in seinem Fenster.</translation>
+    </message>
+</context>
+<context>
     <name>DueReminders</name>
     <message>
         <source>Due today: %1</source>
@@ -79,10 +262,6 @@
         <translation>Die Aufgaben konnten nicht gelesen werden, daher kann keine gefunden werden.</translation>
     </message>
     <message>
-        <source>This task is in %1. Restore that category?</source>
-        <translation>Diese Aufgabe ist in %1. Diese Kategorie wiederherstellen?</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -97,6 +276,10 @@
     <message>
         <source>Tasks found</source>
         <translation>Gefundene Aufgaben</translation>
+    </message>
+    <message>
+        <source>This task is in a deleted category. Restore that category?</source>
+        <translation>Diese Aufgabe ist in einer gelöschten Kategorie. Diese Kategorie wiederherstellen?</translation>
     </message>
 </context>
 <context>
@@ -575,6 +758,57 @@ Jede Aufgabe dieser Kategorie löschen?</translation>
         <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
         <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
     </message>
+    <message>
+        <source>Show Brindlemark</source>
+        <translation>Brindlemark zeigen</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Suchen …</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>About Brindlemark</source>
+        <translation>Über Brindlemark</translation>
+    </message>
+    <message>
+        <source>Brindlemark %1
+A to-do list: tasks in a tree of categories.
+
+Copyright 2026 Tallowick. All rights reserved. Brindlemark may be installed and used; it may not be passed on or changed without the written permission of Tallowick.
+
+Your tasks are kept in:
+%2
+
+The README, which tells every command and setting:
+%3</source>
+        <translation>Brindlemark %1
+Eine Aufgabenliste: Aufgaben in einem Baum von Kategorien.
+
+Copyright 2026 Tallowick. Alle Rechte vorbehalten. Brindlemark darf installiert und benutzt werden; ohne schriftliche Erlaubnis von Tallowick darf es weder weitergegeben noch verändert werden.
+
+Ihre Aufgaben werden gespeichert in:
+%2
+
+Die README, die jeden Befehl und jede Einstellung beschreibt:
+%3</translation>
+    </message>
+    <message>
+        <source>Mark Not Done</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark Done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>d MMM yyyy</source>
+        <comment>the next due day: d day, MMM month, yyyy year</comment>
+        <translation>d. MMM yyyy</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -743,6 +977,156 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
 </context>
 <context>
+    <name>ImportLines</name>
+    <message>
+        <source>&quot;%1&quot;: %2.</source>
+        <translation>„%1“: %2.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2.</source>
+        <translation>Zeile %1: %2.</translation>
+    </message>
+    <message>
+        <source>Task %1 of the file: %2.</source>
+        <translation>Aufgabe %1 der Datei: %2.</translation>
+    </message>
+    <message>
+        <source>The calendar: %1.</source>
+        <translation>Der Kalender: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblem</name>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>ein Feld in Anführungszeichen ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>text follows the closing quote of a field</source>
+        <translation>nach dem schließenden Anführungszeichen eines Feldes folgt Text</translation>
+    </message>
+    <message>
+        <source>the row has %1 fields, not %2</source>
+        <translation>die Zeile hat %1 Felder, nicht %2</translation>
+    </message>
+    <message>
+        <source>the row has no task</source>
+        <translation>die Zeile hat keine Aufgabe</translation>
+    </message>
+    <message>
+        <source>the priority &quot;%1&quot; is none of Highest, High, Medium, Low and Lowest</source>
+        <translation>die Priorität „%1“ ist keine von Highest, High, Medium, Low und Lowest</translation>
+    </message>
+    <message>
+        <source>the due date &quot;%1&quot; is neither yyyy-MM-dd nor in the format %2</source>
+        <translation>das Fälligkeitsdatum „%1“ ist weder yyyy-MM-dd noch im Format %2</translation>
+    </message>
+    <message>
+        <source>Done is &quot;%1&quot;, not &quot;Done&quot; or empty</source>
+        <translation>Done ist „%1“, nicht „Done“ oder leer</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>a line could not be read (%1)</source>
+        <translation>eine Zeile konnte nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be read</source>
+        <translation>%1 „%2“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the DUE date cannot be read</source>
+        <translation>das DUE-Datum kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the to-do has no SUMMARY</source>
+        <translation>die Aufgabe hat kein SUMMARY</translation>
+    </message>
+    <message>
+        <source>PRIORITY %1 is outside 0 to 9 and was read as %2</source>
+        <translation>PRIORITY %1 liegt außerhalb von 0 bis 9 und wurde als %2 gelesen</translation>
+    </message>
+    <message>
+        <source>a line is longer than %1 MB</source>
+        <translation>eine Zeile ist länger als %1 MB</translation>
+    </message>
+    <message>
+        <source>the Task is not UTF-8 text</source>
+        <translation>die Aufgabe ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Priority is not UTF-8 text</source>
+        <translation>die Priorität ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Type is not UTF-8 text</source>
+        <translation>der Typ ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Due Date is not UTF-8 text</source>
+        <translation>das Fälligkeitsdatum ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Notes is not UTF-8 text</source>
+        <translation>die Notizen sind kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Done is not UTF-8 text</source>
+        <translation>das Feld Erledigt ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the Task holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>die Aufgabe enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the Priority holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>die Priorität enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the Type holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>der Typ enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the Due Date holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>das Fälligkeitsdatum enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the Notes holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>die Notizen enthalten „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the Done holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>das Feld Erledigt enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>a category name is not UTF-8 text</source>
+        <translation>ein Kategoriename ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>a category name is empty</source>
+        <translation>ein Kategoriename ist leer</translation>
+    </message>
+    <message>
+        <source>the category name &quot;%1&quot; holds &quot;;&quot; or &quot;^&quot;, which the stored tree uses</source>
+        <translation>der Kategoriename „%1“ enthält „;“ oder „^“, die der gespeicherte Baum verwendet</translation>
+    </message>
+    <message>
+        <source>a field after the sixth is not UTF-8 text</source>
+        <translation>ein Feld nach dem sechsten ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>a field after the sixth holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>ein Feld nach dem sechsten enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+</context>
+<context>
     <name>MainActions</name>
     <message>
         <source>Move to Category</source>
@@ -794,7 +1178,7 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     </message>
     <message>
         <source>Every...</source>
-        <translation>Alle ...</translation>
+        <translation>Intervall …</translation>
     </message>
     <message>
         <source>Repeats (set elsewhere)</source>
@@ -864,6 +1248,18 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
         <source>Redo</source>
         <translation>Wiederholen</translation>
     </message>
+    <message>
+        <source>Mark Done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>About Brindlemark</source>
+        <translation>Über Brindlemark</translation>
+    </message>
+    <message>
+        <source>Mark Not Done</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -881,6 +1277,26 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
         <translation>Das Programm eines anderen Benutzers belegt %1, den Namen, über den ein zweiter Start von Brindlemark dieses Fenster erreicht. Ein zweiter Start mit diesen Aufgaben öffnet kein Fenster und importiert nichts, bis Brindlemark geschlossen wird.</translation>
+    </message>
+    <message>
+        <source>no permission to create it</source>
+        <translation>keine Berechtigung, sie anzulegen</translation>
+    </message>
+    <message>
+        <source>it could not be created</source>
+        <translation>sie konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Brindlemark could not lock %1 (%2), so a second start on this store is not held back.</source>
+        <translation>Brindlemark konnte %1 nicht sperren (%2); ein zweiter Start mit diesen Daten wird daher nicht aufgehalten.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is already running on %1 (process %2, lock %3), but a program of another user listens under %4, so nothing was handed over; no second window was opened.</source>
+        <translation>Brindlemark läuft bereits mit %1 (Prozess %2, Sperre %3), aber unter %4 lauscht ein Programm eines anderen Benutzers; daher wurde nichts übergeben und kein zweites Fenster geöffnet.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is already running on %1 (process %2, lock %3) but did not answer; no second window was opened.</source>
+        <translation>Brindlemark läuft bereits mit %1 (Prozess %2, Sperre %3), hat aber nicht geantwortet; es wurde kein zweites Fenster geöffnet.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,189 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 is no http or https address of a CalDAV collection.</source>
+        <translation>%1 n’est pas une adresse http ou https d’une collection CalDAV.</translation>
+    </message>
+    <message>
+        <source>Give the user name after the address: --sync-setup URL USER.</source>
+        <translation>Indiquez le nom d’utilisateur après l’adresse : --sync-setup URL UTILISATEUR.</translation>
+    </message>
+    <message>
+        <source>Password for %1 at %2: </source>
+        <translation>Mot de passe de %1 sur %2 : </translation>
+    </message>
+    <message>
+        <source>No password was given; nothing was changed.</source>
+        <translation>Aucun mot de passe n’a été donné ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The settings changed meanwhile; nothing was changed. Try again.</source>
+        <translation>Les réglages ont changé entre-temps ; rien n’a été modifié. Réessayez.</translation>
+    </message>
+    <message>
+        <source>The settings could not be stored: %1</source>
+        <translation>Les réglages n’ont pas pu être enregistrés : %1</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up; the password is in the desktop&apos;s secret store.</source>
+        <translation>La synchronisation avec %1 est configurée ; le mot de passe est dans le trousseau du bureau.</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up, but this desktop has no secret store (%2), so the password was not kept. Give it in the environment variable %3 for --sync.</source>
+        <translation>La synchronisation avec %1 est configurée, mais ce bureau n’a pas de trousseau (%2) ; le mot de passe n’a donc pas été conservé. Indiquez-le dans la variable d’environnement %3 pour --sync.</translation>
+    </message>
+    <message>
+        <source>Sync with %1 is set up, but the secret store refused the password: %2</source>
+        <translation>La synchronisation avec %1 est configurée, mais le trousseau a refusé le mot de passe : %2</translation>
+    </message>
+    <message>
+        <source>Sync is not set up: run brindlemark --sync-setup URL USER first.</source>
+        <translation>La synchronisation n’est pas configurée : lancez d’abord brindlemark --sync-setup URL UTILISATEUR.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read: %1</source>
+        <translation>Les réglages n’ont pas pu être lus : %1</translation>
+    </message>
+    <message>
+        <source>The secret store holds no password for %1 (%2); the password is taken from %3.</source>
+        <translation>Le trousseau ne contient aucun mot de passe pour %1 (%2) ; le mot de passe est pris dans %3.</translation>
+    </message>
+    <message>
+        <source>there is no secret store</source>
+        <translation>il n’y a pas de trousseau</translation>
+    </message>
+    <message>
+        <source>none was kept</source>
+        <translation>aucun n’a été conservé</translation>
+    </message>
+    <message>
+        <source>The password for %1 cannot be read from the secret store (%2). Run --sync-setup again, or, on a desktop without a secret store, give it in %3.</source>
+        <translation>Le mot de passe de %1 ne peut pas être lu dans le trousseau (%2). Relancez --sync-setup ou, sur un bureau sans trousseau, indiquez-le dans %3.</translation>
+    </message>
+    <message>
+        <source>%1 changes here wait for the next sync.</source>
+        <translation>%1 modifications faites ici attendent la prochaine synchronisation.</translation>
+    </message>
+    <message>
+        <source>Synced: %1 sent, %2 received, %3 deleted here, %4 deleted on the server, %5 conflicts.</source>
+        <translation>Synchronisé : %1 envoyées, %2 reçues, %3 supprimées ici, %4 supprimées sur le serveur, %5 conflits.</translation>
+    </message>
+    <message>
+        <source>%1: Brindlemark exports and imports iCalendar (.ics) and CSV (.csv) files only.</source>
+        <translation>%1 : Brindlemark n’exporte et n’importe que des fichiers iCalendar (.ics) et CSV (.csv).</translation>
+    </message>
+    <message>
+        <source>The tasks could not be read: %1</source>
+        <translation>Les tâches n’ont pas pu être lues : %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 n’a pas pu être écrit : %2</translation>
+    </message>
+    <message>
+        <source>Nothing was imported: the settings cannot be written (%1).</source>
+        <translation>Rien n’a été importé : les réglages ne peuvent pas être écrits (%1).</translation>
+    </message>
+    <message>
+        <source>The tasks could not be stored: %1</source>
+        <translation>Les tâches n’ont pas pu être enregistrées : %1</translation>
+    </message>
+    <message>
+        <source>Imported %1 and %2.</source>
+        <translation>%1 et %2 importées.</translation>
+    </message>
+    <message>
+        <source>%1 task</source>
+        <translation>%1 tâche</translation>
+    </message>
+    <message>
+        <source>%1 tasks</source>
+        <translation>%1 tâches</translation>
+    </message>
+    <message>
+        <source>%1 category</source>
+        <translation>%1 catégorie</translation>
+    </message>
+    <message>
+        <source>%1 categories</source>
+        <translation>%1 catégories</translation>
+    </message>
+    <message>
+        <source>%1 task was already there, not added again.</source>
+        <translation>%1 tâche était déjà là et n’a pas été ajoutée de nouveau.</translation>
+    </message>
+    <message>
+        <source>%1 tasks were already there, not added again.</source>
+        <translation>%1 tâches étaient déjà là et n’ont pas été ajoutées de nouveau.</translation>
+    </message>
+    <message>
+        <source>%1: the window left out what the file&apos;s problems name.</source>
+        <translation>%1 : la fenêtre a laissé de côté ce que nomment les problèmes du fichier.</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: the window refused it (its settings cannot be written, changes still wait to be stored, or the import was cancelled).</source>
+        <translation>%1 n’a pas été importé : la fenêtre l’a refusé (ses réglages ne peuvent pas être écrits, des modifications attendent encore d’être enregistrées, ou l’importation a été annulée).</translation>
+    </message>
+    <message>
+        <source>%1 was not imported, or not completely: the window could not read it or could not store the tasks.</source>
+        <translation>%1 n’a pas été importé, ou pas entièrement : la fenêtre n’a pas pu le lire ou n’a pas pu enregistrer les tâches.</translation>
+    </message>
+    <message>
+        <source>Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end.</source>
+        <translation>Écrire toutes les tâches dans FICHIER, iCalendar (.ics) ou CSV (.csv), puis terminer.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FICHIER</translation>
+    </message>
+    <message>
+        <source>Add the tasks of FILE, iCalendar (.ics) or CSV (.csv), and end; a running Brindlemark imports them in its window.</source>
+        <translation>Ajouter les tâches de FICHIER, iCalendar (.ics) ou CSV (.csv), puis terminer ; un Brindlemark déjà lancé les importe dans sa fenêtre.</translation>
+    </message>
+    <message>
+        <source>Sync the tasks with the CalDAV collection at URL as the user named after it (--sync-setup URL USER); the password is asked for and kept in the desktop&apos;s secret store.</source>
+        <translation>Synchroniser les tâches avec la collection CalDAV à l’adresse URL en tant que l’utilisateur nommé ensuite (--sync-setup URL UTILISATEUR) ; le mot de passe est demandé et conservé dans le trousseau du bureau.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Sync the tasks with the collection set up once, and end; a running Brindlemark syncs in its window. Without a secret store the password is taken from BRINDLEMARK_SYNC_PASSWORD.</source>
+        <translation>Synchroniser les tâches avec la collection configurée une fois, puis terminer ; un Brindlemark déjà lancé synchronise dans sa fenêtre. Sans trousseau, le mot de passe est pris dans BRINDLEMARK_SYNC_PASSWORD.</translation>
+    </message>
+    <message>
+        <source>A to-do list: tasks in a tree of categories.</source>
+        <translation>Une liste de tâches : des tâches dans un arbre de catégories.</translation>
+    </message>
+    <message>
+        <source>Give --export or --import, not both.</source>
+        <translation>Indiquez --export ou --import, pas les deux.</translation>
+    </message>
+    <message>
+        <source>Give --sync-setup or --sync on its own.</source>
+        <translation>Indiquez --sync-setup ou --sync seul.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running: set up sync from its window (Sync... in the list&apos;s menu).</source>
+        <translation>Brindlemark est lancé : configurez la synchronisation depuis sa fenêtre (Synchroniser… dans le menu de la liste).</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running; it syncs in its window.</source>
+        <translation>Brindlemark est lancé ; il synchronise dans sa fenêtre.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 n’a pas pu être lu : %2</translation>
+    </message>
+    <message>
+        <source>Brindlemark is running; it imports %1 in its window.</source>
+        <translation>Brindlemark est lancé ; il importe %1 dans sa fenêtre.</translation>
+    </message>
+</context>
+<context>
     <name>DueReminders</name>
     <message>
         <source>Due today: %1</source>
@@ -79,10 +262,6 @@
         <translation>Les tâches n’ont pas pu être lues ; aucune ne peut être trouvée.</translation>
     </message>
     <message>
-        <source>This task is in %1. Restore that category?</source>
-        <translation>Cette tâche est dans %1. Restaurer cette catégorie ?</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -97,6 +276,10 @@
     <message>
         <source>Tasks found</source>
         <translation>Tâches trouvées</translation>
+    </message>
+    <message>
+        <source>This task is in a deleted category. Restore that category?</source>
+        <translation>Cette tâche est dans une catégorie supprimée. Restaurer cette catégorie ?</translation>
     </message>
 </context>
 <context>
@@ -575,6 +758,57 @@ Supprimer toutes les tâches de cette catégorie ?</translation>
         <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
         <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
     </message>
+    <message>
+        <source>Show Brindlemark</source>
+        <translation>Afficher Brindlemark</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Rechercher…</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>About Brindlemark</source>
+        <translation>À propos de Brindlemark</translation>
+    </message>
+    <message>
+        <source>Brindlemark %1
+A to-do list: tasks in a tree of categories.
+
+Copyright 2026 Tallowick. All rights reserved. Brindlemark may be installed and used; it may not be passed on or changed without the written permission of Tallowick.
+
+Your tasks are kept in:
+%2
+
+The README, which tells every command and setting:
+%3</source>
+        <translation>Brindlemark %1
+Une liste de tâches : des tâches dans un arbre de catégories.
+
+Copyright 2026 Tallowick. Tous droits réservés. Brindlemark peut être installé et utilisé ; il ne peut être ni transmis ni modifié sans l’autorisation écrite de Tallowick.
+
+Vos tâches sont conservées dans :
+%2
+
+Le fichier README, qui décrit chaque commande et chaque réglage :
+%3</translation>
+    </message>
+    <message>
+        <source>Mark Not Done</source>
+        <translation>Marquer comme non faite</translation>
+    </message>
+    <message>
+        <source>Mark Done</source>
+        <translation>Marquer comme faite</translation>
+    </message>
+    <message>
+        <source>d MMM yyyy</source>
+        <comment>the next due day: d day, MMM month, yyyy year</comment>
+        <translation>d MMM yyyy</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -596,11 +830,11 @@ Supprimer toutes les tâches de cette catégorie ?</translation>
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Ajouter</translation>
+        <translation>Ajouter un type</translation>
     </message>
     <message>
         <source>Delete Type</source>
-        <translation>Supprimer</translation>
+        <translation>Supprimer le type</translation>
     </message>
     <message>
         <source>Use Due Date:</source>
@@ -743,6 +977,156 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     </message>
 </context>
 <context>
+    <name>ImportLines</name>
+    <message>
+        <source>&quot;%1&quot;: %2.</source>
+        <translation>« %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2.</source>
+        <translation>Ligne %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Task %1 of the file: %2.</source>
+        <translation>Tâche %1 du fichier : %2.</translation>
+    </message>
+    <message>
+        <source>The calendar: %1.</source>
+        <translation>Le calendrier : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblem</name>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>un champ entre guillemets n’est pas fermé</translation>
+    </message>
+    <message>
+        <source>text follows the closing quote of a field</source>
+        <translation>du texte suit le guillemet fermant d’un champ</translation>
+    </message>
+    <message>
+        <source>the row has %1 fields, not %2</source>
+        <translation>la ligne a %1 champs, et non %2</translation>
+    </message>
+    <message>
+        <source>the row has no task</source>
+        <translation>la ligne n’a pas de tâche</translation>
+    </message>
+    <message>
+        <source>the priority &quot;%1&quot; is none of Highest, High, Medium, Low and Lowest</source>
+        <translation>la priorité « %1 » n’est aucune de Highest, High, Medium, Low et Lowest</translation>
+    </message>
+    <message>
+        <source>the due date &quot;%1&quot; is neither yyyy-MM-dd nor in the format %2</source>
+        <translation>l’échéance « %1 » n’est ni au format yyyy-MM-dd ni au format %2</translation>
+    </message>
+    <message>
+        <source>Done is &quot;%1&quot;, not &quot;Done&quot; or empty</source>
+        <translation>Done vaut « %1 », et non « Done » ou vide</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>elle ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>a line could not be read (%1)</source>
+        <translation>une ligne n’a pas pu être lue (%1)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be read</source>
+        <translation>%1 « %2 » ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the DUE date cannot be read</source>
+        <translation>la date DUE ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>the to-do has no SUMMARY</source>
+        <translation>la tâche n’a pas de SUMMARY</translation>
+    </message>
+    <message>
+        <source>PRIORITY %1 is outside 0 to 9 and was read as %2</source>
+        <translation>PRIORITY %1 est hors de 0 à 9 et a été lue comme %2</translation>
+    </message>
+    <message>
+        <source>a line is longer than %1 MB</source>
+        <translation>une ligne dépasse %1 Mo</translation>
+    </message>
+    <message>
+        <source>the Task is not UTF-8 text</source>
+        <translation>la tâche n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Priority is not UTF-8 text</source>
+        <translation>la priorité n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Type is not UTF-8 text</source>
+        <translation>le type n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Due Date is not UTF-8 text</source>
+        <translation>l’échéance n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Notes is not UTF-8 text</source>
+        <translation>les notes ne sont pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Done is not UTF-8 text</source>
+        <translation>le champ Faite n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>the Task holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>la tâche contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the Priority holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>la priorité contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the Type holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>le type contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the Due Date holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>l’échéance contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the Notes holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>les notes contiennent « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the Done holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>le champ Faite contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>a category name is not UTF-8 text</source>
+        <translation>un nom de catégorie n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>a category name is empty</source>
+        <translation>un nom de catégorie est vide</translation>
+    </message>
+    <message>
+        <source>the category name &quot;%1&quot; holds &quot;;&quot; or &quot;^&quot;, which the stored tree uses</source>
+        <translation>le nom de catégorie « %1 » contient « ; » ou « ^ », que l’arbre enregistré utilise</translation>
+    </message>
+    <message>
+        <source>a field after the sixth is not UTF-8 text</source>
+        <translation>un champ après le sixième n’est pas du texte UTF-8</translation>
+    </message>
+    <message>
+        <source>a field after the sixth holds &quot;%1&quot;, which the stored task list uses</source>
+        <translation>un champ après le sixième contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+</context>
+<context>
     <name>MainActions</name>
     <message>
         <source>Move to Category</source>
@@ -864,6 +1248,18 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
         <source>Redo</source>
         <translation>Rétablir</translation>
     </message>
+    <message>
+        <source>Mark Done</source>
+        <translation>Marquer comme faite</translation>
+    </message>
+    <message>
+        <source>About Brindlemark</source>
+        <translation>À propos de Brindlemark</translation>
+    </message>
+    <message>
+        <source>Mark Not Done</source>
+        <translation>Marquer comme non faite</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
@@ -881,6 +1277,26 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>Another user&apos;s program has taken %1, the name through which a second start of Brindlemark reaches this window. A second start on these tasks will not open a window or import anything until Brindlemark is closed.</source>
         <translation>Le programme d&apos;un autre utilisateur a pris %1, le nom par lequel un second démarrage de Brindlemark atteint cette fenêtre. Un second démarrage sur ces tâches n&apos;ouvrira pas de fenêtre et n&apos;importera rien tant que Brindlemark n&apos;est pas fermé.</translation>
+    </message>
+    <message>
+        <source>no permission to create it</source>
+        <translation>pas l’autorisation de le créer</translation>
+    </message>
+    <message>
+        <source>it could not be created</source>
+        <translation>il n’a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>Brindlemark could not lock %1 (%2), so a second start on this store is not held back.</source>
+        <translation>Brindlemark n’a pas pu verrouiller %1 (%2) ; un second démarrage sur ces données n’est donc pas retenu.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is already running on %1 (process %2, lock %3), but a program of another user listens under %4, so nothing was handed over; no second window was opened.</source>
+        <translation>Brindlemark fonctionne déjà sur %1 (processus %2, verrou %3), mais un programme d’un autre utilisateur écoute sous %4 ; rien n’a donc été transmis et aucune seconde fenêtre n’a été ouverte.</translation>
+    </message>
+    <message>
+        <source>Brindlemark is already running on %1 (process %2, lock %3) but did not answer; no second window was opened.</source>
+        <translation>Brindlemark fonctionne déjà sur %1 (processus %2, verrou %3) mais n’a pas répondu ; aucune seconde fenêtre n’a été ouverte.</translation>
     </message>
 </context>
 <context>

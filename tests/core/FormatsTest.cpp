@@ -74,6 +74,20 @@ TEST(TaskListFormat, SeparatorsInTextAreDetected)
     EXPECT_EQ(taskSeparatorIn("My_Separatora1"), std::nullopt);
 }
 
+TEST(TaskListFormat, ColumnWidthsAreSixWholeTwipValuesOrNothing)
+{
+    EXPECT_EQ(readColumnWidths("2200;1200;1200;1200;1;1"), (ColumnWidths{2200, 1200, 1200, 1200, 1, 1}));
+    EXPECT_EQ(columnWidthsValue({3000, 15, 1200, 1800, 900, 600}), "3000;15;1200;1800;900;600");
+    EXPECT_EQ(readColumnWidths(columnWidthsValue({3000, 15, 1200, 1800, 900, 600})),
+        (ColumnWidths{3000, 15, 1200, 1800, 900, 600}));
+    // Anything else leaves the list its own widths: a column of no width
+    // could never be found again to be dragged wider.
+    for (const char* unreadable : {"", "2200;1200;1200;1200;1", "2200;1200;1200;1200;1;1;1", "2200;1200;1200;1200;1;0",
+             "2200;1200;1200;1200;1;-5", "2200,1200,1200,1200,1,1", "2200;1200;1200;1200;1;1;", " 2200;1200;1200;1200;1;1",
+             "2200;1200;1200;1200;1;x", "2200;1200;1200;1200;1;192001", "99999999999999999999;1;1;1;1;1"})
+        EXPECT_EQ(readColumnWidths(unreadable), std::nullopt) << unreadable;
+}
+
 TEST(TreeNodesFormat, KeysAndTheirParts)
 {
     EXPECT_EQ(rootKey(1), "1_Root_1");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The list's menu in each language the program speaks, with its Move to
-# Category, Sort Tasks and Repeat submenus open, and Repeat's Every...
+# Category chooser, Sort Tasks and Repeat submenus open, and Repeat's Every...
 # dialog, kept in E2E_SHOTS for a person to look at; each opens from the
 # keyboard.
 source "$(dirname "$0")/lib.sh"
@@ -23,23 +23,30 @@ for lang in en de fr; do
   e2e_start_app
   e2e_shot "$lang-organise-main"
   # The menu's entries from the top: Add, Edit, Delete, Move Up, Move Down,
-  # Clear All, then Move to Category, Sort Tasks and Repeat; Move Up and
-  # Move Down, which cannot act on the one task shown, are passed over.
-  for entry in 5 6 7; do
+  # Clear All, Mark Done, then Move to Category, Sort Tasks and Repeat;
+  # Move Up and Move Down, which cannot act on the one task shown, are
+  # passed over. Move to Category opens its chooser beside the task, the
+  # others their submenus.
+  for entry in 6 7 8; do
     xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
     e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"
     for ((i = 0; i < entry; i++)); do xdotool key Down; done
-    xdotool key Right
+    if ((entry == 6)); then xdotool key Return; else xdotool key Right; fi
     sleep 0.4
+    e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: entry $entry opened no menu"
     e2e_shot "$lang-organise-menu-$entry"
     xdotool key Escape Escape
     e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "$lang: the menu did not close"
   done
-  # Repeat, Every...: the sixth entry of its submenu opens a small dialog.
+  # Repeat, Every...: the sixth entry of its submenu opens a small dialog,
+  # whose title bar holds the close button alone.
   xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
   e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"
-  xdotool key Down Down Down Down Down Down Down Right Down Down Down Down Down Return
+  xdotool key Down Down Down Down Down Down Down Down Right Down Down Down Down Down Return
   e2e_wait_for "xdotool search --onlyvisible --name '^$repeat\$'" 50 || e2e_fail "$lang: Every... opened no dialog"
+  every=$(xdotool search --onlyvisible --name "^$repeat\$" | head -n 1)
+  xprop -id "$every" _NET_WM_ALLOWED_ACTIONS | grep -q -e _NET_WM_ACTION_MAXIMIZE -e _NET_WM_ACTION_MINIMIZE \
+    && e2e_fail "$lang: the Every... dialog offers to minimise or maximise"
   e2e_shot "$lang-organise-every"
   xdotool key Escape
   e2e_wait_for "! xdotool search --onlyvisible --name '^$repeat\$'" 50 || e2e_fail "$lang: the dialog did not close"

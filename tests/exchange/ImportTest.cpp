@@ -175,7 +175,8 @@ TEST(Import, WithTheCallersConsentTheRestIsStored)
 
     const ImportResult done = importFile(store, csv, "M/d/yyyy", true);
     EXPECT_TRUE(done.applied);
-    EXPECT_EQ(done.problems, (std::vector<ImportProblem>{{3, asked.problems[0].text}}));
+    // The problem names the row's task by its text.
+    EXPECT_EQ(done.problems, (std::vector<ImportProblem>{{3, asked.problems[0].text, "bad"}}));
     EXPECT_EQ(done.tasksAdded, 2);
     EXPECT_EQ(done.categoriesAdded, 1);
     EXPECT_EQ(tasksOf(store, "1_Root_1").size(), 2u);
@@ -679,7 +680,7 @@ TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
 
         const ImportResult result = importFile(store, file, "M/d/yyyy", false);
 
-        ASSERT_EQ(result.tasksAdded, 4) << (result.problems.empty() ? result.failure.value_or("") : result.problems[0].text);
+        ASSERT_EQ(result.tasksAdded, 4) << (result.problems.empty() ? result.failure.value_or("") : result.problems[0].text.english());
         EXPECT_EQ(store.read("1_Root_1 Repeats"), c.expected);
         EXPECT_EQ(store.read("1_Root_2 Repeats"), "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
         // Nothing repeats there: no key is made.

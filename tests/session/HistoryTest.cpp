@@ -111,14 +111,14 @@ TEST_F(HistoryFixture, AnUndoOverAnotherProgramsChangeChangesNothingAndTheHistor
     EXPECT_TRUE(QTest::qWaitFor([&] { return history.stack().index() == 1; }, 1000));
 }
 
-TEST_F(HistoryFixture, TheParentOfADeletedSubcategoryIsFoundInTheTreesOfTheHistory)
+TEST_F(HistoryFixture, ADeletedSubcategoryIsFoundWithItsNameAndParentInTheTreesOfTheHistory)
 {
-    const std::string withChild = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^";
+    const std::string withChild = "Work;1_Root_1;^R&D Calls;2_Sublist_2;1_Root_1^";
     world.store.SaveSetting(TreeNodesKey, withChild);
     session.read(TreeNodesKey);
     command({TreeNodesKey}, [&] { session.store({{TreeNodesKey, "Work;1_Root_1;^"}}); });
 
-    EXPECT_EQ(history.parentOf("2_Sublist_2"), "1_Root_1");
-    EXPECT_EQ(history.parentOf("1_Root_1"), "");
-    EXPECT_EQ(history.parentOf("3_Sublist_9"), std::nullopt);
+    EXPECT_EQ(history.nodeOf("2_Sublist_2"), (NodeRecord{"R&D Calls", "2_Sublist_2", "1_Root_1"}));
+    EXPECT_EQ(history.nodeOf("1_Root_1"), (NodeRecord{"Work", "1_Root_1", ""}));
+    EXPECT_EQ(history.nodeOf("3_Sublist_9"), std::nullopt);
 }

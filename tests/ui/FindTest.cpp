@@ -258,7 +258,7 @@ TEST_F(FindTest, ADeletedCategoryIsRestoredOnlyWhenTheUserSaysSo)
 
         ASSERT_EQ(world.prompts.questions.size(), 1u);
         EXPECT_EQ(world.prompts.questions[0].text,
-            QStringLiteral("This task is in a deleted category, first task \"Old café task\". Restore that category?"));
+            QStringLiteral("This task is in a deleted category. Restore that category?"));
         QStringList restored;
         for (const QList<QVariant>& signal : restore)
             restored << signal[0].toString();

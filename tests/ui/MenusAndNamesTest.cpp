@@ -51,10 +51,10 @@ TEST_F(MenusAndNamesTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
 
     ListView1(f)->select(1);
     f.updateCommands();
-    const QStringList always{"Find...", "Export...", "Import...", "Sync..."};
+    const QStringList always{"Find...", "Export...", "Import...", "Sync...", "About Brindlemark"};
     const QStringList organise{"Move to Category", "Sort Tasks", "Repeat", "Hide Done Tasks"};
     EXPECT_EQ(enabled(listMenu),
-        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks"} + organise + always));
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Down", "Clear All Tasks", "Mark Done"} + organise + always));
     EXPECT_EQ(enabled(treeMenu),
         (QStringList{"Add To Do Category", "Add To Do Subcategory", "Delete Selected Category (or Sub)"}));
 
@@ -66,7 +66,7 @@ TEST_F(MenusAndNamesTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
     f.updateCommands();
     ListView1(f)->select(3);
     EXPECT_EQ(enabled(listMenu),
-        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks"} + organise
+        (QStringList{"Add Task", "Edit Task", "Delete Task", "Move Up", "Clear All Tasks", "Mark Done"} + organise
             + QStringList{"Redo Clear All Tasks"} + always));
 
     // A read-only store offers nothing that stores.
@@ -75,7 +75,7 @@ TEST_F(MenusAndNamesTest, TheContextMenusOfferEachCommandOnlyWhereItCanAct)
     Form1& g = start();
     g.updateCommands();
     // Finding and exporting only read.
-    EXPECT_EQ(enabled(g.findChild<QMenu*>("ListView1Menu")), (QStringList{"Find...", "Export..."}));
+    EXPECT_EQ(enabled(g.findChild<QMenu*>("ListView1Menu")), (QStringList{"Find...", "Export...", "About Brindlemark"}));
     EXPECT_TRUE(enabled(g.findChild<QMenu*>("tvFoldersMenu")).isEmpty());
 }
 

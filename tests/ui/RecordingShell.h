@@ -38,6 +38,10 @@ public:
     RecordingShell(const RecordingShell&) = delete;
     RecordingShell& operator=(const RecordingShell&) = delete;
 
+    // The menu of the icon, as the desktop would show it on a right click.
+    QMenu* iconMenu = nullptr;
+    void setIconMenu(WindowHandle, std::uint32_t, QMenu* menu) override { iconMenu = menu; }
+
     bool Shell_NotifyIconA(std::uint32_t message, const NOTIFYICONDATA& data) override
     {
         Call call{"Shell_NotifyIconA"};

@@ -426,14 +426,14 @@ TEST_F(TaskCommandsTest, EverydayHabits)
         form.reset();
     }
     {
-        SCOPED_TRACE("the list's menu names Enter and Delete");
+        SCOPED_TRACE("the list's menu names Enter, F2 and Delete");
         Form1& f = startWith({A});
         const auto* menu = f.findChild<QMenu*>("ListView1Menu");
         ASSERT_NE(menu, nullptr);
         QStringList texts;
         for (const QAction* action : menu->actions())
             texts << action->text();
-        EXPECT_TRUE(texts.contains("Edit Task\tEnter")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("Edit Task\tEnter; F2")) << texts.join('|').toStdString();
         EXPECT_TRUE(texts.contains("Delete Task\tDel")) << texts.join('|').toStdString();
         form.reset();
     }

@@ -110,6 +110,35 @@ public:
                             + QString::number(section),
                         option.text, needs, QSize(header->sectionSize(section), header->height())});
             }
+        } else if (auto* view = qobject_cast<QTreeView*>(&w)) {
+            cells(*view);
+        }
+    }
+
+    // The texts of a list's rows, each against its column, as the list's
+    // delegate lays it out; Done in a language where it is a longer word
+    // must not be cut.
+    void cells(QTreeView& view)
+    {
+        const QAbstractItemModel* model = view.model();
+        if (!model)
+            return;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                // A column a pixel wide keeps its data out of sight on purpose.
+                if (view.isColumnHidden(column) || view.columnWidth(column) <= 1)
+                    continue;
+                const QModelIndex at = model->index(row, column);
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.font = view.font();
+                option.fontMetrics = view.fontMetrics();
+                option.features |= QStyleOptionViewItem::HasDisplay;
+                const QSize needs = view.itemDelegateForIndex(at)->sizeHint(option, at);
+                if (needs.width() > view.columnWidth(column))
+                    cuts.push_back({where(view) + QLatin1String(" column ") + QString::number(column),
+                        at.data().toString(), needs, QSize(view.columnWidth(column), needs.height())});
+            }
         }
     }
 

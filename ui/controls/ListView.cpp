@@ -5,13 +5,40 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 
 #include "core/AppError.h"
+#include "ui/controls/PaneFocus.h"
 #include "ui/seams/Twips.h"
+
+namespace {
+
+// A done task stays in its list, where it can be seen for what it is:
+// struck through, in the text colour of what no longer asks for anything.
+class DoneRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(TaskListModel::DoneRole).toBool())
+            return;
+        option->font.setStrikeOut(true);
+        // Over every colour of its own, an overdue date's red too: a task
+        // done is late no more.
+        option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::Disabled, QPalette::Text));
+    }
+};
+
+}  // namespace
 
 ListView::ListView(QWidget* parent) : QTreeView(parent)
 {
+    markFocusBySelection(*this);
     setModel(&model_);
+    setItemDelegate(new DoneRowDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     // Every row is one line high; the view then never measures rows one by
@@ -24,6 +51,10 @@ ListView::ListView(QWidget* parent) : QTreeView(parent)
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(1);
+    // Widths the program sets are no user's choice: only those that change
+    // while the mouse holds the header are.
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this, [this] { headerResized_ = headerResized_ || holdingHeader_; });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) { emit itemClick(index.row() + 1); });
     // A list just listed, or one that lost its selected row, has a row
     // selected for Edit and Delete to act on. A row added to the list
@@ -77,7 +108,27 @@ void ListView::ensureVisible(int index)
 void ListView::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key(), event->modifiers());
+    // Space marks the task done; the view would look for a row whose text
+    // begins with a blank.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            holdingHeader_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            holdingHeader_ = false;
+            if (std::exchange(headerResized_, false))
+                emit columnsResized();
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
 }
 
 void ListView::mousePressEvent(QMouseEvent* event)

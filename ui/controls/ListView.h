@@ -52,6 +52,8 @@ public:
 signals:
     void itemClick(int index);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The user dragged a column's edge (or double-clicked it) and let go.
+    void columnsResized();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +61,7 @@ protected:
     // category of the tree); the drag never changes the selection.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void keepARowSelected(int index);
@@ -66,4 +69,7 @@ private:
     TaskListModel model_;
     QPoint pressedAt_;
     int pressedRow_ = 0;
+    // A column's edge is held with the mouse; it has moved since.
+    bool holdingHeader_ = false;
+    bool headerResized_ = false;
 };

@@ -18,6 +18,9 @@ public:
     void holdRescued(const QString& text);
     bool holdsRescued() const { return holding_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool holding_ = false;
 };

@@ -37,6 +37,8 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return stored + QString::fromUtf8(RepeatMark);
         return stored;
     }
+    if (role == DoneRole)
+        return r.cells->texts[FieldDone] == latin1(DoneMark);
     if (role == Qt::ForegroundRole && index.column() == FieldDueDate && r.dueDateColor.isValid())
         return r.dueDateColor;
     return {};
@@ -134,8 +136,9 @@ void TaskListModel::setCell(int index, int cell, const QString& text)
     r.cells->texts[static_cast<std::size_t>(cell)] = text;
     r.cells->subItems = std::max(r.cells->subItems, cell);
     if (!bulkDepth_) {
-        const QModelIndex changed = createIndex(index - 1, cell);
-        emit dataChanged(changed, changed);
+        // Done or not changes how the whole row is drawn.
+        const int first = cell == FieldDone ? 0 : cell;
+        emit dataChanged(createIndex(index - 1, first), createIndex(index - 1, cell));
     }
 }
 

@@ -77,6 +77,10 @@ public:
     void setRule(int index, std::string rule);
     static constexpr const char* RepeatMark = " \u21bb";
 
+    // True for every cell of a row marked done, which the list draws struck
+    // through and dimmed.
+    static constexpr int DoneRole = Qt::UserRole + 1;
+
     // An invalid colour is the list's own text colour.
     QColor dueDateColor(int index) const;
     void setDueDateColor(int index, const QColor& color);

@@ -7,6 +7,7 @@
 
 #include "core/AppError.h"
 #include "ui/controls/ListView.h"
+#include "ui/controls/PaneFocus.h"
 
 using namespace brindlemark;
 
@@ -16,6 +17,7 @@ constexpr int KeyRole = Qt::UserRole;
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
 {
+    markFocusBySelection(*this);
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);

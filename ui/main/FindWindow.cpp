@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -138,7 +139,11 @@ FindWindow::FindWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     findResults_->header()->setSectionResizeMode(FoundTasksModel::TaskColumn, QHeaderView::Stretch);
     findResults_->setColumnWidth(FoundTasksModel::CategoryColumn, 180);
     findResults_->setColumnWidth(FoundTasksModel::DueDateColumn, 90);
-    findResults_->setColumnWidth(FoundTasksModel::DoneColumn, 50);
+    // As wide as "Done" in the user's language, as heading and as mark.
+    const int doneText = findResults_->fontMetrics().horizontalAdvance(QCoreApplication::translate("FindWindow", "Done"))
+        + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    findResults_->setColumnWidth(FoundTasksModel::DoneColumn,
+        std::max({50, doneText, findResults_->header()->sectionSizeHint(FoundTasksModel::DoneColumn)}));
 
     findStatus_ = new QLabel(this);
     findStatus_->setObjectName(QStringLiteral("findStatus"));
@@ -315,7 +320,9 @@ void FindWindow::choose(const QModelIndex& index)
         return;
     }
     const bool cancelled = ctx_.prompts.ask(QCoreApplication::translate("FindWindow", "Find"),
-        QCoreApplication::translate("FindWindow", "This task is in %1. Restore that category?").arg(task.categoryPath),
+        // The category's made-up name is no phrase to put in a sentence: in
+        // German it would need another case.
+        QCoreApplication::translate("FindWindow", "This task is in a deleted category. Restore that category?"),
         QCoreApplication::translate("FindWindow", "Cancel"), QCoreApplication::translate("FindWindow", "Restore"));
     if (!cancelled)
         emit restoreRequested(task.categoryKey);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -181,6 +182,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
 
     connect(tvFolders, &TreeView::nodeClick, this, &Form1::tvFolders_NodeClick);
     connect(ListView1, &ListView::itemClick, this, &Form1::ListView1_ItemClick);
+    connect(ListView1, &ListView::columnsResized, this, &Form1::keepColumnWidths);
 
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
@@ -228,7 +230,10 @@ void Form1::Form_Load()
     for (const Column& column : Columns)
         ListView1->addColumn(tr(column.header));
     for (int column = 0; column < TaskFieldCount; ++column)
-        ListView1->setColumnWidthTwips(column, Columns[column].widthTwips);
+        columnTwips_[static_cast<std::size_t>(column)] = Columns[column].widthTwips;
+    restoreColumnWidths();
+    for (int column = 0; column < TaskFieldCount; ++column)
+        ListView1->setColumnWidthTwips(column, columnTwips_[static_cast<std::size_t>(column)]);
 
     readDateFormat();
     readHideDone();
@@ -288,6 +293,38 @@ void Form1::readDateFormat()
     dateFormatKept_ = kept.has_value();
     dateFormat_ = RegionalDate::formatOf(kept);
     ListView1->rows().setDueDateFormat(dateFormat_);
+}
+
+void Form1::restoreColumnWidths()
+{
+    try {
+        columnWidthsKept_ = session_->read(ColumnWidthsKey);
+    } catch (const AppError&) {
+        return;  // the list's own widths, as without the key
+    }
+    if (columnWidthsKept_)
+        if (const std::optional<ColumnWidths> widths = readColumnWidths(*columnWidthsKept_))
+            columnTwips_ = *widths;
+}
+
+void Form1::keepColumnWidths()
+{
+    const QHeaderView& header = *ListView1->header();
+    for (int column = 0; column < TaskFieldCount; ++column) {
+        int& kept = columnTwips_[static_cast<std::size_t>(column)];
+        if (header.sectionSize(column) != std::max(1, twips(kept)))
+            kept = header.sectionSize(column) * TwipsPerPixel;
+    }
+    const std::string value = columnWidthsValue(columnTwips_);
+    // Widths are no change to the tasks: a store that takes none keeps
+    // them for this run only, without a word.
+    if (value == columnWidthsKept_ || session_->readOnly())
+        return;
+    ErrorTrap t = trap("keepColumnWidths");
+    t.step(100, [&] {
+        session_->store({{ColumnWidthsKey, value}});
+        columnWidthsKept_ = value;
+    });
 }
 
 void Form1::askDateOrder()
@@ -661,4 +698,5 @@ void Form1::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    emit closed();
 }

@@ -10,6 +10,7 @@
 
 #include "core/ErrorTrap.h"
 #include "core/Int16.h"
+#include "core/TaskListFormat.h"
 #include "shell/SingleInstance.h"
 #include "ui/seams/AppContext.h"
 
@@ -66,6 +67,9 @@ public:
     void PushButton5_Click();  // Move Up
     void PushButton6_Click();  // Move Down
     void PushButton7_Click();  // Clear All Tasks
+    // Space on a task: marks it done, or not done again, as one step; a
+    // repeating task marked done moves on to its next day, as in Edit Task.
+    void toggleDone();
 
     // Category commands: Add To Do Category, Add To Do Subcategory and
     // Delete Selected Category (or Sub).
@@ -135,6 +139,8 @@ public:
     // them; Sort Tasks reorders the stored list as one step.
     void moveTaskToCategory(const std::string& categoryKey);
     void openMoveToCategory();
+    // F1: what this Brindlemark is and where it keeps its data.
+    void showAbout();
     void setHideDone(bool hide);
     bool hidesDone() const { return hideDone_; }
     void sortTaskList(brindlemark::SortKey key);
@@ -143,6 +149,12 @@ public:
     brindlemark::Int16 nextNodeId() const { return NextNodeId; }
     // The splash loaded by the load step; hidden again after its wait.
     const Splash* splashWindow() const { return splash.get(); }
+
+signals:
+    // The window has closed, and with it the program: also a window hidden
+    // in the notification area, which is no visible window whose closing
+    // ends the program by itself.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -201,8 +213,15 @@ private:
 
     // Shortcuts, context menus and accessible texts (Form1Actions.cpp).
     void createActions();
+    // The notification-area icon's menu: Show, Add Task, Find, Sync Now, Quit.
+    void createTrayMenu();
+    bool syncIsSetUp() const;
     void describeForAssistiveTools();
     void moveFocusToNextPane();
+    // The list's column widths as the user last dragged them ("Column
+    // Widths"), read at start and kept when a drag ends.
+    void restoreColumnWidths();
+    void keepColumnWidths();
 
     // Organising (Form1OrganiseCommands.cpp, Form1RepeatCommands.cpp).
     void createOrganiseCommands();
@@ -283,4 +302,8 @@ private:
     // with it when it was listed, or a Repeat was chosen since.
     bool listRepeats_ = false;
     QMenu* moveMenu_ = nullptr;
+    // The widths the columns were given, in twips; a column the user has
+    // not dragged keeps its own, which a pixel cannot say exactly.
+    brindlemark::ColumnWidths columnTwips_{};
+    std::optional<std::string> columnWidthsKept_;
 };

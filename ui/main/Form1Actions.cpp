@@ -3,12 +3,18 @@
 // list and the tree that offer the same commands and the history, and
 // accessible names for every control.
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QUndoStack>
 
+#include "core/QtStoredText.h"
+#include "core/TaskListFormat.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/PushButton.h"
 #include "ui/controls/ScratchPad.h"
@@ -16,7 +22,12 @@
 #include "ui/main/Form1.h"
 #include "ui/session/History.h"
 #include "ui/session/MainActions.h"
+#include "ui/seams/WindowKit.h"
 #include "ui/session/StoreSession.h"
+
+using brindlemark::DoneMark;
+using brindlemark::FieldDone;
+using brindlemark::latin1;
 
 void Form1::createActions()
 {
@@ -29,7 +40,7 @@ void Form1::createActions()
         {a.addSubcategory, &Form1::PushButton3_Click}, {a.find, &Form1::openFind}, {a.exportFile, &Form1::exportFile},
         {a.importFile, &Form1::chooseImportFile}, {a.sync, &Form1::openSync},
         {a.deleteCategory, &Form1::PushButton4_Click}, {a.deleteCategoryKey, &Form1::PushButton4_Click},
-        {a.nextPane, &Form1::moveFocusToNextPane}};
+        {a.nextPane, &Form1::moveFocusToNextPane}, {a.markDone, &Form1::toggleDone}, {a.about, &Form1::showAbout}};
     for (const auto& [action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
     addActions(a.windowShortcuts());
@@ -59,13 +70,17 @@ void Form1::createActions()
 
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("ListView1Menu"));
-    listMenu_->addActions({a.addTask, a.editTask, a.deleteTask, a.moveUp, a.moveDown, a.clearAll});
+    listMenu_->addActions({a.addTask, a.editTask, a.deleteTask, a.moveUp, a.moveDown, a.clearAll, a.markDone});
     listMenu_->addSeparator();
     createOrganiseCommands();
     listMenu_->addSeparator();
     listMenu_->addActions({a.undo, a.redo});
     listMenu_->addSeparator();
     listMenu_->addActions({a.find, a.exportFile, a.importFile, a.sync});
+    listMenu_->addSeparator();
+    listMenu_->addAction(a.about);
+
+    createTrayMenu();
 
     treeMenu_ = new QMenu(this);
     treeMenu_->setObjectName(QStringLiteral("tvFoldersMenu"));
@@ -88,11 +103,51 @@ void Form1::createActions()
     connect(tvFolders, &QTreeWidget::itemSelectionChanged, this, &Form1::updateCommands);
 }
 
+void Form1::createTrayMenu()
+{
+    // Each entry brings the window back first, as a click on the icon does,
+    // so what it opens has the window to belong to.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("cSysTray1Menu"));
+    const auto entry = [this, menu](const char* name, const QString& text, std::function<void()> then) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, then = std::move(then)] {
+            cSysTray1_MouseUp(1, 0);
+            if (then)
+                then();
+        });
+        return action;
+    };
+    entry("actTrayShow", tr("Show Brindlemark"), {});
+    entry("actTrayAddTask", tr("Add Task"), [this] {
+        updateCommands();
+        actions_->addTask->trigger();
+    });
+    entry("actTrayFind", tr("Find..."), [this] { openFind(); });
+    QAction* syncEntry = entry("actTraySync", tr("Sync Now"), [this] { syncNow(); });
+    menu->addSeparator();
+    QAction* quit = menu->addAction(tr("Quit"));
+    quit->setObjectName(QStringLiteral("actTrayQuit"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    // Sync is offered once it is set up; a modal box or editor on screen
+    // keeps every entry but Show.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, syncEntry] {
+        syncEntry->setVisible(syncIsSetUp());
+        const bool free = !QApplication::activeModalWidget();
+        for (QAction* action : menu->actions())
+            if (action->objectName() != QLatin1String("actTrayShow") && !action->isSeparator())
+                action->setEnabled(free);
+    });
+    cSysTray1->setContextMenu(menu);
+}
+
 void Form1::updateCommands()
 {
     const int row = ListView1->selectedIndex();
+    const bool rowDone = row > 0 && ListView1->rows().subItem(row, FieldDone) == latin1(DoneMark);
     actions_->enableFor({ListView1->count(), row, tvFolders->selectedItem() != nullptr, !session_->readOnly(),
-                            tvFolders->count(), shownNeighbour(row, -1), shownNeighbour(row, +1)},
+                            tvFolders->count(), shownNeighbour(row, -1), shownNeighbour(row, +1), rowDone},
         history_->stack());
     updateOrganiseCommands(row);
 }
@@ -124,6 +179,22 @@ void Form1::moveFocusToNextPane()
         if (panes[i] == focusWidget() || panes[i]->isAncestorOf(focusWidget()))
             next = (i + 1) % 3;
     panes[next]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Form1::showAbout()
+{
+    // Installed, the README is among the package's documents; a program
+    // run where it was built finds the one of its sources.
+    QString readme = QDir(ctx_.programFolder).absoluteFilePath(QStringLiteral("../share/doc/brindlemark/README.md"));
+    if (!QFileInfo::exists(readme) && QFileInfo::exists(QStringLiteral(BRINDLEMARK_SOURCE_README)))
+        readme = QStringLiteral(BRINDLEMARK_SOURCE_README);
+    ctx_.prompts.message(tr("About Brindlemark"),
+        tr("Brindlemark %1\nA to-do list: tasks in a tree of categories.\n\n"
+           "Copyright 2026 Tallowick. All rights reserved. Brindlemark may be installed and used; it may not be "
+           "passed on or changed without the written permission of Tallowick.\n\n"
+           "Your tasks are kept in:\n%2\n\nThe README, which tells every command and setting:\n%3")
+            .arg(QCoreApplication::applicationVersion(), QDir::toNativeSeparators(qs(ctx_.store.location())),
+                QDir::toNativeSeparators(QDir::cleanPath(readme))));
 }
 
 void Form1::describeForAssistiveTools()

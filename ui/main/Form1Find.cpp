@@ -6,6 +6,7 @@
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/Exchange.h"
+#include "exchange/ImportLines.h"
 #include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TreeView.h"
@@ -68,7 +69,10 @@ void Form1::restoreCategory(const QString& categoryKey)
     const std::string oldKey = categoryKey.toStdString();
     if (refuseWhileReadOnly() || tvFolders->find(categoryKey))
         return;
-    const QString name = ctx_.prompts.inputBox(tr("Enter Category Name:"), ProductName, tr("Restored category"));
+    // The name it had, where this run's history knew the category.
+    const std::optional<NodeRecord> known = history_->nodeOf(oldKey);
+    const QString name = ctx_.prompts.inputBox(
+        tr("Enter Category Name:"), ProductName, known ? qs(known->text) : tr("Restored category"));
     if (name.trimmed().isEmpty() || refuseTreeSeparators(name))
         return;
     // A node's key carries its level, so a subcategory goes back under its
@@ -76,8 +80,8 @@ void Form1::restoreCategory(const QString& categoryKey)
     // becomes a category of the top level with a key of that level.
     TreeView::Node* parent = nullptr;
     if (keyLevel(oldKey) > 1)
-        if (const auto parentKey = history_->parentOf(oldKey); parentKey && !parentKey->empty())
-            parent = tvFolders->find(qs(*parentKey));
+        if (known && !known->parentKey.empty())
+            parent = tvFolders->find(qs(known->parentKey));
     std::string key = oldKey;
     if (keyLevel(oldKey) > 1 && !parent) {
         try {
@@ -189,9 +193,7 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
             return;
         }
         if (!result.applied && !result.problems.empty()) {
-            QStringList lines;
-            for (const std::string& line : result.problemLines())
-                lines << qs(line);
+            const QStringList lines = ImportLines::of(result.problems, result.format);
             const bool cancel = ctx_.prompts.ask(ProductName,
                 tr("%1 has problems; what they name is left out:\n\n%2\n\nImport the other %3 tasks?")
                     .arg(path, lines.mid(0, 20).join(QLatin1Char('\n')))
@@ -207,8 +209,8 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
         QString summary = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
         if (result.tasksAlreadyThere > 0)
             summary += QLatin1Char(' ') + tr("%1 tasks of the file were already there and were not added again.").arg(result.tasksAlreadyThere);
-        for (const std::string& line : result.noticeLines())
-            summary += QLatin1Char('\n') + qs(line);
+        for (const QString& line : ImportLines::of(result.notices, result.format))
+            summary += QLatin1Char('\n') + line;
         ctx_.prompts.message(ProductName, summary);
     } catch (const AppError& e) {
         told(ImportOutcome::Failed);

@@ -39,8 +39,11 @@ bool doneRow(const TaskListModel& rows, int row)
 void Form1::createOrganiseCommands()
 {
     const MainActions& a = *actions_;
-    moveMenu_ = listMenu_->addMenu(tr("Move to Category"));
+    // The list's menu holds an entry that opens the chooser, not the chooser
+    // as a submenu, since a submenu's entry cannot show its key.
+    moveMenu_ = new QMenu(tr("Move to Category"), this);
     moveMenu_->setObjectName(QStringLiteral("moveToCategoryMenu"));
+    listMenu_->addAction(a.moveToCategory);
     // The tree's categories as they are when the menu opens, subcategories
     // indented below their parents; the category on show is no choice.
     connect(moveMenu_, &QMenu::aboutToShow, this, [this] {
@@ -52,7 +55,7 @@ void Form1::createOrganiseCommands()
             for (const TreeView::Node* up = node->parent(); up; up = up->parent())
                 ++depth;
             const QString key = TreeView::key(node);
-            QAction* choice = moveMenu_->addAction(QString(depth * 4, QLatin1Char(' ')) + TreeView::text(node));
+            QAction* choice = moveMenu_->addAction(QString(depth * 4, QLatin1Char(' ')) + menuText(TreeView::text(node)));
             choice->setEnabled(key != shown);
             connect(choice, &QAction::triggered, this, [this, key] { moveTaskToCategory(key.toStdString()); });
         }

@@ -31,6 +31,10 @@ using namespace brindlemark;
 
 namespace {
 
+// What a title bar takes beside its title: the window's icon, the close
+// button and the margins, with room to spare.
+constexpr int TitleBarRoom = 96;
+
 CalendarDate calendarDate(const QDate& date)
 {
     return {date.year(), date.month(), date.day()};
@@ -170,6 +174,12 @@ void Form1::chooseRepeatEvery()
     layout->addLayout(row);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    showOnlyCloseButton(dialog);
+    // The box is only as wide as its row, which left its title cut under
+    // the title bar's icon and button.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    layout->addStrut(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + TitleBarRoom);
     if (ctx_.prompts.runModal(dialog) != QDialog::Accepted)
         return;
     setRepeat(repeatRule({static_cast<RepeatUnit>(unit->currentIndex()), every->value()}));
@@ -199,6 +209,6 @@ void Form1::advanceRepeatingTask(int row, bool wasDone)
     t.step(102, [&] { rows.setDueDateColor(row, date < today ? Qt::red : Qt::black); });
     t.step(104, [&] { rows.setSubItem(row, FieldDone, QString()); });
     t.step(106, [&] {
-        ctx_.prompts.message(ProductName, tr("Next due %1").arg(QLocale().toString(date, QStringLiteral("d MMM yyyy"))));
+        ctx_.prompts.message(ProductName, tr("Next due %1").arg(QLocale().toString(date, tr("d MMM yyyy", "the next due day: d day, MMM month, yyyy year"))));
     });
 }

@@ -64,6 +64,11 @@ void Form1::syncNow()
     sync_->syncNow();
 }
 
+bool Form1::syncIsSetUp() const
+{
+    return !storedText(ctx_.store, SyncUrlKey).isEmpty();
+}
+
 SyncControl* Form1::syncControl() const
 {
     return sync_->control();

@@ -154,6 +154,10 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
         PushButton1_Click();
         return;
     }
+    if (keyCode == Qt::Key_Space) {
+        toggleDone();
+        return;
+    }
     if (keyCode != KeyDelete)
         return;
     const int row = ListView1->selectedIndex();
@@ -163,6 +167,25 @@ void Form1::ListView1_KeyDown(int keyCode, Qt::KeyboardModifiers)
     ListView1->remove(row);
     // Stored like Delete Task, so the removed task does not come back.
     updateRegistry();
+}
+
+void Form1::toggleDone()
+{
+    if (refuseWhileReadOnly() || ListView1->selectedIndex() == 0)
+        return;
+    ErrorTrap t = trap("toggleDone");
+    std::string shown;
+    t.step(100, [&] { shown = shownKey(); });
+    if (shown.empty())
+        return;
+    const int row = ListView1->selectedIndex();
+    TaskListModel& rows = ListView1->rows();
+    const bool wasDone = rows.subItem(row, FieldDone) == latin1(DoneMark);
+    History::Recorder step(*history_, wasDone ? tr("Mark Not Done") : tr("Mark Done"), History::taskListKeys(shown));
+    t.step(102, [&] { rows.setSubItem(row, FieldDone, wasDone ? QString() : QString(latin1(DoneMark))); });
+    advanceRepeatingTask(row, wasDone);
+    t.step(104, [&] { updateRegistry(); });
+    updateCommands();
 }
 
 void Form1::PushButton5_Click()

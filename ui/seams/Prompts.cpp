@@ -60,6 +60,7 @@ void QtPrompts::errorReport(const QString& text)
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Prompts", "Application Error"), displayText(text), QMessageBox::Ok,
         QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorReport"));
+    showOnlyCloseButton(box);
     execFitted(box);
 }
 
@@ -67,14 +68,19 @@ void QtPrompts::message(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
+    showOnlyCloseButton(box);
     execFitted(box);
 }
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    QInputDialog box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("InputBox"));
+    showOnlyCloseButton(box);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 int QtPrompts::runModal(QDialog& dialog)
@@ -86,6 +92,7 @@ bool QtPrompts::ask(const QString& title, const QString& text, const QString& fi
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("Question"));
+    showOnlyCloseButton(box);
     QPushButton* safe = box.addButton(first, QMessageBox::RejectRole);
     QPushButton* other = box.addButton(second, QMessageBox::AcceptRole);
     box.setDefaultButton(safe);

@@ -12,6 +12,12 @@ void setTabChain(std::initializer_list<QWidget*> controls)
     }
 }
 
+void showOnlyCloseButton(QWidget& box)
+{
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
 QFont windowFont()
 {
     QFont font(QStringLiteral("Arial"), 9, QFont::Bold);

@@ -29,6 +29,17 @@ Widget* place(Widget* widget, const char* name, QRect geometry)
     return widget;
 }
 
+// A menu entry made of the user's text ("R&D Projects") shows that text:
+// a lone "&" would mark the next letter as the entry's key and vanish.
+inline QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A box of fixed size can be neither minimised on its own nor maximised:
+// its title bar shows the close button alone.
+void showOnlyCloseButton(QWidget& box);
+
 // Tab moves through the controls in the order given.
 void setTabChain(std::initializer_list<QWidget*> controls);
 

@@ -145,7 +145,7 @@ History::Recorder::~Recorder()
         new Step(history_, text_, std::move(values), selectBefore_, history_.selected_()));
 }
 
-std::optional<std::string> History::parentOf(const std::string& key) const
+std::optional<NodeRecord> History::nodeOf(const std::string& key) const
 {
     // The store keeps no trace of a deleted node's place; the trees this
     // run's history holds are the only record of it, newest first.
@@ -156,7 +156,7 @@ std::optional<std::string> History::parentOf(const std::string& key) const
             continue;
         for (const NodeRecord& node : readTreeNodes(**tree).nodes)
             if (node.key == key)
-                return node.parentKey;
+                return node;
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ErrorTrap.h"
+#include "core/TreeNodesFormat.h"
 #include "ui/session/StoreSession.h"
 
 class Prompts;
@@ -32,9 +33,9 @@ public:
     // The keys a task command changes: the list, its UIDs and its Repeats.
     static std::vector<std::string> taskListKeys(const std::string& key);
 
-    // Where a node sat in a tree this run's history holds: its parent's
-    // key, empty at the top level; nothing when no step knew the node.
-    std::optional<std::string> parentOf(const std::string& key) const;
+    // A node as a tree this run's history holds it (its text, and its
+    // parent's key, empty at the top level); nothing when no step knew it.
+    std::optional<brindlemark::NodeRecord> nodeOf(const std::string& key) const;
 
     // Records one step around a command: the values of `keys` before the
     // command and, when the recorder ends, after it. A command that changed

@@ -27,11 +27,13 @@ QAction* choice(QObject& owner, const char* name, const QString& text, bool chec
     return action;
 }
 
-// The list answers Enter and Delete itself, so the menu only names them:
-// as shortcuts they would also fire inside the open menu.
-void nameKey(QAction* action, Qt::Key key)
+// The list answers Enter, F2, Space and Delete itself, and the tree
+// Shift+Delete, so the menu only names them: as shortcuts they would also
+// fire inside the open menu.
+void nameKeys(QAction* action, const QList<QKeySequence>& keys)
 {
-    action->setText(action->text() + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
+    action->setText(action->text().section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t')
+        + QKeySequence::listToString(keys, QKeySequence::NativeText));
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
       moveUp(command(owner, "actMoveUp", tr("Move Up"), QKeySequence(QStringLiteral("Alt+Up")))),
       moveDown(command(owner, "actMoveDown", tr("Move Down"), QKeySequence(QStringLiteral("Alt+Down")))),
       clearAll(command(owner, "actClearAll", tr("Clear All Tasks"), QKeySequence())),
+      markDone(command(owner, "actMarkDone", tr("Mark Done"), QKeySequence())),
       addCategory(
           command(owner, "actAddCategory", tr("Add To Do Category"), QKeySequence(QStringLiteral("Ctrl+Shift+N")))),
       addSubcategory(command(
@@ -54,6 +57,7 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
       exportFile(command(owner, "actExport", tr("Export..."), QKeySequence())),
       importFile(command(owner, "actImport", tr("Import..."), QKeySequence())),
       sync(command(owner, "actSync", tr("Sync..."), QKeySequence())),
+      about(command(owner, "actAbout", tr("About Brindlemark"), QKeySequence(Qt::Key_F1))),
       undo(history.createUndoAction(&owner, tr("Undo"))),
       redo(history.createRedoAction(&owner, tr("Redo"))),
       nextPane(command(owner, "actNextPane", QString(), QKeySequence(Qt::Key_F6))),
@@ -79,8 +83,10 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
     auto* repeats = new QActionGroup(&owner);
     for (QAction* action : {repeatNone, repeatDaily, repeatWeekly, repeatMonthly, repeatYearly, repeatEvery, repeatElsewhere})
         repeats->addAction(action);
-    nameKey(editTask, Qt::Key_Enter);
-    nameKey(deleteTask, Qt::Key_Delete);
+    nameKeys(editTask, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
+    nameKeys(deleteTask, {QKeySequence(Qt::Key_Delete)});
+    nameKeys(markDone, {QKeySequence(Qt::Key_Space)});
+    nameKeys(deleteCategory, {QKeySequence(QStringLiteral("Shift+Del"))});
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     redo->setObjectName(QStringLiteral("actRedo"));
@@ -96,7 +102,7 @@ MainActions::MainActions(QObject& owner, const QUndoStack& history)
 QList<QAction*> MainActions::windowShortcuts() const
 {
     return {addTask, editTask, deleteTask, moveUp, moveDown, clearAll, addCategory, addSubcategory, find, exportFile,
-        importFile, sync, deleteCategory, undo, redo, nextPane, moveToCategory, hideDone};
+        importFile, sync, deleteCategory, undo, redo, nextPane, moveToCategory, hideDone, about};
 }
 
 QList<QAction*> MainActions::sortChoices() const
@@ -118,6 +124,9 @@ void MainActions::enableFor(const Shown& shown, const QUndoStack& history) const
     moveUp->setEnabled(writable && shown.row > 0 && shown.shownAbove > 0);
     moveDown->setEnabled(writable && shown.row > 0 && shown.shownBelow > 0);
     clearAll->setEnabled(writable && shown.category && shown.rows > 0);
+    markDone->setEnabled(writable && shown.row > 0);
+    markDone->setText(shown.rowDone ? tr("Mark Not Done") : tr("Mark Done"));
+    nameKeys(markDone, {QKeySequence(Qt::Key_Space)});
     addCategory->setEnabled(writable);
     addSubcategory->setEnabled(writable && shown.category);
     deleteCategory->setEnabled(writable && shown.category);

@@ -27,6 +27,8 @@ public:
         // 0 for none. Rows of hidden done tasks are passed over.
         int shownAbove = 0;
         int shownBelow = 0;
+        // The selected task is marked done.
+        bool rowDone = false;
     };
 
     // Makes every action as a child of `owner`, the undo and redo ones
@@ -46,6 +48,8 @@ public:
     QAction* moveUp;
     QAction* moveDown;
     QAction* clearAll;
+    // Space on a task: done, or not done again; its text says which.
+    QAction* markDone;
     QAction* addCategory;
     QAction* addSubcategory;
     QAction* deleteCategory;
@@ -55,6 +59,8 @@ public:
     QAction* exportFile;
     QAction* importFile;
     QAction* sync;
+    // F1: the version, the licence and where the data and the README are.
+    QAction* about;
     QAction* undo;
     QAction* redo;
     // F6: the focus to the next pane.

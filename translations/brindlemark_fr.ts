@@ -830,11 +830,11 @@ Le fichier README, qui décrit chaque commande et chaque réglage :
     </message>
     <message>
         <source>Add Type</source>
-        <translation>Ajouter un type</translation>
+        <translation>Nouv. type</translation>
     </message>
     <message>
         <source>Delete Type</source>
-        <translation>Supprimer le type</translation>
+        <translation>Suppr. type</translation>
     </message>
     <message>
         <source>Use Due Date:</source>

@@ -4,7 +4,9 @@
 # done as one step Ctrl+Z takes back, a column dragged wider kept for the
 # next start, Tab through the tree and the scratch pad on to the buttons,
 # the pane with the focus marked, F1's About box, the notification-area
-# icon's menu with Quit, and title bars that offer only what works. The
+# icon's menu with Quit, and title bars that ask only for the buttons that
+# work (openbox draws its minimise and maximise buttons whatever a window
+# asks for, so the test reads what the window asks). The
 # screens are kept in E2E_SHOTS for a person to look at.
 source "$(dirname "$0")/lib.sh"
 
@@ -17,9 +19,16 @@ darkest() {
   convert "$E2E_TMP/part.png" -colorspace Gray -format '%[fx:int(255*minima)]' info:
 }
 
-# The actions the window manager allows window $1.
-allowed() {
-  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS
+# Right-clicks the main window at $1,$2, keeps the screen with the menu
+# open as $3, closes it and moves the pointer off the rows, whose tips
+# would stand for a menu still open.
+menu_shot() {
+  xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click 3
+  e2e_wait_for e2e_popup_menu 50 || e2e_fail "no context menu opened at $1,$2"
+  e2e_shot "$3"
+  xdotool key Escape
+  xdotool mousemove --window "$E2E_WINDOW" 600 380
+  e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "the context menu did not close"
 }
 
 # A dialog titled $1 on screen.
@@ -46,8 +55,8 @@ for lang in en de fr; do
   e2e_wait_for e2e_tray_icon 50 || e2e_fail "$lang: no icon in the notification area"
 
   # The main window can be minimised, not maximised.
-  allowed "$E2E_WINDOW" | grep -q _NET_WM_ACTION_MAXIMIZE && e2e_fail "$lang: the main window offers to maximise"
-  allowed "$E2E_WINDOW" | grep -q _NET_WM_ACTION_MINIMIZE || e2e_fail "$lang: the main window cannot be minimised"
+  e2e_asks_for "$E2E_WINDOW" maximise && e2e_fail "$lang: the main window asks for a maximise button"
+  e2e_asks_for "$E2E_WINDOW" minimise || e2e_fail "$lang: the main window asks for no minimise button"
 
   # The list at 280,30: its rows 14 pixels apart below the header, the
   # first at 56, the task column 147 pixels wide. Alpha is drawn black,
@@ -68,8 +77,8 @@ for lang in en de fr; do
   # The menus name the keys: Mark Done with Space, Edit Task with F2,
   # Move to Category with its key, About with F1; the tree's Delete with
   # Shift+Del.
-  e2e_context_menu "$E2E_WINDOW" 330 56 "$lang-everyday-list-menu"
-  e2e_context_menu "$E2E_WINDOW" 100 240 "$lang-everyday-tree-menu"
+  menu_shot 330 56 "$lang-everyday-list-menu"
+  menu_shot 100 240 "$lang-everyday-tree-menu"
 
   # The task column's edge dragged 60 pixels to the right is kept.
   xdotool mousemove --window "$E2E_WINDOW" 428 40 mousedown 1 sleep 0.2 mousemove --window "$E2E_WINDOW" 458 40 \
@@ -98,7 +107,8 @@ for lang in en de fr; do
   xdotool key F1
   e2e_wait_for "dialog_named '$about' | grep -q ." 50 || e2e_fail "$lang: F1 opened no About box"
   box=$(dialog_named "$about")
-  allowed "$box" | grep -q -e _NET_WM_ACTION_MAXIMIZE -e _NET_WM_ACTION_MINIMIZE && e2e_fail "$lang: the About box offers to minimise or maximise"
+  e2e_asks_for "$box" maximise && e2e_fail "$lang: the About box asks for a maximise button"
+  e2e_asks_for "$box" minimise && e2e_fail "$lang: the About box asks for a minimise button"
   e2e_shot "$lang-everyday-about"
   xdotool key Return
   e2e_wait_for "! dialog_named '$about' | grep -q ." 50 || e2e_fail "$lang: the About box did not close"

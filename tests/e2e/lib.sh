@@ -183,11 +183,14 @@ e2e_shot() {
 }
 
 # A context menu of the program on screen: a window of its own that the
-# window manager does not frame.
+# window manager does not frame, and larger than the notification-area
+# icon, which is one too.
 e2e_popup_menu() {
-  local w
+  local w info
   for w in $(xdotool search --onlyvisible --class brindlemark 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && { echo "$w"; return 0; }
+    info=$(xwininfo -id "$w" 2>/dev/null)
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    (($(awk '/Width:/{print $2}' <<<"$info") > 40)) && { echo "$w"; return 0; }
   done
   return 1
 }
@@ -267,4 +270,19 @@ e2e_tree_row_centre() {
   [[ -n "$top" ]] || e2e_fail "no selected row in the tree"
   # Rows follow one another a pixel apart.
   echo $((32 + (top + bottom) / 2 + (bottom - top + 2) * $1))
+}
+
+# Whether window $1 asks the window manager for the title bar button $2
+# (minimise or maximise), by the functions of its _MOTIF_WM_HINTS; a
+# window that names none asks for all.
+e2e_asks_for() {
+  local functions bit
+  case $2 in
+    minimise) bit=8 ;;
+    maximise) bit=16 ;;
+    *) e2e_fail "no title bar button $2" ;;
+  esac
+  functions=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | awk -F' = ' 'NF > 1 {split($2, v, ", "); print v[2]}')
+  [[ -z "$functions" ]] && return 0
+  ((functions & 1 || functions & bit))
 }

@@ -45,8 +45,8 @@ for lang in en de fr; do
   xdotool key Down Down Down Down Down Down Down Down Right Down Down Down Down Down Return
   e2e_wait_for "xdotool search --onlyvisible --name '^$repeat\$'" 50 || e2e_fail "$lang: Every... opened no dialog"
   every=$(xdotool search --onlyvisible --name "^$repeat\$" | head -n 1)
-  xprop -id "$every" _NET_WM_ALLOWED_ACTIONS | grep -q -e _NET_WM_ACTION_MAXIMIZE -e _NET_WM_ACTION_MINIMIZE \
-    && e2e_fail "$lang: the Every... dialog offers to minimise or maximise"
+  e2e_asks_for "$every" maximise && e2e_fail "$lang: the Every... dialog asks for a maximise button"
+  e2e_asks_for "$every" minimise && e2e_fail "$lang: the Every... dialog asks for a minimise button"
   e2e_shot "$lang-organise-every"
   xdotool key Escape
   e2e_wait_for "! xdotool search --onlyvisible --name '^$repeat\$'" 50 || e2e_fail "$lang: the dialog did not close"

@@ -55,8 +55,8 @@ for lang in en de fr; do
   box=$(e2e_message_box)
   sleep 0.3
   e2e_shot "$lang-layout-name-box"
-  xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q -e _NET_WM_ACTION_MAXIMIZE -e _NET_WM_ACTION_MINIMIZE \
-    && e2e_fail "$lang: the name box offers to minimise or maximise"
+  e2e_asks_for "$box" maximise && e2e_fail "$lang: the name box asks for a maximise button"
+  e2e_asks_for "$box" minimise && e2e_fail "$lang: the name box asks for a minimise button"
   xdotool key Escape
   e2e_wait_for "! e2e_message_box" 50 || e2e_fail "$lang: the name box did not close"
 

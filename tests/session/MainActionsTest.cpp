@@ -19,7 +19,7 @@ struct EnableCase {
 };
 
 const std::set<std::string> Always{
-    "actAddCategory", "actImport", "actSync", "actFind", "actExport", "actNextPane", "actHideDone"};
+    "actAddCategory", "actImport", "actSync", "actFind", "actExport", "actNextPane", "actHideDone", "actAbout"};
 const std::set<std::string> Sort{"actSortTasks", "actSortDueDate", "actSortPriority", "actSortText", "actSortType"};
 const std::set<std::string> Repeat{"actRepeat", "actRepeatNone", "actRepeatDaily", "actRepeatWeekly",
     "actRepeatMonthly", "actRepeatYearly", "actRepeatEvery"};
@@ -40,20 +40,20 @@ const EnableCase EnableCases[] = {
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey"})},
     {"TheFirstOfTwoTasks", {2, 1, true, true, 1, 0, 2}, true,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
-                 "actDeleteTask", "actMoveDown", "actClearAll", "actUndo"},
+                 "actDeleteTask", "actMoveDown", "actClearAll", "actUndo", "actMarkDone"},
             Sort, Repeat)},
     {"TheLastOfTwoTasks", {2, 2, true, true, 2, 1, 0}, false,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
-                 "actDeleteTask", "actMoveUp", "actClearAll", "actMoveToCategory"},
+                 "actDeleteTask", "actMoveUp", "actClearAll", "actMoveToCategory", "actMarkDone"},
             Sort, Repeat)},
     // The middle row of three whose other two are hidden done tasks.
     {"OneShownBetweenHiddenRows", {3, 2, true, true, 1, 0, 0}, false,
         with({"actAddTask", "actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actEditTask",
-                 "actDeleteTask", "actClearAll"},
+                 "actDeleteTask", "actClearAll", "actMarkDone"},
             Sort, Repeat)},
     {"AFullCategory", {brindlemark::MaxTasksPerCategory, 0, true, true, 1}, false,
         with({"actAddSubcategory", "actDeleteCategory", "actDeleteCategoryKey", "actClearAll"}, Sort)},
-    {"ReadOnly", {2, 1, true, false, 2, 0, 2}, true, {"actFind", "actExport", "actNextPane"}},
+    {"ReadOnly", {2, 1, true, false, 2, 0, 2}, true, {"actFind", "actExport", "actNextPane", "actAbout"}},
 };
 
 class ActionsEnabled : public testing::TestWithParam<EnableCase> {};

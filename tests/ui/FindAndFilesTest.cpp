@@ -216,7 +216,10 @@ TEST_F(FindAndFilesTest, AFileWithProblemsIsImportedOnlyWhenTheUserAgrees)
     f.importFile(file);
     EXPECT_EQ(world.store.values(), before);
     ASSERT_EQ(world.prompts.questions.size(), 1u);
-    EXPECT_TRUE(world.prompts.questions[0].text.contains("Line 3")) << world.prompts.questions[0].text.toStdString();
+    // The problem names the task by its text, not by where it is in the file.
+    EXPECT_TRUE(world.prompts.questions[0].text.contains(
+        "\"Odd\": the priority \"Urgent\" is none of Highest, High, Medium, Low and Lowest."))
+        << world.prompts.questions[0].text.toStdString();
 
     world.prompts.askAnswers.push_back(false);  // Import
     f.importFile(file);
@@ -235,7 +238,7 @@ TEST_F(FindAndFilesTest, AValueReadOnlyAfterACorrectionIsNamedWithTheImportedTas
 
     EXPECT_TRUE(world.prompts.questions.empty());
     EXPECT_EQ(world.prompts.messages.back().text, "Imported 1 tasks and 1 categories.\n"
-                                                  "Component 1: PRIORITY 12 is outside 0 to 9 and was read as Medium.");
+                                                  "\"Call\": PRIORITY 12 is outside 0 to 9 and was read as Medium.");
 }
 
 TEST_F(FindAndFilesTest, AFileThatIsNeitherFormatChangesNothing)

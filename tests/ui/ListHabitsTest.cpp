@@ -126,7 +126,7 @@ TEST_F(ListHabitsTest, SpaceMarksTheSelectedTaskDoneAndBackAsOneStepEach)
 TEST_F(ListHabitsTest, SpaceOnARepeatingTaskMovesItToItsNextDayAsEditTaskDoes)
 {
     world.clock.current = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
-    world.store.SaveSetting("1_Root_1 Repeats", "FREQ=MONTHLY\n");
+    world.store.SaveSetting("1_Root_1 Repeats", "FREQ=MONTHLY");
     Form1& f = startWith({{"Rent", "High", "Home", "12/31/2026", "", ""}});
     ListView1(f)->select(1);
     QTest::keyClick(ListView1(f), Qt::Key_Space);
@@ -153,7 +153,7 @@ TEST_F(ListHabitsTest, ColumnWidthsAreTheStoredOnesOrTheListsOwn)
         if (c.stored)
             world.store.SaveSetting("Column Widths", *c.stored);
         else
-            world.store.remove("Column Widths");
+            world.store.RemoveSettingIf("Column Widths", world.store.read("Column Widths"));
         Form1& f = start();
         std::vector<int> pixels;
         for (int column = 0; column < TaskFieldCount; ++column)
@@ -223,6 +223,35 @@ TEST_F(ListHabitsTest, TabGoesThroughEveryControlAndThePaneWithTheFocusShowsIt)
     EXPECT_NE(highlight(tvFolders(f)), highlight(ListView1(f)));
 }
 
+TEST_F(ListHabitsTest, AClickBelowTheCategoriesKeepsTheCategoryOnShowForTheNextCommand)
+{
+    Form1& f = startWith({Open});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QWidget* below = tvFolders(f)->viewport();
+    QTest::mouseClick(below, Qt::LeftButton, {}, QPoint(40, below->height() - 5));
+    EXPECT_EQ(tvFolders(f)->selectedItem(), tvFolders(f)->find("1_Root_1"));
+    EXPECT_TRUE(tvFolders(f)->hasFocus());
+    // Tab on to Add Task, whose Space adds to the category on show.
+    world.prompts.onModal([](QDialog& editor) {
+        Text1(static_cast<Form2&>(editor))->setText("Next");
+        PushButton5(static_cast<Form2&>(editor))->click();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), PushButton8(f));
+    QTest::keyClick(PushButton8(f), Qt::Key_Space);
+    EXPECT_EQ(world.stored("1_Root_1"), storedRows({Open, {"Next", "Medium", "General", "", "", ""}}));
+
+    // Without any category there is nothing to add to, and nothing fails.
+    form.reset();
+    world.store.SaveSetting("Tree Nodes", "");
+    Form1& g = start();
+    g.PushButton8_Click();
+    EXPECT_EQ(world.prompts.modalCount, 1);
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
 TEST_F(ListHabitsTest, TheMenusNameEveryKeyThatWorks)
 {
     world.store.SaveSetting("Tree Nodes", "Work;1_Root_1;^R&D Projects;1_Root_2;^");
@@ -248,10 +277,21 @@ TEST_F(ListHabitsTest, TheMenusNameEveryKeyThatWorks)
     EXPECT_EQ(world.stored("1_Root_2"), storedRows({Open}));
 }
 
-TEST_F(ListHabitsTest, TheNotificationAreaIconsMenuShowsAddsFindsSyncsAndQuits)
-{
+// The notification area the window's icon is shown in; the window goes
+// before it does.
+class TrayMenuTest : public ListHabitsTest {
+protected:
+    ~TrayMenuTest() override
+    {
+        form.reset();
+        Globals::HiddenInTray = false;
+    }
+
     RecordingShell shell;
-    Globals::HiddenInTray = false;
+};
+
+TEST_F(TrayMenuTest, TheNotificationAreaIconsMenuShowsAddsFindsSyncsAndQuits)
+{
     Form1& f = startWith({Open});
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <stdexcept>
 
@@ -63,6 +64,8 @@ ShownWindows::ShownWindows()
 
     find = std::make_unique<FindWindow>(world.context);
     find->open(QStringLiteral("M/d/yyyy"));
+    // Results with a done task, whose mark is a longer word in German.
+    find->findChild<QLineEdit*>(QStringLiteral("findText"))->setText(QStringLiteral("e"));
 
     sync = std::make_unique<SyncDialog>();
     sync->show();

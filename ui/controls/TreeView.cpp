@@ -43,6 +43,13 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
 void TreeView::mousePressEvent(QMouseEvent* event)
 {
     selectedAtPress_ = selectedItem();
+    // A click below the categories only takes the focus: the category on
+    // show stays selected, or the task commands would find none to act in.
+    if (!itemAt(event->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     QTreeWidget::mousePressEvent(event);
 }
 

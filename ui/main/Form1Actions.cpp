@@ -15,14 +15,15 @@
 
 #include "core/QtStoredText.h"
 #include "core/TaskListFormat.h"
+#include "shell/cSysTray.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/PushButton.h"
 #include "ui/controls/ScratchPad.h"
 #include "ui/controls/TreeView.h"
 #include "ui/main/Form1.h"
+#include "ui/seams/WindowKit.h"
 #include "ui/session/History.h"
 #include "ui/session/MainActions.h"
-#include "ui/seams/WindowKit.h"
 #include "ui/session/StoreSession.h"
 
 using brindlemark::DoneMark;

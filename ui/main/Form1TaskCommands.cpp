@@ -8,6 +8,7 @@
 #include "core/TaskListFormat.h"
 #include "shell/Main.h"
 #include "ui/controls/ListView.h"
+#include "ui/controls/TreeView.h"
 #include "ui/editor/Form2.h"
 #include "ui/main/Form1.h"
 #include "ui/seams/RegionalDate.h"
@@ -68,7 +69,8 @@ void Form1::runEditor(Form2& editor)
 
 void Form1::PushButton8_Click()
 {
-    if (refuseWhileReadOnly())
+    // Without a category (an empty tree) there is no list to add to.
+    if (refuseWhileReadOnly() || !tvFolders->selectedItem())
         return;
     // Rows are counted in 16 bits: one more task could never be stored and
     // listed back whole.

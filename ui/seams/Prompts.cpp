@@ -80,6 +80,11 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& title, const Q
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
+    // Laid out before it is shown and kept at that size: shown first at a
+    // size its layout then shrank, it left the bottom of its window
+    // unpainted, stray lines under OK and Cancel.
+    box.adjustSize();
+    box.setFixedSize(box.sizeHint());
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

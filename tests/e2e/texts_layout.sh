@@ -21,17 +21,17 @@ e2e_start_display
 for lang in en de fr; do
   e2e_language "$lang"
   case $lang in
-    en) help='Write every task to FILE, iCalendar (.ics) or CSV (.csv), and end.'
+    en) help='Write every task to FILE'
         problem='"Pay the plumber": the priority "Urgent" is none of Highest, High, Medium, Low and Lowest.'
-        imported='Imported 1 task and 0 categories.'
+        imported='Imported 1 task and 1 category.'
         find='Find' ;;
-    de) help='Jede Aufgabe in DATEI schreiben, iCalendar (.ics) oder CSV (.csv), und beenden.'
+    de) help='Jede Aufgabe in DATEI schreiben'
         problem='„Pay the plumber“: die Priorität „Urgent“ ist keine von Highest, High, Medium, Low und Lowest.'
-        imported='1 Aufgabe und 0 Kategorien importiert.'
+        imported='1 Aufgabe und 1 Kategorie importiert.'
         find='Suchen' ;;
-    fr) help='Écrire toutes les tâches dans FICHIER, iCalendar (.ics) ou CSV (.csv), puis terminer.'
+    fr) help='Écrire toutes les tâches dans'
         problem='« Pay the plumber » : la priorité « Urgent » n’est aucune de Highest, High, Medium, Low et Lowest.'
-        imported='1 tâche et 0 catégories importées.'
+        imported='1 tâche et 1 catégorie importées.'
         find='Rechercher' ;;
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"

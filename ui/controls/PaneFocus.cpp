@@ -1,7 +1,7 @@
 #include "ui/controls/PaneFocus.h"
 
 #include <QAbstractItemView>
-#include <QEvent>
+#include <QFocusEvent>
 
 namespace {
 
@@ -17,7 +17,8 @@ public:
     {
         if (event->type() == QEvent::FocusIn)
             mark(true);
-        else if (event->type() == QEvent::FocusOut)
+        // A menu opened over the pane takes the focus only for its while.
+        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             mark(false);
         return false;
     }

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/seams/WindowKit.h"
@@ -74,18 +77,27 @@ void QtPrompts::message(const QString& title, const QString& text)
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    QInputDialog box(QApplication::activeWindow());
+    // A box of its own rather than the toolkit's input dialog, which is laid
+    // out again once shown and then leaves the bottom of its window
+    // unpainted: stray lines under OK and Cancel.
+    QDialog box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("InputBox"));
     showOnlyCloseButton(box);
     box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setTextValue(defaultText);
-    // Laid out before it is shown and kept at that size: shown first at a
-    // size its layout then shrank, it left the bottom of its window
-    // unpainted, stray lines under OK and Cancel.
-    box.adjustSize();
-    box.setFixedSize(box.sizeHint());
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    auto* label = new QLabel(prompt, &box);
+    auto* text = new QLineEdit(defaultText, &box);
+    text->setObjectName(QStringLiteral("inputText"));
+    text->selectAll();
+    label->setBuddy(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return box.exec() == QDialog::Accepted ? text->text() : QString();
 }
 
 int QtPrompts::runModal(QDialog& dialog)

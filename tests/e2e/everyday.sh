@@ -128,7 +128,9 @@ for lang in en de fr; do
   e2e_start_app
   e2e_shot "$lang-everyday-restarted"
   e2e_expect_eq "$(e2e_stored 'Column Widths')" "$widths" "$lang: the widths after a restart"
-  (($(darkest 40 10 $((280 + 150)) 51) > 100)) || e2e_fail "$lang: the task column is no longer wider after a restart"
+  # The second heading begins 147 pixels into the list unless the first
+  # column is wider.
+  (($(darkest 40 10 $((280 + 150)) 34) > 100)) || e2e_fail "$lang: the task column is no longer wider after a restart"
   e2e_close_app || e2e_fail "$lang: the program did not end cleanly"
 done
 echo "PASS"

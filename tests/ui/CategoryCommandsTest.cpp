@@ -10,6 +10,9 @@ using namespace brindlemark;
 
 namespace {
 
+// What a first start stores at once, as closing stores it.
+const std::string FirstStartTree = "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^";
+
 std::string task(const std::string& text)
 {
     return taskList({editorTask(text)});
@@ -91,7 +94,7 @@ TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)
     EXPECT_EQ(world.prompts.inputs.size(), 6u);
     EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_TRUE(world.prompts.messages.empty());
-    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
 }
 
 TEST_F(CategoryCommandsTest, SurroundingBlanksAreKeptInTheNameTheLabelAndTheStore)
@@ -123,7 +126,7 @@ TEST_F(CategoryCommandsTest, NamesWithTheStoredTreesSeparatorsAreRefusedWithAMes
         }
     }
     EXPECT_TRUE(world.prompts.reports.empty());
-    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
 }
 
 TEST_F(CategoryCommandsTest, SubcategoryWithoutCategoriesOrWithoutSelectionAsksNothing)

@@ -70,6 +70,10 @@ public:
     // questions asked are recorded as messages.
     std::deque<bool> askAnswers;
     std::vector<Message> questions;
+    // Set, the questions are asked in the program's real box, which the
+    // test answers with whenModal; the answers given are recorded.
+    bool realQuestions = false;
+    std::vector<QString> answers;
     int modalCount = 0;
 };
 

@@ -575,6 +575,10 @@ Jede Aufgabe dieser Kategorie löschen?</translation>
         <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
         <translation>„%1“ enthält bereits %2 Aufgaben, die Höchstzahl für eine Kategorie.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; stays done: its due date &quot;%2&quot; cannot be read as a date, so the next one cannot be worked out. The due date is kept as it is; set it in Edit Task to have the task repeat.</source>
+        <translation>„%1“ bleibt erledigt: Das Fälligkeitsdatum „%2“ lässt sich nicht als Datum lesen, daher lässt sich das nächste nicht bestimmen. Das Fälligkeitsdatum bleibt, wie es ist; legen Sie es unter „Aufgabe bearbeiten“ fest, damit sich die Aufgabe wiederholt.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -575,6 +575,10 @@ Supprimer toutes les tâches de cette catégorie ?</translation>
         <source>&quot;%1&quot; already holds %2 tasks, the most one category can hold.</source>
         <translation>« %1 » contient déjà %2 tâches, le maximum pour une catégorie.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; stays done: its due date &quot;%2&quot; cannot be read as a date, so the next one cannot be worked out. The due date is kept as it is; set it in Edit Task to have the task repeat.</source>
+        <translation>« %1 » reste terminée : sa date d’échéance « %2 » ne peut pas être lue comme une date, la suivante ne peut donc pas être calculée. La date d’échéance est conservée telle quelle ; indiquez-la dans « Modifier la tâche » pour que la tâche se répète.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

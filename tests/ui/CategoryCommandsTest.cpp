@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/TaskListFormat.h"
@@ -76,6 +77,22 @@ TEST_F(CategoryCommandsTest, ASubcategoryIsOneLevelBelowItsParentWhateverTheDept
     world.prompts.answerInput("Below");
     form->PushButton3_Click();
     EXPECT_EQ(nodes().last(), "Below|8_Sublist_3|7_Root_2");
+}
+
+// The categories a first start shows are stored at once, so an import
+// before the window ever closes adds to them rather than writing a tree
+// without them.
+TEST_F(CategoryCommandsTest, AFirstStartStoresItsCategoriesAtOnceAndAnImportAddsToThem)
+{
+    Form1& f = start();
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
+
+    QTemporaryDir folder;
+    f.importFile(fileHolding(folder, "plans.csv",
+        "Category,Task,Priority,Type,Due Date,Notes,Done\r\nProjects,Plan the shed,Medium,General,,,\r\n"));
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree + "Projects;1_Root_4;^");
+    EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Projects|1_Root_4|"}));
+    EXPECT_TRUE(world.prompts.reports.empty());
 }
 
 TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)

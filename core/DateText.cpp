@@ -301,7 +301,12 @@ std::string readingOf(std::string_view format)
 
 DueDateFormatChoice chooseDueDateFormat(const std::vector<std::string>& dueDates, const std::string& regional)
 {
-    const std::set<std::string> texts(dueDates.begin(), dueDates.end());
+    // Dates in ISO form, or as written with no regional settings in force
+    // ("5 Jan 2027"), read alike whatever format is kept: they choose none.
+    std::set<std::string> texts;
+    for (const std::string& text : dueDates)
+        if (!readIsoDate(text) && !readDate(text, "d MMM yyyy"))
+            texts.insert(text);
     std::vector<std::string> formats{regional};
     std::set<std::string> readings{readingOf(regional)};
     for (const std::string& text : texts)

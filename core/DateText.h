@@ -50,7 +50,8 @@ std::optional<std::string> numericDateFormat(std::string_view text, DayMonthOrde
 // another program), chosen among the regional format and the numeric ones
 // the dates themselves are written in (day or month first, with their own
 // separator): the one that reads the most of them, the regional one when
-// it reads as many.
+// it reads as many. Dates in ISO form or as written with no regional
+// settings ("5 Jan 2027") are read whatever the format, and count for none.
 struct DueDateFormatChoice {
     std::string format;
     // A date that formats reading as many dates read as two different

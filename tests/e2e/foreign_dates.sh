@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
 end=My_Separatora08
-task() { printf '%s' "$1${sep}Medium${sep}General${sep}$2${sep}${sep}$3${end}"; }
+task() { printf '%s' "$1${sep}Medium${sep}General${sep}$2${sep}${sep}${3:-}${end}"; }
 list="$(task Monthly 1/31/2027)$(task Rent 11/30/2026)$(task Someday someday)"
 
 # The balloon of a reminder: a window of the program that the window

@@ -141,7 +141,7 @@ TEST(DateText, ChoosesTheFormatThatReadsTheStoredDueDates)
             "M/d/yyyy"},
         {"two ways under American settings", "M/d/yyyy", {"11/12/2026"}, "M/d/yyyy", "11/12/2026", "d/M/yyyy",
             "M/d/yyyy"},
-        {"a tie without a shared date: the regional order", "M/d/yyyy", {"31/1/2027", "1/31/2027"}, "M/d/yyyy",
+        {"a tie without a shared date: the regional order", "yyyy-MM-dd", {"31/1/2027", "1/31/2027"}, "M/d/yyyy",
             std::nullopt},
     };
     for (const Case& c : cases) {

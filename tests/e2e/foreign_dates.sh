@@ -15,20 +15,6 @@ end=My_Separatora08
 task() { printf '%s' "$1${sep}Medium${sep}General${sep}$2${sep}${sep}${3:-}${end}"; }
 list="$(task Monthly 1/31/2027)$(task Rent 11/30/2026)$(task Someday someday)"
 
-# The balloon of a reminder: a window of the program that the window
-# manager does not frame, larger than the icon.
-balloon() {
-  local w size width height
-  for w in $(xdotool search --onlyvisible --class brindlemark 2>/dev/null); do
-    [[ "$w" == "${E2E_WINDOW:-}" ]] && continue
-    size=$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-    read -r width height <<<"$size"
-    ((width > 100 && height > 30)) || continue
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && { echo "$w"; return 0; }
-  done
-  return 1
-}
-
 # Marks the task on list row $1 done in Edit Task, from the keyboard.
 mark_done() {
   local editor
@@ -56,7 +42,7 @@ for case in "en Edit_Task" "de Aufgabe_bearbeiten" "fr Modifier_la_tâche"; do
   e2e_start_app
 
   # The overdue rent is reminded of; nothing is asked.
-  e2e_wait_for balloon 100 || { e2e_shot "dates-no-reminder-$lang"; e2e_fail "$lang: no reminder of the overdue task"; }
+  e2e_wait_for e2e_balloon 100 || { e2e_shot "dates-no-reminder-$lang"; e2e_fail "$lang: no reminder of the overdue task"; }
   e2e_message_box >/dev/null && { e2e_shot "dates-asked-$lang"; e2e_fail "$lang: a question was asked"; }
   e2e_expect_eq "$(e2e_stored 'Date Format')" 'M/d/yyyy' "$lang: the format kept"
   xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true

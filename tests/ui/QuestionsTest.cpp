@@ -19,15 +19,6 @@ using namespace brindlemark;
 
 namespace {
 
-class LocaleFor {
-public:
-    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleFor() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
-
 enum class Way { Escape, Enter, Close };
 
 const char* nameOf(Way way)

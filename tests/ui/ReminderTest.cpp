@@ -73,10 +73,10 @@ TEST_F(ReminderTest, TheStartNamesTheFirstTaskDueAndCountsTheOtherOpenOnesInEver
 TEST_F(ReminderTest, DatesTheRegionalFormatCannotReadAreRemindedOfAllTheSame)
 {
     world.store.RemoveSettingIf("Date Format", "M/d/yyyy");
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    start();
-    QLocale::setDefault(previous);
+    {
+        LocaleFor german(QLocale(QLocale::German, QLocale::Germany));
+        start();
+    }
     EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)"}));
     EXPECT_EQ(world.stored("Date Format"), "M/d/yyyy");
 }

@@ -17,16 +17,6 @@ namespace {
 const TaskRecord Alpha{"Alpha", "High", "Work", "", "first", ""};
 const TaskRecord Bravo{"Bravo", "Low", "Idea", "", "", "Done"};
 
-// The default locale for one test, put back afterwards.
-class LocaleFor {
-public:
-    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleFor() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
-
 }  // namespace
 
 class StoringTest : public Form1Test {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,6 +76,18 @@ public:
     bool realQuestions = false;
     std::vector<QString> answers;
     int modalCount = 0;
+};
+
+// The regional settings the windows read, for the life of the object.
+class LocaleFor {
+public:
+    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleFor() { QLocale::setDefault(previous_); }
+    LocaleFor(const LocaleFor&) = delete;
+    LocaleFor& operator=(const LocaleFor&) = delete;
+
+private:
+    QLocale previous_;
 };
 
 class FakeClock : public Clock {

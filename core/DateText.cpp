@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace brindlemark {
@@ -281,14 +282,83 @@ std::optional<std::string> numericDateFormat(std::string_view text, DayMonthOrde
     return order == DayMonthOrder::DayFirst ? day + sep + month + sep + "yyyy" : month + sep + day + sep + "yyyy";
 }
 
-bool readsTwoWays(std::string_view text)
+namespace {
+
+// Formats that differ only in leading zeros read the same texts.
+std::string readingOf(std::string_view format)
 {
-    const auto dayFirst = numericDateFormat(text, DayMonthOrder::DayFirst);
-    if (!dayFirst)
-        return false;
-    const auto asDayFirst = readDueDate(text, *dayFirst);
-    const auto asMonthFirst = readDueDate(text, *numericDateFormat(text, DayMonthOrder::MonthFirst));
-    return asDayFirst && asMonthFirst && *asDayFirst != *asMonthFirst;
+    std::string reading;
+    for (const Token& token : tokenize(format)) {
+        if (token.field == 0)
+            reading += "'" + token.literal + "'";
+        else
+            reading += std::string(token.field == 'y' || token.width > 2 ? token.width : 1, token.field);
+    }
+    return reading;
+}
+
+}  // namespace
+
+DueDateFormatChoice chooseDueDateFormat(const std::vector<std::string>& dueDates, const std::string& regional)
+{
+    // Dates in ISO form, or as written with no regional settings in force
+    // ("5 Jan 2027"), read alike whatever format is kept: they choose none.
+    std::set<std::string> texts;
+    for (const std::string& text : dueDates)
+        if (!readIsoDate(text) && !readDate(text, "d MMM yyyy"))
+            texts.insert(text);
+    std::vector<std::string> formats{regional};
+    std::set<std::string> readings{readingOf(regional)};
+    for (const std::string& text : texts)
+        for (const DayMonthOrder order : {DayMonthOrder::DayFirst, DayMonthOrder::MonthFirst})
+            if (const auto format = numericDateFormat(text, order); format && readings.insert(readingOf(*format)).second)
+                formats.push_back(*format);
+    // Among formats that read as many, the regional order comes first.
+    std::stable_partition(formats.begin() + 1, formats.end(),
+        [&](const std::string& format) { return dayMonthOrderOf(format) == dayMonthOrderOf(regional); });
+
+    // Each format's reading of every text, and how many it reads.
+    std::vector<std::vector<std::optional<CalendarDate>>> read(formats.size());
+    std::size_t most = 0;
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        std::size_t count = 0;
+        for (const std::string& text : texts) {
+            read[f].push_back(readDueDate(text, formats[f]));
+            count += read[f].back() ? 1 : 0;
+        }
+        most = std::max(most, count);
+    }
+    const auto readsMost = [&](std::size_t f) {
+        return static_cast<std::size_t>(std::count_if(read[f].begin(), read[f].end(), [](const auto& d) { return d.has_value(); }))
+            == most;
+    };
+
+    DueDateFormatChoice choice;
+    std::optional<std::size_t> first[2];
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        if (!readsMost(f))
+            continue;
+        if (choice.format.empty())
+            choice.format = formats[f];
+        auto& ofOrder = first[dayMonthOrderOf(formats[f]) == DayMonthOrder::DayFirst ? 0 : 1];
+        if (!ofOrder)
+            ofOrder = f;
+    }
+    if (most == 0 || !first[0] || !first[1])
+        return choice;
+    const auto& dayFirst = read[*first[0]];
+    const auto& monthFirst = read[*first[1]];
+    std::size_t i = 0;
+    for (const std::string& text : texts) {
+        if (dayFirst[i] && monthFirst[i] && *dayFirst[i] != *monthFirst[i]) {
+            choice.twoWays = text;
+            choice.dayFirst = formats[*first[0]];
+            choice.monthFirst = formats[*first[1]];
+            break;
+        }
+        ++i;
+    }
+    return choice;
 }
 
 }  // namespace brindlemark

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindlemark {
 
@@ -45,9 +46,21 @@ DayMonthOrder dayMonthOrderOf(std::string_view format);
 // any other text.
 std::optional<std::string> numericDateFormat(std::string_view text, DayMonthOrder order);
 
-// Whether a due date stands for two different days, read day first and read
-// month first: "1/5/2027" is 1 May or 5 January, "13/5/2027" and
-// "5/5/2027" are one day either way.
-bool readsTwoWays(std::string_view text);
+// The format for due dates stored without one (by an older version, or by
+// another program), chosen among the regional format and the numeric ones
+// the dates themselves are written in (day or month first, with their own
+// separator): the one that reads the most of them, the regional one when
+// it reads as many. Dates in ISO form or as written with no regional
+// settings ("5 Jan 2027") are read whatever the format, and count for none.
+struct DueDateFormatChoice {
+    std::string format;
+    // A date that formats reading as many dates read as two different
+    // days, one day first and one month first: the user must say which.
+    // `dayFirst` and `monthFirst` are then those formats.
+    std::optional<std::string> twoWays;
+    std::string dayFirst;
+    std::string monthFirst;
+};
+DueDateFormatChoice chooseDueDateFormat(const std::vector<std::string>& dueDates, const std::string& regional);
 
 }  // namespace brindlemark

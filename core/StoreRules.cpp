@@ -1,7 +1,6 @@
 #include "core/StoreRules.h"
 
 #include "core/AppError.h"
-#include "core/DateText.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 
@@ -49,8 +48,9 @@ std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
     return keyFor(nextNodeId);
 }
 
-std::optional<std::string> dueDateReadTwoWays(const SettingsStore& store)
+std::vector<std::string> storedDueDates(const SettingsStore& store)
 {
+    std::vector<std::string> dates;
     for (const std::string& key : store.keys()) {
         if (!isCategoryListKey(key))
             continue;
@@ -59,11 +59,11 @@ std::optional<std::string> dueDateReadTwoWays(const SettingsStore& store)
             continue;
         for (const std::string_view record : splitTaskRecordViews(*value)) {
             const std::vector<std::string_view> fields = splitTaskFieldViews(record);
-            if (fields.size() > FieldDueDate && readsTwoWays(fields[FieldDueDate]))
-                return std::string(fields[FieldDueDate]);
+            if (fields.size() > FieldDueDate && !fields[FieldDueDate].empty())
+                dates.emplace_back(fields[FieldDueDate]);
         }
     }
-    return std::nullopt;
+    return dates;
 }
 
 }  // namespace brindlemark

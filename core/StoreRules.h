@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Int16.h"
 #include "core/SettingsStore.h"
@@ -30,10 +31,8 @@ std::optional<std::string> keepUnreadableTree(SettingsStore& store, const std::s
 std::string unusedCategoryKey(const SettingsStore& store, Int16& nextNodeId,
     const std::function<std::string(int id)>& keyFor);
 
-// The first stored due date that stands for two different days, read day
-// first or month first ("1/5/2027"), or nothing when there is none. Every
-// stored task list is looked at, those of deleted categories too, as their
-// dates are read in the same format.
-std::optional<std::string> dueDateReadTwoWays(const SettingsStore& store);
+// The due dates of every stored task list, those of deleted categories too,
+// as their dates are read in the same format.
+std::vector<std::string> storedDueDates(const SettingsStore& store);
 
 }  // namespace brindlemark

@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/build.sh"
+# Only the program: the tests and benchmarks are built by the commands that
+# run them, and the build folder keeps its settings for them.
+BUILD_TARGET=brindlemark BUILD_TYPE=${BUILD_TYPE:-Release} "$root/scripts/build.sh"
 program="${BUILD_DIR:-$root/build}/app/brindlemark"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

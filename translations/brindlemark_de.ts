@@ -809,6 +809,10 @@ Die README, die jeden Befehl und jede Einstellung beschreibt:
         <comment>the next due day: d day, MMM month, yyyy year</comment>
         <translation>d. MMM yyyy</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; stays done: its due date &quot;%2&quot; cannot be read as a date, so the next one cannot be worked out. The due date is kept as it is; set it in Edit Task to have the task repeat.</source>
+        <translation>„%1“ bleibt erledigt: Das Fälligkeitsdatum „%2“ ist kein lesbares Datum, daher kann das nächste nicht bestimmt werden. Das Fälligkeitsdatum bleibt, wie es ist; legen Sie es unter „Aufgabe bearbeiten“ fest, damit sich die Aufgabe wiederholt.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -809,6 +809,10 @@ Le fichier README, qui décrit chaque commande et chaque réglage :
         <comment>the next due day: d day, MMM month, yyyy year</comment>
         <translation>d MMM yyyy</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; stays done: its due date &quot;%2&quot; cannot be read as a date, so the next one cannot be worked out. The due date is kept as it is; set it in Edit Task to have the task repeat.</source>
+        <translation>« %1 » reste terminée : sa date d’échéance « %2 » ne peut pas être lue comme une date, la suivante ne peut donc pas être calculée. La date d’échéance est conservée telle quelle ; indiquez-la dans « Modifier la tâche » pour que la tâche se répète.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

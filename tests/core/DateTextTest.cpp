@@ -98,7 +98,8 @@ TEST(DateText, TellsWhichNumericDatesStandForTwoDays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(numericDateFormat(c.text, DayMonthOrder::DayFirst), c.dayFirst);
-        EXPECT_EQ(readsTwoWays(c.text), c.twoWays);
+        // Alone in a store, under regional settings that read neither order.
+        EXPECT_EQ(chooseDueDateFormat({c.text}, "d MMM yyyy").twoWays.has_value(), c.twoWays);
     }
     EXPECT_EQ(numericDateFormat("1/5/2027", DayMonthOrder::MonthFirst), "M/d/yyyy");
     EXPECT_EQ(readDueDate("01.05.27", *numericDateFormat("01.05.27", DayMonthOrder::MonthFirst)), (CalendarDate{2027, 1, 5}));
@@ -107,4 +108,50 @@ TEST(DateText, TellsWhichNumericDatesStandForTwoDays)
     EXPECT_EQ(dayMonthOrderOf("d. MMMM yyyy"), DayMonthOrder::DayFirst);
     EXPECT_EQ(dayMonthOrderOf("M/d/yyyy"), DayMonthOrder::MonthFirst);
     EXPECT_EQ(dayMonthOrderOf("yyyy-MM-dd"), DayMonthOrder::MonthFirst);
+}
+
+// Dates stored without their format: the format that reads the most of
+// them is kept, and the user is asked only between formats that read as
+// many dates, one of them as two different days.
+TEST(DateText, ChoosesTheFormatThatReadsTheStoredDueDates)
+{
+    struct Case {
+        const char* what;
+        const char* regional;
+        std::vector<std::string> dates;
+        const char* format;
+        std::optional<std::string> twoWays;  // asked about, between the two formats below
+        const char* dayFirst = "";
+        const char* monthFirst = "";
+    };
+    const Case cases[] = {
+        {"American dates under German settings", "dd.MM.yyyy", {"1/31/2027", "11/30/2026"}, "M/d/yyyy", std::nullopt},
+        {"American dates with no regional settings", "d MMM yyyy", {"1/31/2027", "5 Jan 2027"}, "M/d/yyyy", std::nullopt},
+        {"a date that reads only day first decides", "M/d/yyyy", {"1/5/2027", "25/12/2027"}, "d/M/yyyy", std::nullopt},
+        {"one that reads only month first, too", "dd/MM/yyyy", {"1/5/2027", "5/13/2027"}, "M/d/yyyy", std::nullopt},
+        {"the regional format reads them all", "dd.MM.yyyy", {"31.01.2027", "2027-02-01", "", "someday"}, "dd.MM.yyyy",
+            std::nullopt},
+        {"leading zeros kept", "dd.MM.yyyy", {"01/31/2027"}, "MM/dd/yyyy", std::nullopt},
+        {"two-digit years read", "dd.MM.yyyy", {"1/31/27"}, "M/d/yyyy", std::nullopt},
+        {"the same day either way", "d MMM yyyy", {"5/5/2027"}, "d/M/yyyy", std::nullopt},
+        {"nothing to read", "dd.MM.yyyy", {"someday", "soon"}, "dd.MM.yyyy", std::nullopt},
+        {"two ways, the regional format one of them", "dd/MM/yyyy", {"1/5/2027"}, "dd/MM/yyyy", "1/5/2027",
+            "dd/MM/yyyy", "M/d/yyyy"},
+        {"two ways, neither regional", "dd.MM.yyyy", {"1/5/2027", "5/5/2027"}, "d/M/yyyy", "1/5/2027", "d/M/yyyy",
+            "M/d/yyyy"},
+        {"two ways under American settings", "M/d/yyyy", {"11/12/2026"}, "M/d/yyyy", "11/12/2026", "d/M/yyyy",
+            "M/d/yyyy"},
+        {"a tie without a shared date: the regional order", "yyyy-MM-dd", {"31/1/2027", "1/31/2027"}, "M/d/yyyy",
+            std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DueDateFormatChoice choice = chooseDueDateFormat(c.dates, c.regional);
+        EXPECT_EQ(choice.format, c.format);
+        EXPECT_EQ(choice.twoWays, c.twoWays);
+        if (c.twoWays) {
+            EXPECT_EQ(choice.dayFirst, c.dayFirst);
+            EXPECT_EQ(choice.monthFirst, c.monthFirst);
+        }
+    }
 }

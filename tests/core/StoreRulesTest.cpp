@@ -80,16 +80,16 @@ TEST(UnusedCategoryKey, RunningOutOfIdsIsTheOverflowError)
     EXPECT_EQ(next.value(), 32767);
 }
 
-TEST(DueDateReadTwoWays, FindsADateOfAnyStoredTaskListThatStandsForTwoDays)
+TEST(StoredDueDates, ReadsTheDueDateOfEveryStoredTaskListAndNothingElse)
 {
     const auto task = [](const std::string& due) { return joinTaskList({{"Task", "Medium", "General", due, "", ""}}); };
     MemorySettingsStore store;
     store.SaveSetting("1_Root_1", task("13/5/2027") + task("") + task("5 Jan 2027"));
     store.SaveSetting("Tree Nodes", "1/5/2027");          // not a task list
     store.SaveSetting("1_Root_1 Backup", task("1/5/2027"));  // a kept copy, not a list
-    EXPECT_EQ(dueDateReadTwoWays(store), std::nullopt);
+    EXPECT_EQ(storedDueDates(store), (std::vector<std::string>{"13/5/2027", "5 Jan 2027"}));
 
     // A category deleted from the tree still has its list read.
     store.SaveSetting("3_Sublist_12", task("2/3/27"));
-    EXPECT_EQ(dueDateReadTwoWays(store), "2/3/27");
+    EXPECT_EQ(storedDueDates(store), (std::vector<std::string>{"13/5/2027", "5 Jan 2027", "2/3/27"}));
 }

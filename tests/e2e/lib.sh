@@ -104,6 +104,21 @@ e2e_tray_icon() {
   return 1
 }
 
+# A reminder's balloon: a window of the program that the window manager
+# does not frame, larger than an icon; neither the main window nor the
+# window $1 (the icon, whose tip is no balloon).
+e2e_balloon() {
+  local w size width height
+  for w in $(xdotool search --onlyvisible --class brindlemark 2>/dev/null); do
+    [[ "$w" == "${E2E_WINDOW:-}" || "$w" == "${1:-}" ]] && continue
+    size=$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+    read -r width height <<<"$size"
+    ((width > 100 && height > 30)) || continue
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
 # "IsViewable" for a window on screen, "IsUnMapped" for a hidden or
 # minimised one.
 e2e_map_state() {

@@ -24,19 +24,8 @@ e2e_start_app
 icon=none
 sleep 3
 
-# The message: a window of the program that the window manager does not
-# frame, larger than the icon and not the icon's tip.
-balloon() {
-  local w size width height
-  for w in $(xdotool search --onlyvisible --class brindlemark 2>/dev/null); do
-    [[ "$w" == "$E2E_WINDOW" || "$w" == "$icon" ]] && continue
-    size=$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-    read -r width height <<<"$size"
-    ((width > 100 && height > 30)) || continue
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && { echo "$w"; return 0; }
-  done
-  return 1
-}
+# The message: a balloon, not the icon's tip.
+balloon() { e2e_balloon "$icon"; }
 where() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 # Until the icon has its place, no message points at the screen's corner.
 if early=$(balloon); then

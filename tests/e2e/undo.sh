@@ -2,7 +2,7 @@
 # Slips undone from the keyboard on the real program: Clear All Tasks with
 # the mouse, then Ctrl+Z, gives back the stored task list exactly; deleting
 # a category that has a subcategory, then Ctrl+Z, gives back "Tree Nodes"
-# exactly.
+# exactly. After Ctrl+Z the task it put back is the selected one.
 source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
@@ -22,6 +22,19 @@ e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == '' ]]" 50 || e2e_fail "Clear A
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 xdotool key ctrl+z
 e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$tasks\" ]]" 50 || e2e_fail "Ctrl+Z did not give back the task list: [$(e2e_stored '1_Root_1')]"
+
+# Ctrl+Z selects the row it put back: Delete then deletes that task again,
+# not the first one. The list sits at 280,30; its rows 14 pixels apart from 56.
+water="Water the plants${sep}High${sep}Personal${sep}12/24/2026${sep}twice a week${sep}${end}"
+xdotool mousemove --window "$E2E_WINDOW" 330 70 click 1
+xdotool key Delete
+e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$water\" ]]" 50 || e2e_fail "Delete did not delete the second task: [$(e2e_stored '1_Root_1')]"
+xdotool key ctrl+z
+e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$tasks\" ]]" 50 || e2e_fail "Ctrl+Z did not give back the deleted task"
+xdotool key Delete
+e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$water\" ]]" 50 || e2e_fail "after Ctrl+Z, Delete deleted another task: [$(e2e_stored '1_Root_1')]"
+xdotool key ctrl+z
+e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$tasks\" ]]" 50 || e2e_fail "Ctrl+Z did not give back the task list again"
 
 # Work is selected; "Delete Selected Category (or Sub)" sits at 8,352.
 xdotool mousemove --window "$E2E_WINDOW" 132 365 click 1

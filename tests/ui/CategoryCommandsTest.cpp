@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/TaskListFormat.h"
@@ -9,6 +10,9 @@
 using namespace brindlemark;
 
 namespace {
+
+// What a first start stores at once, as closing stores it.
+const std::string FirstStartTree = "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^";
 
 std::string task(const std::string& text)
 {
@@ -75,6 +79,22 @@ TEST_F(CategoryCommandsTest, ASubcategoryIsOneLevelBelowItsParentWhateverTheDept
     EXPECT_EQ(nodes().last(), "Below|8_Sublist_3|7_Root_2");
 }
 
+// The categories a first start shows are stored at once, so an import
+// before the window ever closes adds to them rather than writing a tree
+// without them.
+TEST_F(CategoryCommandsTest, AFirstStartStoresItsCategoriesAtOnceAndAnImportAddsToThem)
+{
+    Form1& f = start();
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
+
+    QTemporaryDir folder;
+    f.importFile(fileHolding(folder, "plans.csv",
+        "Category,Task,Priority,Type,Due Date,Notes,Done\r\nProjects,Plan the shed,Medium,General,,,\r\n"));
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree + "Projects;1_Root_4;^");
+    EXPECT_EQ(nodes(), (QStringList{"Work|1_Root_1|", "Home|1_Root_2|", "Other|1_Root_3|", "Projects|1_Root_4|"}));
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
 TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)
 {
     Form1& f = start();
@@ -91,7 +111,7 @@ TEST_F(CategoryCommandsTest, CancelEmptyOrBlankNamesChangeNothingAndShowNothing)
     EXPECT_EQ(world.prompts.inputs.size(), 6u);
     EXPECT_TRUE(world.prompts.reports.empty());
     EXPECT_TRUE(world.prompts.messages.empty());
-    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
 }
 
 TEST_F(CategoryCommandsTest, SurroundingBlanksAreKeptInTheNameTheLabelAndTheStore)
@@ -123,7 +143,7 @@ TEST_F(CategoryCommandsTest, NamesWithTheStoredTreesSeparatorsAreRefusedWithAMes
         }
     }
     EXPECT_TRUE(world.prompts.reports.empty());
-    EXPECT_EQ(world.stored("Tree Nodes"), "<absent>");
+    EXPECT_EQ(world.stored("Tree Nodes"), FirstStartTree);
 }
 
 TEST_F(CategoryCommandsTest, SubcategoryWithoutCategoriesOrWithoutSelectionAsksNothing)

@@ -94,6 +94,57 @@ TEST_F(HistoryTest, EveryCommandIsUndoneAndRedoneByteForByte)
     }
 }
 
+// After an undo or a redo the row it put back or changed is selected, so
+// the next Enter edits the task the user just saw come back.
+TEST_F(HistoryTest, UndoAndRedoSelectTheRowTheyPutBackOrChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Form1&)> command;
+        int afterUndo;
+        QString taskAfterUndo;
+        int afterRedo;
+        QString taskAfterRedo;
+    };
+    const Case cases[] = {
+        {"Delete Task", [](Form1& f) { ListView1(f)->select(3); f.PushButton9_Click(); }, 3, "Charlie", 3, "Delta"},
+        {"Delete Task, the last row", [](Form1& f) { ListView1(f)->select(5); f.PushButton9_Click(); }, 5, "Echo", 4,
+            "Delta"},
+        {"Edit Task", [this](Form1& f) { ListView1(f)->select(4); answerEditor("Delta, edited"); f.PushButton1_Click(); },
+            4, "Delta", 4, "Delta, edited"},
+        {"Move Up", [](Form1& f) { ListView1(f)->select(4); f.PushButton5_Click(); }, 4, "Delta", 3, "Delta"},
+        {"Move Down", [](Form1& f) { ListView1(f)->select(2); f.PushButton6_Click(); }, 2, "Bravo", 3, "Bravo"},
+        {"Add Task", [this](Form1& f) { ListView1(f)->select(3); answerEditor("Foxtrot"); f.PushButton8_Click(); }, 3,
+            "Charlie", 6, "Foxtrot"},
+        {"Move to Category", [](Form1& f) { ListView1(f)->select(4); f.moveTaskToCategory("1_Root_4"); }, 4, "Delta", 4,
+            "Echo"},
+        {"Clear All Tasks", [](Form1& f) { ListView1(f)->select(4); f.PushButton7_Click(); }, 4, "Delta", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        world.store = MemorySettingsStore();
+        world.store.SaveSetting("Tree Nodes", Tree);
+        world.store.SaveSetting("1_Root_1", storedTasks({"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+        Form1& f = start();
+        c.command(f);
+        // The user looks elsewhere in the list before undoing.
+        if (ListView1(f)->count() > 0)
+            ListView1(f)->select(1);
+
+        f.undo();
+        EXPECT_EQ(ListView1(f)->selectedIndex(), c.afterUndo);
+        EXPECT_EQ(ListView1(f)->rows().text(c.afterUndo), c.taskAfterUndo);
+        ListView1(f)->select(1);
+        f.redo();
+        EXPECT_EQ(ListView1(f)->selectedIndex(), c.afterRedo);
+        if (c.afterRedo > 0) {
+            EXPECT_EQ(ListView1(f)->rows().text(c.afterRedo), c.taskAfterRedo);
+        }
+        EXPECT_TRUE(world.prompts.reports.empty());
+    }
+}
+
 TEST_F(HistoryTest, ADeletedSubtreeComesBackWithItsKeysPlaceAndTasks)
 {
     Form1& f = startFilled();

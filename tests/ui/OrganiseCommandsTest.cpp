@@ -185,7 +185,7 @@ TEST_F(OrganiseTest, HiddenDoneTasksStayStoredAndCommandsActOnTheRowsShown)
             tasks({1, 3, 4}), "ua;uc;ud", "A\nC\nD"},
         {"Clear All Tasks, told of the hidden ones",
             [](Form1& f, FakePrompts& p) {
-                p.askAnswers.push_back(true);
+                p.askAnswers.push_back(false);  // Delete All
                 f.PushButton7_Click();
             },
             "", "", ""},
@@ -218,7 +218,7 @@ TEST_F(OrganiseTest, HiddenDoneTasksStayStoredAndCommandsActOnTheRowsShown)
         }
     }
     Form1& f = startWith({{Work, list}, {"Hide Done", "1"}});
-    world.prompts.askAnswers.push_back(false);
+    world.prompts.askAnswers.push_back(true);  // Cancel
     f.PushButton7_Click();
     ASSERT_EQ(world.prompts.questions.size(), 1u);
     EXPECT_TRUE(world.prompts.questions[0].text.contains("2 done task(s) that are hidden"));
@@ -404,6 +404,10 @@ TEST_F(OrganiseTest, ARepeatingTaskMarkedDoneMovesToItsNextDayInOneStep)
             task("Review", "Medium", "12/31/2026"), "Next due 31 Dec 2026"},
         {"a series that has ended stays done", "12/03/2026", "FREQ=WEEKLY;COUNT=2",
             task("Review", "Medium", "12/03/2026", "Done"), nullptr},
+        {"a due date that cannot be read is kept, not counted from today", "someday", "FREQ=MONTHLY",
+            task("Review", "Medium", "someday", "Done"),
+            "\"Review\" stays done: its due date \"someday\" cannot be read as a date, so the next one cannot be "
+            "worked out. The due date is kept as it is; set it in Edit Task to have the task repeat."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,6 +68,19 @@ TEST_F(ReminderTest, TheStartNamesTheFirstTaskDueAndCountsTheOtherOpenOnesInEver
     EXPECT_EQ(shell.balloons[0].title, "Brindlemark");
 }
 
+// Stored without "Date Format", the American dates are unreadable in the
+// German format; they are read in the one format that reads them all.
+TEST_F(ReminderTest, DatesTheRegionalFormatCannotReadAreRemindedOfAllTheSame)
+{
+    world.store.RemoveSettingIf("Date Format", "M/d/yyyy");
+    {
+        LocaleFor german(QLocale(QLocale::German, QLocale::Germany));
+        start();
+    }
+    EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)"}));
+    EXPECT_EQ(world.stored("Date Format"), "M/d/yyyy");
+}
+
 TEST_F(ReminderTest, ANewDayRemindsOnceAndTheSameDayNeverAgain)
 {
     Form1& f = start();

@@ -7,6 +7,7 @@
 
 #include "core/TaskListFormat.h"
 #include "tests/ui/Form1Fixture.h"
+#include "ui/seams/RegionalDate.h"
 #include "tests/ui/Widgets.h"
 
 using namespace brindlemark;
@@ -15,16 +16,6 @@ namespace {
 
 const TaskRecord Alpha{"Alpha", "High", "Work", "", "first", ""};
 const TaskRecord Bravo{"Bravo", "Low", "Idea", "", "", "Done"};
-
-// The default locale for one test, put back afterwards.
-class LocaleFor {
-public:
-    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleFor() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
 
 }  // namespace
 
@@ -281,6 +272,47 @@ TEST_F(StoringTest, ADueDateOnlyReadAndWrittenBackKeepsNoFormat)
     EXPECT_NE(world.stored("1_Root_1").find("04/03/2027"), std::string::npos);
     EXPECT_TRUE(world.prompts.questions.empty());
     EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+// Dates the regional format cannot read, or dates of which some read only
+// one way: the format that reads them all is kept without a question, and
+// the list shows them as days, overdue ones red.
+TEST_F(StoringTest, StoredDatesAreReadInTheFormatThatReadsThemAllWithoutAQuestion)
+{
+    const struct {
+        const char* what;
+        QLocale regional;
+        const char* first;
+        const char* second;
+        const char* kept;
+        QDate secondDay;  // before 10 December 2026 is red
+    } cases[] = {
+        {"American dates under German settings", QLocale(QLocale::German, QLocale::Germany), "1/31/2027", "11/30/2026",
+            "M/d/yyyy", QDate(2026, 11, 30)},
+        {"American dates with no regional settings", QLocale::c(), "1/31/2027", "11/30/2026", "M/d/yyyy",
+            QDate(2026, 11, 30)},
+        {"one date reads only day first", QLocale(QLocale::English, QLocale::UnitedStates), "25/12/2027", "1/5/2026",
+            "d/M/yyyy", QDate(2026, 5, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        world.store = MemorySettingsStore();
+        world.prompts.questions.clear();
+        LocaleFor regional(c.regional);
+        const std::string list = taskList({{"Monthly", "High", "Work", c.first, "", ""}, {"Rent", "High", "Work", c.second, "", ""}});
+        world.store.SaveSetting("1_Root_1", list);
+        Form1& f = start();
+        QCoreApplication::processEvents();  // once the window is up
+
+        EXPECT_TRUE(world.prompts.questions.empty());
+        EXPECT_EQ(world.stored("Date Format"), c.kept);
+        EXPECT_EQ(world.stored("1_Root_1"), list);
+        const TaskListModel& model = ListView1(f)->rows();
+        EXPECT_EQ(model.data(model.index(1, FieldDueDate), Qt::DisplayRole).toString(), RegionalDate::toText(c.secondDay));
+        EXPECT_EQ(model.dueDateColor(2), QColor(Qt::red));
+        EXPECT_EQ(model.dueDateColor(1), QColor(Qt::black));
+    }
 }
 
 // "11/12/2026" is 11 December (still to come on 10 December 2026) or 12

@@ -66,9 +66,14 @@ void whenModal(std::function<void(QWidget*)> fn, int timeoutMs)
     poll->start(10);
 }
 
-bool FakePrompts::ask(const QString& title, const QString& text, const QString&, const QString&)
+bool FakePrompts::ask(const QString& title, const QString& text, const QString& first, const QString& second)
 {
     questions.push_back({title, text});
+    if (realQuestions) {
+        const bool answer = QtPrompts().ask(title, text, first, second);
+        answers.push_back(answer ? first : second);
+        return answer;
+    }
     if (askAnswers.empty()) {
         ADD_FAILURE() << "a question was asked that the test did not expect: " << text.toStdString();
         return true;

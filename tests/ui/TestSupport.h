@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -70,7 +71,23 @@ public:
     // questions asked are recorded as messages.
     std::deque<bool> askAnswers;
     std::vector<Message> questions;
+    // Set, the questions are asked in the program's real box, which the
+    // test answers with whenModal; the answers given are recorded.
+    bool realQuestions = false;
+    std::vector<QString> answers;
     int modalCount = 0;
+};
+
+// The regional settings the windows read, for the life of the object.
+class LocaleFor {
+public:
+    explicit LocaleFor(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleFor() { QLocale::setDefault(previous_); }
+    LocaleFor(const LocaleFor&) = delete;
+    LocaleFor& operator=(const LocaleFor&) = delete;
+
+private:
+    QLocale previous_;
 };
 
 class FakeClock : public Clock {

@@ -164,7 +164,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(conte
     connect(session_, &StoreSession::notText, this, &Form1::tellNotText);
     history_ = new History(
         *session_, ctx_.prompts, [this](const char* procedure) { return trap(procedure); },
-        [this] { return selectedCategoryKey(); }, this);
+        [this] { return selectedCategoryKey(); }, [this] { return ListView1->selectedIndex(); }, this);
     connect(history_, &History::showRequested, this, &Form1::showStoreAsItIsNow);
     makeSync();
     reminders_ = new DueReminders(
@@ -240,6 +240,7 @@ void Form1::Form_Load()
 
     NextNodeId = Int16(1);
     loadTree();
+    storeFirstStartTree();
     if (!tvFolders->selectedItem())
         showCategory(QStringLiteral("Work"));
 
@@ -330,37 +331,46 @@ void Form1::keepColumnWidths()
 void Form1::askDateOrder()
 {
     // Dates written before the format was kept (by an older version, or by
-    // another program) are read in the regional format in force now, and
-    // "1/5/2027" then stands for 1 May or 5 January depending on it. The
-    // user says once which they mean, and the answer is kept.
+    // another program) are read in the regional format in force now, which
+    // may read none of them ("1/31/2027" under German settings) or read
+    // "1/5/2027" as 1 May where 5 January was meant. The format that reads
+    // the most of them is kept; where two read as many, one day first and
+    // one month first, the user says once which is meant.
     if (dateFormatKept_ || session_->readOnly())
         return;
-    std::optional<std::string> sample;
+    DueDateFormatChoice choice;
     try {
-        sample = dueDateReadTwoWays(ctx_.store);
+        choice = chooseDueDateFormat(storedDueDates(ctx_.store), dateFormat_.toStdString());
     } catch (const AppError&) {
         return;  // asked at a later start, when the store can be read
     }
-    if (!sample)
-        return;
-    const auto readAs = [&](DayMonthOrder order) {
-        const auto date = readDueDate(*sample, *numericDateFormat(*sample, order));
-        return QLocale().toString(QDate(date->year, date->month, date->day), QLocale::LongFormat);
-    };
-    // The order the dates have been read in so far is the first answer, the
-    // one Enter and Escape give.
-    const DayMonthOrder regional = dayMonthOrderOf(dateFormat_.toStdString());
-    const DayMonthOrder other = regional == DayMonthOrder::DayFirst ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
-    const auto answer = [this](DayMonthOrder order) {
-        return order == DayMonthOrder::DayFirst ? tr("&Day/month") : tr("&Month/day");
-    };
-    const bool first = ctx_.prompts.ask(ProductName,
-        tr("Your due dates were stored without their date format, and some of them can be read two ways: "
-           "\"%1\" is %2 with the day first, or %3 with the month first.\n\nWhich comes first in your due "
-           "dates? Brindlemark keeps your answer and does not ask again.")
-            .arg(qs(*sample), readAs(DayMonthOrder::DayFirst), readAs(DayMonthOrder::MonthFirst)),
-        answer(regional), answer(other));
-    const QString format = RegionalDate::formatFor(first ? regional : other, qs(*sample));
+    QString format = qs(choice.format);
+    if (choice.twoWays) {
+        const std::string sample = *choice.twoWays;
+        const auto formatOf = [&](DayMonthOrder order) {
+            return order == DayMonthOrder::DayFirst ? choice.dayFirst : choice.monthFirst;
+        };
+        const auto readAs = [&](DayMonthOrder order) {
+            const auto date = readDueDate(sample, formatOf(order));
+            return QLocale().toString(QDate(date->year, date->month, date->day), QLocale::LongFormat);
+        };
+        // The order the dates have been read in so far is the first answer,
+        // the one Enter and Escape give.
+        const DayMonthOrder regional = dayMonthOrderOf(dateFormat_.toStdString());
+        const DayMonthOrder other = regional == DayMonthOrder::DayFirst ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
+        const auto answer = [this](DayMonthOrder order) {
+            return order == DayMonthOrder::DayFirst ? tr("&Day/month") : tr("&Month/day");
+        };
+        const bool first = ctx_.prompts.ask(ProductName,
+            tr("Your due dates were stored without their date format, and some of them can be read two ways: "
+               "\"%1\" is %2 with the day first, or %3 with the month first.\n\nWhich comes first in your due "
+               "dates? Brindlemark keeps your answer and does not ask again.")
+                .arg(qs(sample), readAs(DayMonthOrder::DayFirst), readAs(DayMonthOrder::MonthFirst)),
+            answer(regional), answer(other));
+        format = qs(formatOf(first ? regional : other));
+    } else if (format == dateFormat_) {
+        return;  // the regional format reads them as well as any
+    }
     dateFormat_ = format;
     try {
         dateFormatKept_ = ctx_.store.SaveSettingIf(DateFormatKey, std::nullopt, format.toStdString());
@@ -384,7 +394,7 @@ void Form1::reloadTree()
     loadTree();
 }
 
-void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select)
+void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select, int row)
 {
     const auto named = [&keys](const char* key) {
         return keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -402,6 +412,11 @@ void Form1::showStoreAsItIsNow(const std::vector<std::string>& keys, const std::
         showNode(node);
         if (moved || treeRead)
             tvFolders->ensureVisible(node);
+        // The row an undo or redo put back or changed, where it is shown.
+        if (row >= 1 && row <= ListView1->count() && !ListView1->isRowHidden(row - 1, QModelIndex())) {
+            ListView1->select(row);
+            ListView1->ensureVisible(row);
+        }
     } else {
         showSelectedCategory();
     }
@@ -445,6 +460,21 @@ void Form1::loadTree()
     if (value.empty())
         return;
     buildStoredTree(value);
+}
+
+void Form1::storeFirstStartTree()
+{
+    // The categories of a first start are shown before any were stored.
+    // Stored now, an import or a sync before the window closes adds to them
+    // instead of writing a tree without them.
+    try {
+        if (session_->read(TreeNodesKey))
+            return;
+    } catch (const AppError&) {
+        return;  // named by loadTree
+    }
+    ErrorTrap t = trap("Form_Load");
+    storeTree(t, 100);
 }
 
 void Form1::buildStoredTree(const std::string& value)

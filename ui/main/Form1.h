@@ -101,8 +101,9 @@ public:
     // change the window did not make itself (an undo, sync, an import,
     // another program's change): the tree and the date format read again
     // where `keys` name them (every key: an empty list), and the category
-    // `select` selected and listed as stored now.
-    void showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select);
+    // `select` selected and listed as stored now, with its row `row`
+    // selected where there is one (0: the list's first).
+    void showStoreAsItIsNow(const std::vector<std::string>& keys, const std::string& select, int row = 0);
 
     // Enables each command where it can act, for the context menus and
     // the shortcuts (Form1Actions.cpp).
@@ -180,6 +181,7 @@ private:
     void runEditor(Form2& editor);
     std::unique_ptr<Form2> newEditor(QWidget* parent);
     void storeTree(brindlemark::ErrorTrap& t, int firstLine);
+    void storeFirstStartTree();
     bool refuseTreeSeparators(const QString& name);
     std::string unusedNodeKey(const std::function<std::string(int id)>& keyFor);
     void showSelectedCategory();

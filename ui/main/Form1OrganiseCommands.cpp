@@ -177,10 +177,12 @@ bool Form1::confirmClearHidden()
 {
     if (hiddenDone_ == 0)
         return true;
-    return ctx_.prompts.ask(ProductName,
+    // Cancel is the first answer, the one Escape, Enter and closing give.
+    const bool cancelled = ctx_.prompts.ask(ProductName,
         tr("Clear All Tasks also deletes the %1 done task(s) that are hidden.\n\nDelete every task of this category?")
             .arg(hiddenDone_),
-        tr("Delete All"), tr("Cancel"));
+        tr("Cancel"), tr("Delete All"));
+    return !cancelled;
 }
 
 StoredTaskList Form1::intendedList(const std::string& key)

@@ -193,12 +193,23 @@ void Form1::advanceRepeatingTask(int row, bool wasDone)
     const std::string rule = rows.rule(row);
     if (rule.empty() || rows.subItem(row, FieldDone) != latin1(DoneMark))
         return;
+    const QString dueText = rows.subItem(row, FieldDueDate);
+    const std::optional<QDate> stated = RegionalDate::fromTextIn(dueText, dateFormat_);
+    // A due date that cannot be read is the user's only record of the day
+    // meant: counting from today instead would replace it for good.
+    if (!stated && !dueText.trimmed().isEmpty()) {
+        ctx_.prompts.message(ProductName,
+            tr("\"%1\" stays done: its due date \"%2\" cannot be read as a date, so the next one cannot be worked "
+               "out. The due date is kept as it is; set it in Edit Task to have the task repeat.")
+                .arg(rows.subItem(row, FieldTask), dueText));
+        return;
+    }
     ErrorTrap t = trap("advanceRepeatingTask");
     const QDate today = ctx_.clock.today();
     // The series runs from the old due date, or from today for a task
     // without one; the next day is after that date, or after today once
     // the date has passed.
-    const QDate due = RegionalDate::fromTextIn(rows.subItem(row, FieldDueDate), dateFormat_).value_or(today);
+    const QDate due = stated.value_or(today);
     const std::optional<CalendarDate> next =
         nextOccurrence(rule, calendarDate(due), calendarDate(std::max(due, today)));
     // A series that has ended leaves the task done.

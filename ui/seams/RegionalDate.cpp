@@ -86,18 +86,6 @@ QString shownText(const QString& stored, const QString& dateFormat, const QLocal
     return date ? toText(*date, locale) : stored;
 }
 
-QString formatFor(brindlemark::DayMonthOrder order, const QString& sample, const QLocale& locale)
-{
-    const std::string text = sample.toStdString();
-    const std::optional<std::string> own = brindlemark::numericDateFormat(text, order);
-    if (!own)
-        return format(locale);
-    const std::string regional = format(locale).toStdString();
-    if (brindlemark::dayMonthOrderOf(regional) == order && brindlemark::readDueDate(text, regional) == brindlemark::readDueDate(text, *own))
-        return QString::fromStdString(regional);
-    return QString::fromStdString(*own);
-}
-
 QString formatOf(const brindlemark::SettingsStore& store)
 {
     try {

@@ -34,11 +34,6 @@ std::optional<QDate> fromTextIn(const QString& text, const QString& format);
 // no date is shown as it is stored.
 QString shownText(const QString& stored, const QString& format, const QLocale& locale = QLocale());
 
-// The format to keep for due dates such as `sample` ("1/5/2027") read in
-// `order`: the regional one when it reads them so, otherwise one made from
-// the sample's own separator and padding.
-QString formatFor(brindlemark::DayMonthOrder order, const QString& sample, const QLocale& locale = QLocale());
-
 // The due-date format of a store: the one kept under "Date Format", or,
 // while none is kept (older data, a store that cannot be read), the
 // regional one.

@@ -4,6 +4,7 @@
 #include <QUndoStack>
 
 #include "core/AppError.h"
+#include "core/TaskListFormat.h"
 #include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
@@ -12,14 +13,38 @@
 
 using namespace brindlemark;
 
+namespace {
+
+// The row a step leaves selected in the list it changed, counted from 1:
+// the row selected around the command where the step changed it (the task
+// a Move Up moved, an Edit edited, a Delete put back), else the first row
+// the step changed (the task an Add added), else that selected row, as an
+// undone Add leaves no row of its own.
+int rowToSelect(std::string_view before, std::string_view after, int selected)
+{
+    const std::vector<std::string_view> was = splitTaskRecordViews(before);
+    const std::vector<std::string_view> is = splitTaskRecordViews(after);
+    // A record ends in the separator: an empty last piece is no row.
+    const std::size_t rows = !is.empty() && is.back().empty() ? is.size() - 1 : is.size();
+    const auto changed = [&](std::size_t i) { return i < rows && (i >= was.size() || is[i] != was[i]); };
+    if (selected > 0 && changed(static_cast<std::size_t>(selected - 1)))
+        return selected;
+    for (std::size_t i = 0; i < rows; ++i)
+        if (changed(i))
+            return static_cast<int>(i) + 1;
+    return selected;
+}
+
+}  // namespace
+
 // One step: the keys it changed (a task list and its UIDs, or the tree)
 // and the values it would put back. The values on the other side stay in
 // the store, so a step holds one copy; a hash of each tells whether another
 // program changed it since.
 class History::Step : public QUndoCommand {
 public:
-    Step(History& history, const QString& text, std::vector<StoreSession::StepValue> values,
-        std::string selectBefore, std::string selectAfter)
+    Step(History& history, const QString& text, std::vector<StoreSession::StepValue> values, Place selectBefore,
+        Place selectAfter)
         : QUndoCommand(text),
           history_(history),
           values_(std::move(values)),
@@ -43,7 +68,7 @@ public:
     }
 
 private:
-    void swap(const char* procedure, const std::string& select)
+    void swap(const char* procedure, const Place& select)
     {
         if (std::exchange(skipNext_, false)) {
             history_.show(values_, select);
@@ -62,19 +87,20 @@ private:
 
     History& history_;
     std::vector<StoreSession::StepValue> values_;
-    std::string selectBefore_;
-    std::string selectAfter_;
+    Place selectBefore_;
+    Place selectAfter_;
     bool done_ = false;
     bool skipNext_ = false;
 };
 
 History::History(StoreSession& session, Prompts& prompts, std::function<ErrorTrap(const char*)> trap,
-    std::function<std::string()> selected, QObject* parent)
+    std::function<std::string()> selected, std::function<int()> selectedRow, QObject* parent)
     : QObject(parent),
       session_(session),
       prompts_(prompts),
       trap_(std::move(trap)),
       selected_(std::move(selected)),
+      selectedRow_(std::move(selectedRow)),
       stack_(new QUndoStack(this))
 {
     stack_->setObjectName(QStringLiteral("undoStack"));
@@ -103,6 +129,7 @@ History::Recorder::Recorder(History& history, const QString& text, std::vector<s
       text_(text),
       keys_(std::move(keys)),
       selectBefore_(history.selected_()),
+      rowBefore_(history.selectedRow_ ? history.selectedRow_() : 0),
       conflictsBefore_(history.session_.conflicts())
 {
     try {
@@ -141,8 +168,7 @@ History::Recorder::~Recorder()
     std::vector<StoreSession::StepValue> values;
     for (std::size_t i = 0; i < keys_.size(); ++i)
         values.push_back({keys_[i], std::move(before_[i]), afterHashes[i]});
-    history_.stack_->push(
-        new Step(history_, text_, std::move(values), selectBefore_, history_.selected_()));
+    history_.stack_->push(new Step(history_, text_, std::move(values), {selectBefore_, rowBefore_}, history_.selectedPlace()));
 }
 
 std::optional<NodeRecord> History::nodeOf(const std::string& key) const
@@ -161,7 +187,12 @@ std::optional<NodeRecord> History::nodeOf(const std::string& key) const
     return std::nullopt;
 }
 
-bool History::putBack(const char* procedure, std::vector<StoreSession::StepValue>& values, const std::string& select)
+History::Place History::selectedPlace() const
+{
+    return {selected_(), selectedRow_ ? selectedRow_() : 0};
+}
+
+bool History::putBack(const char* procedure, std::vector<StoreSession::StepValue>& values, const Place& select)
 {
     ErrorTrap t = trap_(procedure);
     bool changed = false;
@@ -171,16 +202,29 @@ bool History::putBack(const char* procedure, std::vector<StoreSession::StepValue
             prompts_.message(ProductName,
                 tr("Another program changed this since; nothing was undone or redone, so its change is kept."));
     });
-    t.step(102, [&] { show(values, select); });
+    // Each value now holds what it replaced.
+    t.step(102, [&] { show(values, select, changed ? &values.front().putBack : nullptr); });
     return changed;
 }
 
-void History::show(const std::vector<StoreSession::StepValue>& values, const std::string& select)
+void History::show(const std::vector<StoreSession::StepValue>& values, const Place& select,
+    const std::optional<std::string>* replaced)
 {
     StoreSession::Keys keys;
     for (const StoreSession::StepValue& v : values)
         keys.push_back(v.key);
     // The category the step changed is shown, so the user sees what came
-    // back; a list step selects its own category.
-    emit showRequested(keys, keys.front() == TreeNodesKey ? select : keys.front());
+    // back; a list step selects its own category, and in it the row it
+    // put back or changed.
+    if (keys.front() == TreeNodesKey) {
+        emit showRequested(keys, select.category, 0);
+        return;
+    }
+    const int selectedThere = select.category == keys.front() ? select.row : 0;
+    int row = selectedThere;
+    if (replaced)
+        session_.withIntendedValue(keys.front(), [&](const std::optional<std::string>& now) {
+            row = rowToSelect(replaced->value_or(std::string()), now.value_or(std::string()), selectedThere);
+        });
+    emit showRequested(keys, keys.front(), row);
 }

@@ -22,9 +22,10 @@ class History : public QObject {
     Q_OBJECT
 public:
     // `trap` runs the numbered statements of an undo or redo and reports
-    // their failures; `selected` is the key of the category on show.
+    // their failures; `selected` is the key of the category on show and
+    // `selectedRow` its selected row, counted from 1 (0 for none).
     History(StoreSession& session, Prompts& prompts, std::function<brindlemark::ErrorTrap(const char* procedure)> trap,
-        std::function<std::string()> selected, QObject* parent = nullptr);
+        std::function<std::string()> selected, std::function<int()> selectedRow = {}, QObject* parent = nullptr);
 
     QUndoStack& stack() const { return *stack_; }
     void undo();
@@ -53,24 +54,35 @@ public:
         std::vector<std::string> keys_;
         std::vector<std::optional<std::string>> before_;
         std::string selectBefore_;
+        int rowBefore_;
         int conflictsBefore_;
         bool recording_ = false;
     };
 
 signals:
     // A step went back or forward, or could not: the window shows `keys`
-    // as stored now, with the category `select` selected.
-    void showRequested(const StoreSession::Keys& keys, const std::string& select);
+    // as stored now, with the category `select` selected and in it the row
+    // `row` (counted from 1; 0 leaves the choice to the window).
+    void showRequested(const StoreSession::Keys& keys, const std::string& select, int row);
 
 private:
     // One step of the stack.
     class Step;
-    bool putBack(const char* procedure, std::vector<StoreSession::StepValue>& values, const std::string& select);
-    void show(const std::vector<StoreSession::StepValue>& values, const std::string& select);
+    // Where a step leaves the selection: a category and a row in it.
+    struct Place {
+        std::string category;
+        int row = 0;
+    };
+    Place selectedPlace() const;
+    bool putBack(const char* procedure, std::vector<StoreSession::StepValue>& values, const Place& select);
+    // `replaced` is what the step's list held before it was put back, when it was.
+    void show(const std::vector<StoreSession::StepValue>& values, const Place& select,
+        const std::optional<std::string>* replaced = nullptr);
 
     StoreSession& session_;
     Prompts& prompts_;
     std::function<brindlemark::ErrorTrap(const char*)> trap_;
     std::function<std::string()> selected_;
+    std::function<int()> selectedRow_;
     QUndoStack* stack_;
 };

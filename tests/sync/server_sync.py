@@ -543,6 +543,18 @@ def main(server):
         calendar.todo_by_uid(uid).delete()
     a.sync()
 
+    step("another client's rule that never falls on a day again")
+    calendar.save_todo(todo("endless-1", "Every second", "RRULE:FREQ=SECONDLY;BYSECOND=60\r\n"))
+    before = calendar.todo_by_uid("endless-1").data
+    out, _ = a.sync()
+    if "is not followed here" not in out:
+        fail("the rule that never moves on was not named: " + out)
+    agree(a, calendar, "a rule that never moves on", left_out=["odd-1", "endless-1"])
+    if calendar.todo_by_uid("endless-1").data != before:
+        fail("the to-do with the rule that never moves on was changed on the server")
+    calendar.todo_by_uid("endless-1").delete()
+    a.sync()
+
     step("a task moved to another category, a weekly task done here, another client's repeating task")
     # Moved as Move to Category moves it: the row and its UID leave one list
     # and join another in one write.

@@ -175,14 +175,14 @@ void Form1::chooseRepeatEvery()
     setRepeat(repeatRule({static_cast<RepeatUnit>(unit->currentIndex()), every->value()}));
 }
 
-void Form1::advanceRepeatingTask(int row, bool wasDone)
+std::optional<QDate> Form1::advanceRepeatingTask(int row, bool wasDone)
 {
     if (wasDone || row < 1 || row > ListView1->count())
-        return;
+        return std::nullopt;
     TaskListModel& rows = ListView1->rows();
     const std::string rule = rows.rule(row);
     if (rule.empty() || rows.subItem(row, FieldDone) != latin1(DoneMark))
-        return;
+        return std::nullopt;
     ErrorTrap t = trap("advanceRepeatingTask");
     const QDate today = ctx_.clock.today();
     // The series runs from the old due date, or from today for a task
@@ -191,14 +191,18 @@ void Form1::advanceRepeatingTask(int row, bool wasDone)
     const QDate due = RegionalDate::fromTextIn(rows.subItem(row, FieldDueDate), dateFormat_).value_or(today);
     const std::optional<CalendarDate> next =
         nextOccurrence(rule, calendarDate(due), calendarDate(std::max(due, today)));
-    // A series that has ended leaves the task done.
+    // A series that has ended, or a rule not followed here, leaves the task
+    // done.
     if (!next)
-        return;
+        return std::nullopt;
     const QDate date(next->year, next->month, next->day);
     t.step(100, [&] { rows.setSubItem(row, FieldDueDate, RegionalDate::toTextIn(date, dateFormat_)); });
     t.step(102, [&] { rows.setDueDateColor(row, date < today ? Qt::red : Qt::black); });
     t.step(104, [&] { rows.setSubItem(row, FieldDone, QString()); });
-    t.step(106, [&] {
-        ctx_.prompts.message(ProductName, tr("Next due %1").arg(QLocale().toString(date, QStringLiteral("d MMM yyyy"))));
-    });
+    return date;
+}
+
+void Form1::tellNextDue(const QDate& date)
+{
+    ctx_.prompts.message(ProductName, tr("Next due %1").arg(QLocale().toString(date, QStringLiteral("d MMM yyyy"))));
 }

@@ -129,8 +129,11 @@ void Form1::PushButton1_Click()
     if (editor->enteredDueDate())
         keepDateFormat();
     // A repeating task marked done moves on to its next day instead.
-    advanceRepeatingTask(edited, wasDone);
+    const std::optional<QDate> nextDue = advanceRepeatingTask(edited, wasDone);
     t.step(130, [&] { updateRegistry(); });
+    // Told once it is stored: a program ended while the box is up keeps it.
+    if (nextDue)
+        t.step(132, [&] { tellNextDue(*nextDue); });
 }
 
 void Form1::PushButton9_Click()

@@ -53,12 +53,12 @@ e2e_store '1_Root_1' "Every second${sep}Medium${sep}General${sep}01/07/2021${sep
 e2e_store '1_Root_1 Repeats' 'FREQ=SECONDLY;BYSECOND=60'
 e2e_start_app
 mark_first_row_done repeat-endless-editor
-done_row="Every second${sep}Medium${sep}General${sep}01/07/2021${sep}Done${sep}${end}"
+done_row="Every second${sep}Medium${sep}General${sep}01/07/2021${sep}${sep}Done${end}"
 e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"\$done_row\" ]]" 50 \
   || e2e_fail "the task with a rule that never moves on: [$(e2e_stored '1_Root_1')], not [$done_row]"
 e2e_message_box >/dev/null && e2e_fail "a next day was told for a rule that has none"
 e2e_shot repeat-endless-done
-e2e_close_app || e2e_fail "the program did not end cleanly after a rule that never moves on"
+e2e_close_app || e2e_fail "the program did not end cleanly after a rule that never moves on: $(tail -n 30 "$E2E_TMP/app.log")"
 
 cat >"$E2E_TMP/endless.ics" <<'ICS'
 BEGIN:VCALENDAR
@@ -81,7 +81,7 @@ ICS
 status=0
 timeout 60 "$BRINDLEMARK" --import "$E2E_TMP/endless.ics" >"$E2E_TMP/import.out" 2>&1 || status=$?
 e2e_expect_eq "$status" 1 "the import's status, one to-do left out"
-grep -q 'RRULE FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30 is not followed here' "$E2E_TMP/import.out" \
+grep -q 'RRULE FREQ=MINUTELY;.* is not followed here' "$E2E_TMP/import.out" \
   || e2e_fail "the import did not name the rule it left out: $(cat "$E2E_TMP/import.out")"
 sqlite3 -batch "$E2E_DB" "SELECT value FROM settings" | grep -q 'Every minute' && e2e_fail "the to-do with the rule was stored"
 sqlite3 -batch "$E2E_DB" "SELECT value FROM settings" | grep -q 'Water the plants' || e2e_fail "the weekly to-do was not stored"

@@ -659,17 +659,17 @@ TEST(Import, AToDoWhoseRuleNeverFallsOnADayAgainIsLeftOut)
         + vtodo("r3", "SUMMARY:never\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n"
                       "X-BRINDLEMARK-RECORD:never;Medium;;;;\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n"));
     MemorySettingsStore store = usedStore();
-    store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
 
-    const ImportResult result = importFile(store, file, "M/d/yyyy", false);
+    const ImportResult result = importFile(store, file, "M/d/yyyy", true);
 
     EXPECT_EQ(result.tasksAdded, 1);
     EXPECT_EQ(result.problemLines(),
         (std::vector<std::string>{"Component 1: its RRULE FREQ=SECONDLY;BYSECOND=60 is not followed here: it repeats "
                                   "more often than once a day.",
-            "Component 3: its RRULE FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30 is not followed here: none of its months has "
+            "Component 3: its RRULE FREQ=DAILY;BYMONTHDAY=30;BYMONTH=2 is not followed here: none of its months has "
             "any of its BYMONTHDAY days."}));
-    EXPECT_EQ(store.read("1_Root_1 Repeats"), "FREQ=WEEKLY");
+    // Work held one task that does not repeat.
+    EXPECT_EQ(store.read("1_Root_1 Repeats"), "\nFREQ=WEEKLY");
 }
 
 // A file's RRULE comes in as the rule of its task, kept beside the list as

@@ -183,10 +183,11 @@ class Store:
             fail(f"--sync ended with {code}, not {expect}:\n{out}{err}")
         return out, err
 
-    def setup(self, url):
+    def setup(self, url, expect=0):
         code, out, err = self.run("--sync-setup", url, USER, stdin=PASSWORD + "\n")
-        if code != 0:
-            fail(f"--sync-setup ended with {code}: {out}{err}")
+        if code != expect:
+            fail(f"--sync-setup ended with {code}, not {expect}: {out}{err}")
+        return err
 
     def values(self):
         with sqlite3.connect(self.db) as db:
@@ -637,7 +638,14 @@ def main(server):
         if "refused the user name or password" not in err:
             fail("no clear status for a wrong password: " + err)
     c = Store("c")
-    c.setup(str(events.url))
+    err = c.setup(str(events.url), expect=1)
+    if "holds events only" not in err:
+        fail("--sync-setup gave no clear reason for a collection of events: " + err)
+    if os.path.exists(c.db) and "Sync URL" in c.values():
+        fail("--sync-setup kept a collection of events")
+    # A collection set up for tasks that holds events since.
+    c.setup(str(calendar.url))
+    c.save({"Sync URL": str(events.url)})
     _, err = c.sync(expect=1)
     if "holds events only" not in err:
         fail("no clear status for a collection of events: " + err)
@@ -682,7 +690,12 @@ def tls_status(store):
                 break
             except OSError:
                 time.sleep(0.05)
-        store.setup(f"https://127.0.0.1:{port}/{USER}/tasks/")
+        url = f"https://127.0.0.1:{port}/{USER}/tasks/"
+        err = store.setup(url, expect=1)
+        if "certificate" not in err or "refused" not in err:
+            fail("--sync-setup gave no clear reason for a certificate nobody signed: " + err)
+        # Set up before the server took that certificate.
+        store.save({"Sync URL": url})
         _, err = store.sync(expect=1)
         if "certificate" not in err or "refused" not in err:
             fail("no clear status for a certificate nobody signed: " + err)

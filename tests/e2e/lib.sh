@@ -126,6 +126,23 @@ e2e_close_app() {
   e2e_fail "the program did not end after its window was closed"
 }
 
+# Runs the program, with the arguments after $1, as the user nobody (which
+# needs root), with a home and runtime folder of its own; its output goes
+# to $E2E_TMP/$1.log.
+e2e_run_as_nobody() {
+  local log=$1 home="$E2E_TMP/nobody-home"
+  shift
+  if [[ ! -d "$home" ]]; then
+    mkdir -p "$home"
+    chown nobody "$home"
+    chmod 700 "$home"
+  fi
+  runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_DATA_HOME="$XDG_DATA_HOME" XDG_RUNTIME_DIR="$home" \
+    XDG_CONFIG_HOME="$home" HOME="$home" QT_QPA_PLATFORM=xcb \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    "$BRINDLEMARK" "$@" >"$E2E_TMP/$log.log" 2>&1
+}
+
 # A stored value as the sqlite3 shell reads it; "<absent>" when there is no row.
 e2e_stored() {
   local v

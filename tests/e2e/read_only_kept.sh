@@ -14,26 +14,12 @@ id nobody >/dev/null 2>&1 || skip "there is no user nobody"
 sep=My_Separatora12
 end=My_Separatora08
 chmod 755 "$E2E_TMP" "$XDG_DATA_HOME"
-nobody_home="$E2E_TMP/nobody-home"
-mkdir -p "$nobody_home"
-chown nobody "$nobody_home"
-chmod 700 "$nobody_home"
 folder=$(dirname "$E2E_DB")
 mode() { stat -c %a "$1"; }
 
-# The program as the user nobody, who owns the store; $1 names its log.
-as_owner() {
-  local log=$1
-  shift
-  runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_DATA_HOME="$XDG_DATA_HOME" XDG_RUNTIME_DIR="$nobody_home" \
-    XDG_CONFIG_HOME="$nobody_home" HOME="$nobody_home" QT_QPA_PLATFORM=xcb \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-    "$BRINDLEMARK" "$@" >"$E2E_TMP/$log.log" 2>&1
-}
-
 # Starts the window as the store's owner and waits for it, read-only.
 start_read_only() {
-  as_owner "$1" &
+  e2e_run_as_nobody "$1" &
   E2E_APP_PID=$!
   E2E_PIDS+=($E2E_APP_PID)
   e2e_wait_for e2e_message_box 150 || e2e_fail "$1: no message said the store cannot be written"
@@ -95,7 +81,7 @@ e2e_expect_eq "$(mode "$E2E_DB")" 444 "the store's mode while the window runs"
 printf 'Category,Task,Priority,Type,Due Date,Notes,Done\r\nWork,Imported,Medium,General,,,\r\n' >"$E2E_TMP/plans.csv"
 chmod 644 "$E2E_TMP/plans.csv"
 status=0
-as_owner import --import "$E2E_TMP/plans.csv" || status=$?
+e2e_run_as_nobody import --import "$E2E_TMP/plans.csv" || status=$?
 [[ $status -ne 0 ]] || e2e_fail "--import into a read-only store ended with 0: $(cat "$E2E_TMP/import.log")"
 e2e_wait_for e2e_message_box 30 && e2e_answer_message_box "the window's refusal of the import"
 e2e_shot read-only-kept-import

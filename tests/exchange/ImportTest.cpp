@@ -20,9 +20,9 @@ std::string calendar(const std::string& body)
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
 }
 
-std::string todo(const std::string& lines)
+std::string todo(const std::string& lines, const std::string& uid = "1")
 {
-    return "BEGIN:VTODO\r\nUID:1\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
+    return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
 }
 
 // A store someone already uses: two categories, tasks in one of them.
@@ -651,9 +651,7 @@ TEST(Import, ICalendarLinesAreUnfoldedBeforeLibicalAndAnOverlongOneLeavesOnlyIts
 // without the record this program writes; the rest of the file comes in.
 TEST(Import, AToDoWhoseRuleNeverFallsOnADayAgainIsLeftOut)
 {
-    const auto vtodo = [](const std::string& uid, const std::string& lines) {
-        return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
-    };
+    const auto vtodo = [](const std::string& uid, const std::string& lines) { return todo(lines, uid); };
     const std::string file = calendar(vtodo("r1", "SUMMARY:every second\r\nRRULE:FREQ=SECONDLY;BYSECOND=60\r\n")
         + vtodo("r2", "SUMMARY:weekly\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nRRULE:FREQ=WEEKLY\r\n")
         + vtodo("r3", "SUMMARY:never\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n"
@@ -677,9 +675,7 @@ TEST(Import, AToDoWhoseRuleNeverFallsOnADayAgainIsLeftOut)
 // rule makes the key, and a value out of step is left as it is.
 TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
 {
-    const auto vtodo = [](const std::string& uid, const std::string& lines) {
-        return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
-    };
+    const auto vtodo = [](const std::string& uid, const std::string& lines) { return todo(lines, uid); };
     const std::string file = calendar(vtodo("r1", "SUMMARY:weekly\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nRRULE:FREQ=WEEKLY\r\n")
         + vtodo("r2", "SUMMARY:plain\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n")
         + vtodo("r3", "SUMMARY:last weekday\r\nX-BRINDLEMARK-CATEGORY:1_Root_2;Home\r\n"

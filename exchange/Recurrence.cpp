@@ -113,6 +113,84 @@ bool yearDayFits(int length, int yearDay, const std::vector<int>& months, const 
     return inMonth && onDay;
 }
 
+// The lengths a month may have.
+std::vector<int> lengthsOf(int month)
+{
+    return month == 2 ? std::vector<int>{28, 29} : std::vector<int>{MostDays[month - 1]};
+}
+
+// Whether the `ordinal`th weekday of a month (any weekday for 0) can fall
+// on one of `monthDays` in one of `months`. The nth weekday is one of days
+// 7n-6 to 7n, counted from the end for a negative n.
+bool ordinalMeetsMonthDay(int ordinal, const std::vector<int>& months, const std::vector<int>& monthDays)
+{
+    for (const int month : months)
+        for (const int length : lengthsOf(month))
+            for (const int wanted : monthDays) {
+                const int day = wanted > 0 ? wanted : length + 1 + wanted;
+                if (day < 1 || day > length)
+                    continue;
+                const int first = ordinal > 0 ? 7 * ordinal - 6 : length + 1 + 7 * ordinal;
+                if (ordinal == 0 || (day >= first && day <= first + 6))
+                    return true;
+            }
+    return false;
+}
+
+// The most days of a month of `length` days that are one of `weekDays`.
+int weekDaysIn(int length, const std::vector<int>& weekDays)
+{
+    int plain = 0;
+    int ordinals = 0;
+    for (const int weekDay : weekDays)
+        (icalrecurrencetype_day_position(static_cast<short>(weekDay)) == 0 ? plain : ordinals) += 1;
+    plain = std::min(plain, 7);
+    return 4 * plain + std::min(plain, length - 28) + ordinals;
+}
+
+// The most instances one period of the rule can hold, which BYSETPOS picks
+// from: each list narrows the days, and the times multiply them. libical
+// searches month after month up to its last year for a position beyond.
+int mostPerPeriod(const icalrecurrencetype& recur, const std::vector<int>& months, const std::vector<int>& monthDays,
+    const std::vector<int>& yearDays, const std::vector<int>& weekDays)
+{
+    const auto mostInMonth = [&](int month) {
+        int most = MostDays[month - 1];
+        if (!monthDays.empty())
+            most = std::min(most, static_cast<int>(monthDays.size()));
+        if (!weekDays.empty())
+            most = std::min(most, weekDaysIn(MostDays[month - 1], weekDays));
+        if (monthDays.empty() && weekDays.empty())
+            most = 1;
+        return most;
+    };
+    int days = 1;
+    switch (recur.freq) {
+    case ICAL_WEEKLY_RECURRENCE: days = weekDays.empty() ? 1 : std::min(7, static_cast<int>(weekDays.size())); break;
+    case ICAL_MONTHLY_RECURRENCE:
+        days = 0;
+        for (const int month : months)
+            days = std::max(days, mostInMonth(month));
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        // Without lists a year holds the one day the series started on.
+        days = emptyArray(recur.by_month) && monthDays.empty() && weekDays.empty() ? 1 : 0;
+        if (days == 0)
+            for (const int month : months)
+                days += mostInMonth(month);
+        if (emptyArray(recur.by_month) && !weekDays.empty() && monthDays.empty())
+            days = std::min(days, 53 * 7);
+        if (!yearDays.empty())
+            days = std::min(days, static_cast<int>(yearDays.size()));
+        if (!emptyArray(recur.by_week_no))
+            days = std::min(days, 7 * static_cast<int>(values(recur.by_week_no).size()));
+        break;
+    default: break;
+    }
+    const auto times = [](const std::vector<int>& list) { return std::max<int>(1, static_cast<int>(list.size())); };
+    return days * times(values(recur.by_hour)) * times(values(recur.by_minute)) * times(values(recur.by_second));
+}
+
 // Why libical's iterator could search without end for this rule's next
 // day, or nothing.
 std::optional<std::string> unfollowed(const icalrecurrencetype& recur)
@@ -158,6 +236,9 @@ std::optional<std::string> unfollowed(const icalrecurrencetype& recur)
             return "BYDAY's ordinal " + std::to_string(position) + " is outside "
                 + (withinMonth ? "-5 to 5" : "-53 to 53");
     }
+    // libical's daily iterator finds no day counted from a month's end.
+    if (recur.freq == ICAL_DAILY_RECURRENCE && std::any_of(monthDays.begin(), monthDays.end(), [](int day) { return day < 0; }))
+        return "a daily rule's BYMONTHDAY counted from the end is never found";
     const std::vector<int> months = monthsOf(recur);
     if (!monthDays.empty() && std::none_of(months.begin(), months.end(), [&](int month) {
             return std::any_of(monthDays.begin(), monthDays.end(),
@@ -168,6 +249,27 @@ std::optional<std::string> unfollowed(const icalrecurrencetype& recur)
             return yearDayFits(365, yearDay, months, monthDays) || yearDayFits(366, yearDay, months, monthDays);
         }))
         return "none of its BYYEARDAY days falls in its months and days";
+    const std::vector<int> weekDays = values(recur.by_day);
+    // RFC 5545 gives a weekday an ordinal in monthly and yearly rules only;
+    // libical never finds a day for one elsewhere.
+    const bool daily = recur.freq == ICAL_DAILY_RECURRENCE || recur.freq == ICAL_WEEKLY_RECURRENCE;
+    if (daily && std::any_of(weekDays.begin(), weekDays.end(), [](int weekDay) {
+            return icalrecurrencetype_day_position(static_cast<short>(weekDay)) != 0;
+        }))
+        return "a daily or weekly rule's BYDAY has an ordinal";
+    if (withinMonth && !monthDays.empty() && !weekDays.empty()
+        && std::none_of(weekDays.begin(), weekDays.end(), [&](int weekDay) {
+               return ordinalMeetsMonthDay(icalrecurrencetype_day_position(static_cast<short>(weekDay)), months, monthDays);
+           }))
+        return "none of its BYDAY days falls on any of its BYMONTHDAY days";
+    const std::vector<int> setPositions = values(recur.by_set_pos);
+    if (!setPositions.empty()) {
+        const int most = mostPerPeriod(recur, months, monthDays, yearDays, weekDays);
+        for (const int position : setPositions)
+            if (std::abs(position) > most)
+                return "BYSETPOS=" + std::to_string(position) + " is beyond the most one of its periods holds ("
+                    + std::to_string(most) + ")";
+    }
     return std::nullopt;
 }
 

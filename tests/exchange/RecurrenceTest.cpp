@@ -76,6 +76,17 @@ TEST(Recurrence, RulesThatNeverFallOnADayAgainAreRefusedAtOnce)
              "FREQ=MONTHLY;BYDAY=6MO",
              "FREQ=YEARLY;BYDAY=54FR",
              "RSCALE=CHINESE;FREQ=YEARLY",
+             // Found by the fuzzer: each took seconds.
+             "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-131",
+             "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-24",
+             "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6",
+             "FREQ=MONTHLY;BYMONTHDAY=1;BYDAY=MO;BYSETPOS=2",
+             "FREQ=MONTHLY;BYMONTHDAY=1,2,3;BYDAY=2MO",
+             "FREQ=DAILY;BYMONTHDAY=1;BYDAY=5MO",
+             "FREQ=DAILY;BYMONTH=1;BYMONTHDAY=3000000000000000000000000000000000000000",
+             "FREQ=DAILY;BYMONTHDAY=-1",
+             "FREQ=DAILY;BYMONTHDAY=7;BYDAY=1MO",
+             "FREQ=YEARLY;BYSETPOS=4",
          }) {
         EXPECT_NE(unfollowedRule(rule), std::nullopt) << rule;
         EXPECT_EQ(nextOccurrence(rule, {2026, 12, 11}, {2026, 12, 11}), std::nullopt) << rule;
@@ -99,6 +110,13 @@ TEST(Recurrence, RulesNearTheEdgesStillMoveOn)
         {"FREQ=MONTHLY;BYDAY=-5FR", {2027, 1, 1}},
         {"FREQ=DAILY;BYHOUR=23;BYMINUTE=59;BYSECOND=59", {2026, 12, 12}},
         {"RSCALE=GREGORIAN;FREQ=WEEKLY", {2026, 12, 18}},
+        // The last weekday of the month, Thanksgiving, a Friday the 13th.
+        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", {2026, 12, 31}},
+        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-23", {2027, 3, 1}},
+        {"FREQ=YEARLY;BYMONTH=11;BYDAY=TH;BYSETPOS=4", {2027, 11, 25}},
+        {"FREQ=MONTHLY;BYMONTHDAY=13;BYDAY=FR", {2027, 8, 13}},
+        {"FREQ=MONTHLY;BYDAY=-1FR;BYMONTHDAY=25,26,27,28,29,30,31", {2026, 12, 25}},
+        {"FREQ=MONTHLY;BYMONTHDAY=-1", {2026, 12, 31}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(unfollowedRule(c.rule), std::nullopt) << c.rule;

@@ -137,15 +137,29 @@ bool ordinalMeetsMonthDay(int ordinal, const std::vector<int>& months, const std
     return false;
 }
 
-// The most days of a month of `length` days that are one of `weekDays`.
+// The most days of a month (or year) of `length` days that are one of
+// `weekDays`: every weekday as often as whole weeks fit, and those of the
+// days after them, which follow one another from whatever weekday the
+// month starts on.
 int weekDaysIn(int length, const std::vector<int>& weekDays)
 {
-    int plain = 0;
+    bool plain[7] = {};
     int ordinals = 0;
-    for (const int weekDay : weekDays)
-        (icalrecurrencetype_day_position(static_cast<short>(weekDay)) == 0 ? plain : ordinals) += 1;
-    plain = std::min(plain, 7);
-    return 4 * plain + std::min(plain, length - 28) + ordinals;
+    for (const int weekDay : weekDays) {
+        const auto day = static_cast<short>(weekDay);
+        if (icalrecurrencetype_day_position(day) != 0)
+            ++ordinals;
+        else if (const int index = static_cast<int>(icalrecurrencetype_day_day_of_week(day)) - 1; index >= 0 && index < 7)
+            plain[index] = true;
+    }
+    int most = 0;
+    for (int start = 0; start < 7; ++start) {
+        int count = 0;
+        for (int day = 0; day < length; ++day)
+            count += plain[(start + day) % 7] ? 1 : 0;
+        most = std::max(most, count);
+    }
+    return most + ordinals;
 }
 
 // The most instances one period of the rule can hold, which BYSETPOS picks
@@ -178,8 +192,8 @@ int mostPerPeriod(const icalrecurrencetype& recur, const std::vector<int>& month
         if (days == 0)
             for (const int month : months)
                 days += mostInMonth(month);
-        if (emptyArray(recur.by_month) && !weekDays.empty() && monthDays.empty())
-            days = std::min(days, 53 * 7);
+        if (emptyArray(recur.by_month) && !weekDays.empty())
+            days = std::min(days, weekDaysIn(366, weekDays));
         if (!yearDays.empty())
             days = std::min(days, static_cast<int>(yearDays.size()));
         if (!emptyArray(recur.by_week_no))
@@ -260,6 +274,25 @@ std::optional<std::string> unfollowed(const icalrecurrencetype& recur)
     if (withinMonth && !monthDays.empty() && !weekDays.empty()
         && std::none_of(weekDays.begin(), weekDays.end(), [&](int weekDay) {
                return ordinalMeetsMonthDay(icalrecurrencetype_day_position(static_cast<short>(weekDay)), months, monthDays);
+           }))
+        return "none of its BYDAY days falls on any of its BYMONTHDAY days";
+    // Without months, a yearly rule counts its weekdays' ordinals in the
+    // year, and libical finds none counted from the start on a month day.
+    const bool yearOrdinals = !withinMonth && recur.freq == ICAL_YEARLY_RECURRENCE && !monthDays.empty();
+    if (yearOrdinals && std::any_of(weekDays.begin(), weekDays.end(), [](int weekDay) {
+            return icalrecurrencetype_day_position(static_cast<short>(weekDay)) > 0;
+        }))
+        return "a yearly rule's BYDAY ordinal from the start of the year is never found on a BYMONTHDAY";
+    if (!withinMonth && recur.freq == ICAL_YEARLY_RECURRENCE && !monthDays.empty() && !weekDays.empty()
+        && std::none_of(weekDays.begin(), weekDays.end(), [&](int weekDay) {
+               const int ordinal = icalrecurrencetype_day_position(static_cast<short>(weekDay));
+               if (ordinal == 0)
+                   return true;
+               for (int day = 7 * std::abs(ordinal) - 6; day <= 7 * std::abs(ordinal); ++day)
+                   for (const int length : {365, 366})
+                       if (yearDayFits(length, ordinal > 0 ? day : -day, months, monthDays))
+                           return true;
+               return false;
            }))
         return "none of its BYDAY days falls on any of its BYMONTHDAY days";
     const std::vector<int> setPositions = values(recur.by_set_pos);

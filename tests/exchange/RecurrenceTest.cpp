@@ -87,6 +87,14 @@ TEST(Recurrence, RulesThatNeverFallOnADayAgainAreRefusedAtOnce)
              "FREQ=DAILY;BYMONTHDAY=-1",
              "FREQ=DAILY;BYMONTHDAY=7;BYDAY=1MO",
              "FREQ=YEARLY;BYSETPOS=4",
+             // Mondays and Fridays: at most nine in a month, as the three
+             // days after the 28th never hold both.
+             "FREQ=MONTHLY;BYDAY=MO,FR;BYSETPOS=-10",
+             "FREQ=YEARLY;BYSETPOS=2;BYMONTHDAY=2;BYDAY=1MO",
+             "FREQ=YEARLY;BYMONTHDAY=29;BYDAY=2MO",
+             // libical finds no first Monday of a year on the 2nd, though
+             // 2 January 2034 is one.
+             "FREQ=YEARLY;BYMONTHDAY=2;BYDAY=1MO",
          }) {
         EXPECT_NE(unfollowedRule(rule), std::nullopt) << rule;
         EXPECT_EQ(nextOccurrence(rule, {2026, 12, 11}, {2026, 12, 11}), std::nullopt) << rule;
@@ -117,6 +125,9 @@ TEST(Recurrence, RulesNearTheEdgesStillMoveOn)
         {"FREQ=MONTHLY;BYMONTHDAY=13;BYDAY=FR", {2027, 8, 13}},
         {"FREQ=MONTHLY;BYDAY=-1FR;BYMONTHDAY=25,26,27,28,29,30,31", {2026, 12, 25}},
         {"FREQ=MONTHLY;BYMONTHDAY=-1", {2026, 12, 31}},
+        {"FREQ=MONTHLY;BYDAY=MO,FR;BYSETPOS=-9", {2027, 1, 1}},
+        {"FREQ=YEARLY;BYDAY=MO;BYSETPOS=53", {2029, 12, 31}},
+        {"FREQ=YEARLY;BYMONTHDAY=31;BYDAY=-1SU", {2028, 12, 31}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(unfollowedRule(c.rule), std::nullopt) << c.rule;

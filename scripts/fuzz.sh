@@ -43,8 +43,9 @@ for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist RecurrenceFuzz:rule; do
   if "$build/$target" -max_total_time="$seconds" -timeout="${timeouts[$target]}" -print_final_stats=1 \
       -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
       "$work/$corpus" >"$work/$target.log" 2>&1; then
-    grep -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
-    grep -E 'slowest so far' "$work/$target.log" | tail -n 1 || true
+    grep -a -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    slowest=$(grep -a -E 'slowest so far' "$work/$target.log" | tail -n 1 || true)
+    [ -z "$slowest" ] || echo "== $slowest"
     echo "== $target: no findings, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
   else
     tail -n 60 "$work/$target.log"

@@ -66,8 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         took > slowest) {
         slowest = took;
+        std::string shown;
+        for (const char c : rule) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+            shown += c >= ' ' && c <= '~' ? std::string(1, c) : std::string(escaped);
+        }
         std::fprintf(stderr, "RecurrenceFuzz: slowest so far %.3f s: %04d%02d%02d %04d%02d%02d %s\n", took,
-            start.year, start.month, start.day, after.year, after.month, after.day, rule.c_str());
+            start.year, start.month, start.day, after.year, after.month, after.day, shown.c_str());
     }
     if (next && (!isValidDate(*next) || !before(after, *next)))
         mismatch("a next day that is not after the day asked about", rule);

@@ -90,6 +90,8 @@ class Radicale(Server):
     """A Radicale of our own."""
 
     checks_password = True
+    # Its collections name the components they take, which set-up reads.
+    names_components = True
 
     def __init__(self):
         self.port = free_port()
@@ -130,6 +132,7 @@ class Xandikos(Server):
     """A Xandikos of our own. It asks for no password: any is taken."""
 
     checks_password = False
+    names_components = False
 
     def __init__(self):
         self.port = free_port()
@@ -638,14 +641,18 @@ def main(server):
         if "refused the user name or password" not in err:
             fail("no clear status for a wrong password: " + err)
     c = Store("c")
-    err = c.setup(str(events.url), expect=1)
-    if "holds events only" not in err:
-        fail("--sync-setup gave no clear reason for a collection of events: " + err)
-    if os.path.exists(c.db) and "Sync URL" in c.values():
-        fail("--sync-setup kept a collection of events")
-    # A collection set up for tasks that holds events since.
-    c.setup(str(calendar.url))
-    c.save({"Sync URL": str(events.url)})
+    if server.names_components:
+        err = c.setup(str(events.url), expect=1)
+        if "holds events only" not in err:
+            fail("--sync-setup gave no clear reason for a collection of events: " + err)
+        if os.path.exists(c.db) and "Sync URL" in c.values():
+            fail("--sync-setup kept a collection of events")
+        # A collection set up for tasks that holds events since.
+        c.setup(str(calendar.url))
+        c.save({"Sync URL": str(events.url)})
+    else:
+        # Only the events in it tell, at the first sync.
+        c.setup(str(events.url))
     _, err = c.sync(expect=1)
     if "holds events only" not in err:
         fail("no clear status for a collection of events: " + err)

@@ -283,7 +283,7 @@ std::optional<std::string> unfollowed(const icalrecurrencetype& recur)
             return icalrecurrencetype_day_position(static_cast<short>(weekDay)) > 0;
         }))
         return "a yearly rule's BYDAY ordinal from the start of the year is never found on a BYMONTHDAY";
-    if (!withinMonth && recur.freq == ICAL_YEARLY_RECURRENCE && !monthDays.empty() && !weekDays.empty()
+    if (yearOrdinals && !weekDays.empty()
         && std::none_of(weekDays.begin(), weekDays.end(), [&](int weekDay) {
                const int ordinal = icalrecurrencetype_day_position(static_cast<short>(weekDay));
                if (ordinal == 0)

@@ -17,18 +17,6 @@ chmod 755 "$E2E_TMP" "$XDG_DATA_HOME"
 folder=$(dirname "$E2E_DB")
 mode() { stat -c %a "$1"; }
 
-# Starts the window as the store's owner and waits for it, read-only.
-start_read_only() {
-  e2e_run_as_nobody "$1" &
-  E2E_APP_PID=$!
-  E2E_PIDS+=($E2E_APP_PID)
-  e2e_wait_for e2e_message_box 150 || e2e_fail "$1: no message said the store cannot be written"
-  e2e_answer_message_box "$1: the start-up message"
-  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark \(read-only\)\$'" 150 \
-    || e2e_fail "$1: the window is not read-only: $(xdotool search --onlyvisible --name Brindlemark getwindowname %@ 2>/dev/null)"
-  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brindlemark \(read-only\)$' | head -n 1)
-}
-
 close_read_only() {
   wmctrl -c 'Brindlemark (read-only)'
   e2e_wait_for "! kill -0 $E2E_APP_PID" 100 || e2e_fail "$1: the program did not end after its window was closed"
@@ -55,7 +43,7 @@ e2e_start_display
 # The file 444 in a folder 555.
 make_store 555
 before=$(md5sum <"$E2E_DB")
-start_read_only folder-first
+e2e_start_read_only_as_nobody folder-first
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 xdotool key ctrl+n
 # Refused with a message, or not offered at all: no editor either way.
@@ -66,7 +54,7 @@ e2e_message_box >/dev/null && e2e_answer_message_box "the refusal of Ctrl+N"
 close_read_only folder-first
 e2e_expect_eq "$(mode "$E2E_DB")" 444 "the store's mode after a start"
 e2e_expect_eq "$(mode "$folder")" 555 "the folder's mode after a start"
-start_read_only folder-second
+e2e_start_read_only_as_nobody folder-second
 close_read_only folder-second
 e2e_expect_eq "$(mode "$E2E_DB")" 444 "the store's mode after a second start"
 e2e_expect_eq "$(mode "$folder")" 555 "the folder's mode after a second start"
@@ -76,7 +64,7 @@ e2e_expect_eq "$(md5sum <"$E2E_DB")" "$before" "the store after two starts"
 # while the window runs.
 make_store 755
 before=$(md5sum <"$E2E_DB")
-start_read_only file
+e2e_start_read_only_as_nobody file
 e2e_expect_eq "$(mode "$E2E_DB")" 444 "the store's mode while the window runs"
 printf 'Category,Task,Priority,Type,Due Date,Notes,Done\r\nWork,Imported,Medium,General,,,\r\n' >"$E2E_TMP/plans.csv"
 chmod 644 "$E2E_TMP/plans.csv"

@@ -37,14 +37,8 @@ for journal in delete wal; do
   chmod 555 "$folder"
   before=$(md5sum <"$E2E_DB")
 
-  e2e_run_as_nobody "app-$journal" &
-  E2E_APP_PID=$!
-  E2E_PIDS+=($E2E_APP_PID)
-  e2e_wait_for e2e_message_box 150 || e2e_fail "$journal: no message about the store appeared"
-  e2e_answer_message_box "$journal: the start-up message"
-  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark \(read-only\)\$'" 150 \
-    || e2e_fail "$journal: the main window is not titled \"Brindlemark (read-only)\""
-  window=$(xdotool search --onlyvisible --name '^Brindlemark \(read-only\)$' | head -n 1)
+  e2e_start_read_only_as_nobody "app-$journal"
+  window=$E2E_WINDOW
   e2e_message_box >/dev/null && e2e_fail "$journal: a second message followed the first"
   sleep 0.5
   shot="${E2E_SHOTS:-$E2E_TMP}/read-only-$journal.png"

@@ -11,7 +11,7 @@ struct CommandLine {
 
 // How the command-line work ended.
 inline constexpr int ExitDone = 0;
-inline constexpr int ExitFailed = 1;       // a sync that did not finish
+inline constexpr int ExitFailed = 1;       // a sync, or its set-up, that did not finish
 inline constexpr int ExitSomeLeftOut = 1;  // an import left out what it names
 inline constexpr int ExitNothingDone = 2;
 

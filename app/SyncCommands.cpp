@@ -26,13 +26,14 @@ using brindlemark::SyncOutcome;
 
 namespace {
 
-// The answer of the secret store, waited for on a local event loop.
-SecretStore::Answer wait(const std::function<void(SecretStore::Done)>& ask)
+// An answer given to a callback, waited for on a local event loop.
+template <typename Answer>
+Answer wait(const std::function<void(std::function<void(const Answer&)>)>& ask)
 {
-    SecretStore::Answer answer;
+    Answer answer{};
     bool answered = false;
     QEventLoop loop;
-    ask([&](const SecretStore::Answer& a) {
+    ask([&](const Answer& a) {
         answer = a;
         answered = true;
         loop.quit();
@@ -136,6 +137,18 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
         say(stderr, CommandLine::tr("No password was given; nothing was changed."));
         return ExitNothingDone;
     }
+    // The server is asked first, as the set-up dialog asks it: an address
+    // that holds no tasks, or a refused password, is never kept.
+    QNetworkAccessManager network;
+    QObject checking;
+    const auto problem = wait<QString>([&](std::function<void(const QString&)> done) {
+        brindlemark::SyncEngine::checkCollection(
+            network, brindlemark::SyncAccount{QUrl(url), user, *password}, &checking, std::move(done));
+    });
+    if (!problem.isEmpty()) {
+        say(stderr, QStringLiteral("Sync with %1 was not set up; nothing was changed. %2").arg(url, problem));
+        return ExitFailed;
+    }
     try {
         const std::optional<std::string> keptUrl = store.read(brindlemark::SyncUrlKey);
         const std::optional<std::string> keptUser = store.read(brindlemark::SyncUserKey);
@@ -148,7 +161,7 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
         say(stderr, CommandLine::tr("The settings could not be stored: %1").arg(QString::fromStdString(e.what())));
         return ExitNothingDone;
     }
-    const SecretStore::Answer answer = wait([&](SecretStore::Done done) {
+    const auto answer = wait<SecretStore::Answer>([&](SecretStore::Done done) {
         secrets.write(syncPasswordKey(url, user), *password, std::move(done));
     });
     switch (answer.status) {
@@ -199,7 +212,7 @@ int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
         return ExitNothingDone;
     }
     const QString account = QString::fromStdString(user);
-    const SecretStore::Answer answer = wait([&](SecretStore::Done done) {
+    const auto answer = wait<SecretStore::Answer>([&](SecretStore::Done done) {
         secrets.read(syncPasswordKey(QString::fromStdString(*url), account), std::move(done));
     });
     QString password;

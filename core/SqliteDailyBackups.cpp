@@ -167,6 +167,7 @@ void makeDailySqliteBackup(const fs::path& database, const fs::path& folder, con
     // name is replaced, never followed.
     if (!fs::is_regular_file(fs::symlink_status(target, ec))) {
         makePrivateFolders(folder, "the backup folder");
+        keepPrivate(folder, PrivateFolder);
         copyDatabase(database, target, busyTimeoutMs);
     }
     const auto backups = datedBackups(folder);

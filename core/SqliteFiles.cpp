@@ -37,15 +37,16 @@ void refuseForeignLink(const fs::path& path, const std::string& what)
 }
 
 // Takes the access of others away from a folder (or a file) of this user's
-// that an earlier version made open to them; one that cannot be changed
-// (read-only, immutable) keeps its mode.
+// that an earlier version made open to them. Only their bits go: a mode is
+// never given a bit it lacks, so one the user made read-only (no write bit
+// for its owner) stays as it is, as does one that cannot be changed.
 void keepPrivate(const fs::path& path, mode_t mode)
 {
     struct stat st {};
     const bool folder = mode == PrivateFolder;
     if (::lstat(path.c_str(), &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-        && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
-        ::chmod(path.c_str(), mode);
+        && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 && (st.st_mode & S_IWUSR) != 0)
+        ::chmod(path.c_str(), st.st_mode & S_IRWXU);
 }
 
 // Makes `folder` and every missing folder above it, each open to this user
@@ -69,7 +70,6 @@ void makePrivateFolders(const fs::path& folder, const std::string& what)
         throw errors::storeFailure(detail);
     }
     refuseForeignLink(folder, what);
-    keepPrivate(folder, PrivateFolder);
 }
 
 // Creates `path` as a new empty file of this user's alone; a file, or a

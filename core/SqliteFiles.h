@@ -31,10 +31,11 @@ std::error_code lastError();
 // Refuses `path` (a StoreFailure) when it is a link owned by someone else.
 void refuseForeignLink(const std::filesystem::path& path, const std::string& what);
 // Takes the access of others away from a folder (or a file) of this user's
-// that an earlier version made open to them.
+// that an earlier version made open to them, and gives no bit: one the user
+// made read-only stays so.
 void keepPrivate(const std::filesystem::path& path, mode_t mode);
 // Makes `folder` and every missing folder above it, each open to this user
-// only.
+// only; an existing one is the caller's to keepPrivate.
 void makePrivateFolders(const std::filesystem::path& folder, const std::string& what);
 // Creates `path` as a new empty file of this user's alone; a file, or a
 // link, already there under that name makes it fail with EEXIST.

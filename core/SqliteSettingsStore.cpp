@@ -81,6 +81,12 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text)
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+bool ownerMayWrite(const fs::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+}
+
 // The store's file before SQLite opens it, which would follow a link and
 // create what it points to: made here when absent, refused when it is a
 // link of another user's.
@@ -97,8 +103,14 @@ void prepareStoreFile(const fs::path& path, bool create)
         }
     }
     refuseForeignLink(path, "the file");
-    keepPrivate(path.parent_path().empty() ? fs::path(".") : path.parent_path(), PrivateFolder);
-    keepPrivate(path, PrivateFile);
+    // Closed to others before SQLite makes its log files, which take the
+    // store's mode. A store the user made read-only, the file or its
+    // folder, is opened read-only and left exactly as it is.
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (ownerMayWrite(folder) && ownerMayWrite(path)) {
+        keepPrivate(folder, PrivateFolder);
+        keepPrivate(path, PrivateFile);
+    }
 }
 
 // A file name as an SQLite URI path: every byte that could end the path or

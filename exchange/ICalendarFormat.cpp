@@ -449,6 +449,11 @@ std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, con
 
     IncomingTask task;
     task.position = position;
+    // A rule whose next day is not looked for here would leave the task
+    // done for good once marked done; it stays where it is, untouched.
+    const std::optional<std::string> rule = ruleOf(todo);
+    if (const auto why = rule ? unfollowedRule(*rule) : std::nullopt)
+        return "its RRULE " + *rule + " is not followed here: " + *why;
     // Without one the path stays empty: the reader decides where it goes.
     if (const char* value = xValue(todo, CategoryProperty)) {
         auto path = decodeCategory(value);
@@ -479,7 +484,7 @@ std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, con
             task.task = std::move(*hint);
             if (s.due && readDueDate(task.task.record[FieldDueDate], dateFormat) != s.due)
                 task.task.record[FieldDueDate] = writeDate(*s.due, dateFormat);
-            task.task.rule = ruleOf(todo);
+            task.task.rule = rule;
             return task;
         }
     }
@@ -499,7 +504,7 @@ std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, con
         record[FieldDueDate] = writeDate(*s.due, dateFormat);
     record[FieldNotes] = s.notes;
     record[FieldDone] = s.completed ? DoneMark : std::string_view();
-    task.task.rule = ruleOf(todo);
+    task.task.rule = rule;
     return task;
 }
 

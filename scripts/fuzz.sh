@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the stored formats with clang++ (apart from
-# the g++ build) and runs each for FUZZ_SECONDS (60 unless set) on a copy of
-# its seed corpus, so the repository's corpus never grows. A crash, a
-# sanitizer report or a round-trip mismatch exits non-zero; the input that
-# caused it is kept in the build folder and named in the output.
+# Builds the libFuzzer targets of the stored formats and of a repeat rule's
+# next day with clang++ (apart from the g++ build) and runs each for
+# FUZZ_SECONDS (60 unless set) on a copy of its seed corpus, so the
+# repository's corpus never grows. A crash, a sanitizer report, a
+# round-trip mismatch or an input that takes longer than its target's time
+# limit exits non-zero; the input that caused it is kept in the build folder
+# and named in the output. The slowest input of each run is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 mkdir -p "$build"
 
-# Only the stored-format sources: no SQLite, no Qt.
-core_sources=("$root/core/TreeNodesFormat.cpp" "$root/core/TaskListFormat.cpp" "$root/core/StringSplit.cpp")
+# Only the sources each target tests: no SQLite, no Qt.
+declare -A sources=(
+  [TreeNodesFuzz]="$root/core/TreeNodesFormat.cpp $root/core/TaskListFormat.cpp $root/core/StringSplit.cpp"
+  [TaskListFuzz]="$root/core/TreeNodesFormat.cpp $root/core/TaskListFormat.cpp $root/core/StringSplit.cpp"
+  [RecurrenceFuzz]="$root/exchange/Recurrence.cpp $root/core/DateText.cpp"
+)
+declare -A libraries=([RecurrenceFuzz]="-lical")
+# Seconds an input may take. A rule's next day is asked for while the window
+# waits, so it must come at once.
+declare -A timeouts=([TreeNodesFuzz]=10 [TaskListFuzz]=10 [RecurrenceFuzz]=2)
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer -Wall -Wextra -I"$root")
 
@@ -22,17 +32,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/brindlemark-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist; do
+for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist RecurrenceFuzz:rule; do
   target=${pair%%:*} corpus=${pair##*:}
   echo "== $target: building"
-  clang++ "${flags[@]}" -o "$build/$target" "$root/tests/fuzz/$target.cpp" "${core_sources[@]}"
+  # shellcheck disable=SC2086  # the lists are split on purpose
+  clang++ "${flags[@]}" -o "$build/$target" "$root/tests/fuzz/$target.cpp" ${sources[$target]} ${libraries[$target]:-}
   cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
   mkdir -p "$build/artifacts/$target"
   echo "== $target: fuzzing for ${seconds}s"
-  if "$build/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$build/$target" -max_total_time="$seconds" -timeout="${timeouts[$target]}" -print_final_stats=1 \
       -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
       "$work/$corpus" >"$work/$target.log" 2>&1; then
-    grep -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    grep -a -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    slowest=$(grep -a -E 'slowest so far' "$work/$target.log" | tail -n 1 || true)
+    [ -z "$slowest" ] || echo "== $slowest"
     echo "== $target: no findings, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
   else
     tail -n 60 "$work/$target.log"

@@ -75,6 +75,41 @@ TEST(PrivateStore, AStoreLeftOpenToOthersIsClosedToThemWhenOpened)
     EXPECT_EQ(modeOf(db.parent_path() / "backups"), 0700u);
 }
 
+// Closing a store to others only takes their bits away. A store its user
+// made read-only, the file or its folder, is left exactly as it is, and so
+// is its folder: making it private would give it back a write bit.
+TEST(PrivateStore, OnlyTheBitsOfOthersGoAndAReadOnlyStoreKeepsItsModes)
+{
+    struct Case {
+        mode_t folder, file;
+        mode_t folderAfter, fileAfter;
+    };
+    const Case cases[] = {
+        {0775, 0640, 0700, 0600},
+        {0750, 0604, 0700, 0600},
+        {0700, 0600, 0700, 0600},
+        {0555, 0444, 0555, 0444},
+        {0755, 0444, 0755, 0444},
+        {0555, 0644, 0555, 0644},
+        {0705, 0400, 0705, 0400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.folder << " " << c.file);
+        CommonUmask umask;
+        TempDir dir;
+        const fs::path db = dir.path() / "Tallowick" / "settings.sqlite3";
+        SqliteSettingsStore(db).SaveSetting("Tree Nodes", "kept");
+        ::chmod(db.c_str(), c.file);
+        ::chmod(db.parent_path().c_str(), c.folder);
+
+        EXPECT_EQ(SqliteSettingsStore(db).GetSetting("Tree Nodes", ""), "kept");
+
+        EXPECT_EQ(modeOf(db.parent_path()), c.folderAfter);
+        EXPECT_EQ(modeOf(db), c.fileAfter);
+        ::chmod(db.parent_path().c_str(), 0700);
+    }
+}
+
 // A link placed where the store or a backup goes is never written through
 // when someone else made it; the user's own link to a store kept elsewhere
 // is followed as before.

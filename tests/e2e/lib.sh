@@ -141,6 +141,38 @@ e2e_close_app() {
   e2e_fail "the program did not end after its window was closed"
 }
 
+# Runs the program, with the arguments after $1, as the user nobody (which
+# needs root), with a home and runtime folder of its own; its output goes
+# to $E2E_TMP/$1.log.
+e2e_run_as_nobody() {
+  local log=$1 home="$E2E_TMP/nobody-home"
+  shift
+  if [[ ! -d "$home" ]]; then
+    mkdir -p "$home"
+    chown nobody "$home"
+    chmod 700 "$home"
+  fi
+  runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_DATA_HOME="$XDG_DATA_HOME" XDG_RUNTIME_DIR="$home" \
+    XDG_CONFIG_HOME="$home" HOME="$home" QT_QPA_PLATFORM=xcb \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    "$BRINDLEMARK" "$@" >"$E2E_TMP/$log.log" 2>&1
+}
+
+# Starts the window as the user nobody on a store nobody may not write,
+# answers the one message that says so and waits for the window titled
+# "Brindlemark (read-only)"; $1 names the start in its log and failures.
+# E2E_APP_PID and E2E_WINDOW name it afterwards.
+e2e_start_read_only_as_nobody() {
+  e2e_run_as_nobody "$1" &
+  E2E_APP_PID=$!
+  E2E_PIDS+=($E2E_APP_PID)
+  e2e_wait_for e2e_message_box 150 || e2e_fail "$1: no message said the store cannot be written"
+  e2e_answer_message_box "$1: the start-up message"
+  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark \(read-only\)\$'" 150 \
+    || e2e_fail "$1: the main window is not titled \"Brindlemark (read-only)\""
+  E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brindlemark \(read-only\)$' | head -n 1)
+}
+
 # A stored value as the sqlite3 shell reads it; "<absent>" when there is no row.
 e2e_stored() {
   local v

@@ -12,13 +12,8 @@ id nobody >/dev/null 2>&1 || { echo "SKIP: there is no user nobody"; exit 0; }
 
 sep=My_Separatora12
 end=My_Separatora08
-# Nobody reaches the store through the test's folder, and has a runtime
-# folder of its own.
+# Nobody reaches the store through the test's folder.
 chmod 755 "$E2E_TMP" "$XDG_DATA_HOME"
-nobody_runtime="$E2E_TMP/nobody-runtime"
-mkdir -p "$nobody_runtime"
-chown nobody "$nobody_runtime"
-chmod 700 "$nobody_runtime"
 
 e2e_start_display
 
@@ -42,17 +37,8 @@ for journal in delete wal; do
   chmod 555 "$folder"
   before=$(md5sum <"$E2E_DB")
 
-  runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_DATA_HOME="$XDG_DATA_HOME" XDG_RUNTIME_DIR="$nobody_runtime" \
-    XDG_CONFIG_HOME="$nobody_runtime" HOME="$nobody_runtime" QT_QPA_PLATFORM=xcb \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-    "$BRINDLEMARK" >"$E2E_TMP/app-$journal.log" 2>&1 &
-  E2E_APP_PID=$!
-  E2E_PIDS+=($E2E_APP_PID)
-  e2e_wait_for e2e_message_box 150 || e2e_fail "$journal: no message about the store appeared"
-  e2e_answer_message_box "$journal: the start-up message"
-  e2e_wait_for "xdotool search --onlyvisible --name '^Brindlemark \(read-only\)\$'" 150 \
-    || e2e_fail "$journal: the main window is not titled \"Brindlemark (read-only)\""
-  window=$(xdotool search --onlyvisible --name '^Brindlemark \(read-only\)$' | head -n 1)
+  e2e_start_read_only_as_nobody "app-$journal"
+  window=$E2E_WINDOW
   e2e_message_box >/dev/null && e2e_fail "$journal: a second message followed the first"
   sleep 0.5
   shot="${E2E_SHOTS:-$E2E_TMP}/read-only-$journal.png"

@@ -4,7 +4,8 @@
 # and a refused password are each said in the dialog itself, in one
 # message, with no box over it and nothing stored; a collection of tasks
 # with the right password is kept, and the title then gives the time of
-# the sync to the minute.
+# the sync to the minute. The command line's --sync-setup asks the server
+# the same: each refusal ends with 1 and the reason, keeping nothing.
 source "$(dirname "$0")/lib.sh"
 
 user=anna
@@ -46,6 +47,27 @@ sep=My_Separatora12
 end=My_Separatora08
 e2e_store 'Tree Nodes' 'Work;1_Root_1;^'
 e2e_store '1_Root_1' "Ring the plumber${sep}Medium${sep}General${sep}${sep}${sep}${end}"
+
+# --sync-setup URL USER with the password on its input; its status.
+setup_cli() {
+  local status=0
+  printf '%s\n' "$3" | timeout 60 "$BRINDLEMARK" --sync-setup "$1" "$2" >"$E2E_TMP/setup.out" 2>&1 || status=$?
+  echo "$status"
+}
+closed_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+while IFS='|' read -r url pass reason; do
+  e2e_expect_eq "$(setup_cli "$url" "$user" "$pass")" 1 "--sync-setup's status for $url with $pass"
+  grep -q -- "$reason" "$E2E_TMP/setup.out" || e2e_fail "--sync-setup for $url gave no reason [$reason]: $(cat "$E2E_TMP/setup.out")"
+  e2e_expect_eq "$(e2e_stored 'Sync URL')" "<absent>" "the address kept by --sync-setup for $url with $pass"
+done <<CASES
+$base/events/|$password|holds events only, no tasks
+$base/tasks/|wrong|refused the user name or password
+http://127.0.0.1:$closed_port/$user/tasks/|$password|cannot be reached
+CASES
+e2e_expect_eq "$(setup_cli "$base/tasks/" "$user" "$password")" 0 "--sync-setup's status for a collection of tasks"
+e2e_expect_eq "$(e2e_stored 'Sync URL')" "$base/tasks/" "the address kept by --sync-setup"
+# The window's set-up below starts from nothing kept.
+sqlite3 -batch "$E2E_DB" "DELETE FROM settings WHERE key IN ('Sync URL', 'Sync User')"
 
 e2e_start_display
 e2e_start_app

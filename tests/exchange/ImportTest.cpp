@@ -20,9 +20,9 @@ std::string calendar(const std::string& body)
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
 }
 
-std::string todo(const std::string& lines)
+std::string todo(const std::string& lines, const std::string& uid = "1")
 {
-    return "BEGIN:VTODO\r\nUID:1\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
+    return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
 }
 
 // A store someone already uses: two categories, tasks in one of them.
@@ -648,14 +648,35 @@ TEST(Import, ICalendarLinesAreUnfoldedBeforeLibicalAndAnOverlongOneLeavesOnlyIts
     EXPECT_EQ(tasksOf(store, "1_Root_2"), (std::vector<StoredTask>{{{"after", "Medium", "", "", "", ""}, {}}}));
 }
 
+// A to-do whose rule would never move on is left out and named, with and
+// without the record this program writes; the rest of the file comes in.
+TEST(Import, AToDoWhoseRuleNeverFallsOnADayAgainIsLeftOut)
+{
+    const auto vtodo = [](const std::string& uid, const std::string& lines) { return todo(lines, uid); };
+    const std::string file = calendar(vtodo("r1", "SUMMARY:every second\r\nRRULE:FREQ=SECONDLY;BYSECOND=60\r\n")
+        + vtodo("r2", "SUMMARY:weekly\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nRRULE:FREQ=WEEKLY\r\n")
+        + vtodo("r3", "SUMMARY:never\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n"
+                      "X-BRINDLEMARK-RECORD:never;Medium;;;;\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+    MemorySettingsStore store = usedStore();
+
+    const ImportResult result = importFile(store, file, "M/d/yyyy", true);
+
+    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(result.problemLines(),
+        (std::vector<std::string>{"Component 1: its RRULE FREQ=SECONDLY;BYSECOND=60 is not followed here: it repeats "
+                                  "more often than once a day.",
+            "Component 3: its RRULE FREQ=DAILY;BYMONTHDAY=30;BYMONTH=2 is not followed here: none of its months has "
+            "any of its BYMONTHDAY days."}));
+    // Work held one task that does not repeat.
+    EXPECT_EQ(store.read("1_Root_1 Repeats"), "\nFREQ=WEEKLY");
+}
+
 // A file's RRULE comes in as the rule of its task, kept beside the list as
 // its UIDs are: appended where the list's Repeats are in step, a first
 // rule makes the key, and a value out of step is left as it is.
 TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
 {
-    const auto vtodo = [](const std::string& uid, const std::string& lines) {
-        return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\n";
-    };
+    const auto vtodo = [](const std::string& uid, const std::string& lines) { return todo(lines, uid); };
     const std::string file = calendar(vtodo("r1", "SUMMARY:weekly\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\nRRULE:FREQ=WEEKLY\r\n")
         + vtodo("r2", "SUMMARY:plain\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;Work\r\n")
         + vtodo("r3", "SUMMARY:last weekday\r\nX-BRINDLEMARK-CATEGORY:1_Root_2;Home\r\n"

@@ -90,6 +90,8 @@ class Radicale(Server):
     """A Radicale of our own."""
 
     checks_password = True
+    # Its collections name the components they take, which set-up reads.
+    names_components = True
 
     def __init__(self):
         self.port = free_port()
@@ -130,6 +132,7 @@ class Xandikos(Server):
     """A Xandikos of our own. It asks for no password: any is taken."""
 
     checks_password = False
+    names_components = False
 
     def __init__(self):
         self.port = free_port()
@@ -183,10 +186,11 @@ class Store:
             fail(f"--sync ended with {code}, not {expect}:\n{out}{err}")
         return out, err
 
-    def setup(self, url):
+    def setup(self, url, expect=0):
         code, out, err = self.run("--sync-setup", url, USER, stdin=PASSWORD + "\n")
-        if code != 0:
-            fail(f"--sync-setup ended with {code}: {out}{err}")
+        if code != expect:
+            fail(f"--sync-setup ended with {code}, not {expect}: {out}{err}")
+        return err
 
     def values(self):
         with sqlite3.connect(self.db) as db:
@@ -543,6 +547,18 @@ def main(server):
         calendar.todo_by_uid(uid).delete()
     a.sync()
 
+    step("another client's rule that never falls on a day again")
+    calendar.save_todo(todo("endless-1", "Every second", "RRULE:FREQ=SECONDLY;BYSECOND=60\r\n"))
+    before = calendar.todo_by_uid("endless-1").data
+    out, _ = a.sync()
+    if "is not followed here" not in out:
+        fail("the rule that never moves on was not named: " + out)
+    agree(a, calendar, "a rule that never moves on", left_out=["odd-1", "endless-1"])
+    if calendar.todo_by_uid("endless-1").data != before:
+        fail("the to-do with the rule that never moves on was changed on the server")
+    calendar.todo_by_uid("endless-1").delete()
+    a.sync()
+
     step("a task moved to another category, a weekly task done here, another client's repeating task")
     # Moved as Move to Category moves it: the row and its UID leave one list
     # and join another in one write.
@@ -625,7 +641,18 @@ def main(server):
         if "refused the user name or password" not in err:
             fail("no clear status for a wrong password: " + err)
     c = Store("c")
-    c.setup(str(events.url))
+    if server.names_components:
+        err = c.setup(str(events.url), expect=1)
+        if "holds events only" not in err:
+            fail("--sync-setup gave no clear reason for a collection of events: " + err)
+        if os.path.exists(c.db) and "Sync URL" in c.values():
+            fail("--sync-setup kept a collection of events")
+        # A collection set up for tasks that holds events since.
+        c.setup(str(calendar.url))
+        c.save({"Sync URL": str(events.url)})
+    else:
+        # Only the events in it tell, at the first sync.
+        c.setup(str(events.url))
     _, err = c.sync(expect=1)
     if "holds events only" not in err:
         fail("no clear status for a collection of events: " + err)
@@ -670,7 +697,12 @@ def tls_status(store):
                 break
             except OSError:
                 time.sleep(0.05)
-        store.setup(f"https://127.0.0.1:{port}/{USER}/tasks/")
+        url = f"https://127.0.0.1:{port}/{USER}/tasks/"
+        err = store.setup(url, expect=1)
+        if "certificate" not in err or "refused" not in err:
+            fail("--sync-setup gave no clear reason for a certificate nobody signed: " + err)
+        # Set up before the server took that certificate.
+        store.save({"Sync URL": url})
         _, err = store.sync(expect=1)
         if "certificate" not in err or "refused" not in err:
             fail("no clear status for a certificate nobody signed: " + err)

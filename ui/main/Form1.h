@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -232,7 +233,10 @@ private:
     void createRepeatCommands();
     void listRepeats();
     std::optional<std::string> shownRepeats(const std::string& key);
-    void advanceRepeatingTask(int row, bool wasDone);
+    // Moves a repeating task marked done on to its next day; the day, or
+    // nothing where the task stays as it is.
+    std::optional<QString> advanceRepeatingTask(int row, bool wasDone);
+    void tellOnceStored(const QString& text);
     void setRepeat(const std::string& rule);
     void chooseRepeatEvery();
     void showHiddenRows();

@@ -185,25 +185,22 @@ void Form1::chooseRepeatEvery()
     setRepeat(repeatRule({static_cast<RepeatUnit>(unit->currentIndex()), every->value()}));
 }
 
-void Form1::advanceRepeatingTask(int row, bool wasDone)
+std::optional<QString> Form1::advanceRepeatingTask(int row, bool wasDone)
 {
     if (wasDone || row < 1 || row > ListView1->count())
-        return;
+        return std::nullopt;
     TaskListModel& rows = ListView1->rows();
     const std::string rule = rows.rule(row);
     if (rule.empty() || rows.subItem(row, FieldDone) != latin1(DoneMark))
-        return;
+        return std::nullopt;
     const QString dueText = rows.subItem(row, FieldDueDate);
     const std::optional<QDate> stated = RegionalDate::fromTextIn(dueText, dateFormat_);
     // A due date that cannot be read is the user's only record of the day
     // meant: counting from today instead would replace it for good.
-    if (!stated && !dueText.trimmed().isEmpty()) {
-        ctx_.prompts.message(ProductName,
-            tr("\"%1\" stays done: its due date \"%2\" cannot be read as a date, so the next one cannot be worked "
-               "out. The due date is kept as it is; set it in Edit Task to have the task repeat.")
-                .arg(rows.subItem(row, FieldTask), dueText));
-        return;
-    }
+    if (!stated && !dueText.trimmed().isEmpty())
+        return tr("\"%1\" stays done: its due date \"%2\" cannot be read as a date, so the next one cannot be worked "
+                  "out. The due date is kept as it is; set it in Edit Task to have the task repeat.")
+            .arg(rows.subItem(row, FieldTask), dueText);
     ErrorTrap t = trap("advanceRepeatingTask");
     const QDate today = ctx_.clock.today();
     // The series runs from the old due date, or from today for a task
@@ -212,14 +209,18 @@ void Form1::advanceRepeatingTask(int row, bool wasDone)
     const QDate due = stated.value_or(today);
     const std::optional<CalendarDate> next =
         nextOccurrence(rule, calendarDate(due), calendarDate(std::max(due, today)));
-    // A series that has ended leaves the task done.
+    // A series that has ended, or a rule not followed here, leaves the task
+    // done.
     if (!next)
-        return;
+        return std::nullopt;
     const QDate date(next->year, next->month, next->day);
     t.step(100, [&] { rows.setSubItem(row, FieldDueDate, RegionalDate::toTextIn(date, dateFormat_)); });
     t.step(102, [&] { rows.setDueDateColor(row, date < today ? Qt::red : Qt::black); });
     t.step(104, [&] { rows.setSubItem(row, FieldDone, QString()); });
-    t.step(106, [&] {
-        ctx_.prompts.message(ProductName, tr("Next due %1").arg(QLocale().toString(date, tr("d MMM yyyy", "the next due day: d day, MMM month, yyyy year"))));
-    });
+    return tr("Next due %1").arg(QLocale().toString(date, tr("d MMM yyyy", "the next due day: d day, MMM month, yyyy year")));
+}
+
+void Form1::tellOnceStored(const QString& text)
+{
+    ctx_.prompts.message(ProductName, text);
 }

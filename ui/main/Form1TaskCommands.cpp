@@ -131,8 +131,11 @@ void Form1::PushButton1_Click()
     if (editor->enteredDueDate())
         keepDateFormat();
     // A repeating task marked done moves on to its next day instead.
-    advanceRepeatingTask(edited, wasDone);
+    const std::optional<QString> told = advanceRepeatingTask(edited, wasDone);
     t.step(130, [&] { updateRegistry(); });
+    // Told once it is stored: a program ended while the box is up keeps it.
+    if (told)
+        t.step(132, [&] { tellOnceStored(*told); });
 }
 
 void Form1::PushButton9_Click()
@@ -185,9 +188,11 @@ void Form1::toggleDone()
     const bool wasDone = rows.subItem(row, FieldDone) == latin1(DoneMark);
     History::Recorder step(*history_, wasDone ? tr("Mark Not Done") : tr("Mark Done"), History::taskListKeys(shown));
     t.step(102, [&] { rows.setSubItem(row, FieldDone, wasDone ? QString() : QString(latin1(DoneMark))); });
-    advanceRepeatingTask(row, wasDone);
+    const std::optional<QString> told = advanceRepeatingTask(row, wasDone);
     t.step(104, [&] { updateRegistry(); });
     updateCommands();
+    if (told)
+        t.step(106, [&] { tellOnceStored(*told); });
 }
 
 void Form1::PushButton5_Click()

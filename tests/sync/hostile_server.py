@@ -109,17 +109,23 @@ def huge(listing_mb, summary_kb):
                 b"<C:calendar-data>" + ics + b"</C:calendar-data></d:prop>" + OK
                 + b"</d:propstat></d:response></d:multistatus>")
 
-    class Huge(Handler):
+    return collection(listing, lambda request: multiget)
+
+
+def collection(listing, fetched):
+    """A collection of tasks that lists its members as `listing` and answers
+    a calendar-multiget with fetched(the request's body)."""
+    class Collection(Handler):
         def serve(self):
             if self.command == "PROPFIND" and self.headers.get("Depth") == "0":
                 self.answer(207, CALENDAR)
             elif self.command == "PROPFIND":
                 self.answer(207, listing)
             elif self.command == "REPORT":
-                self.answer(207, multiget)
+                self.answer(207, fetched(self.data))
             else:
                 self.answer(201, headers=[("ETag", '"2"')])
-    return Huge
+    return Collection
 
 
 def many(count):
@@ -140,18 +146,10 @@ def many(count):
                 b"PRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n</C:calendar-data></d:prop>" % (i, i)
                 + OK + b"</d:propstat></d:response>")
 
-    class Many(Handler):
-        def serve(self):
-            if self.command == "PROPFIND" and self.headers.get("Depth") == "0":
-                self.answer(207, CALENDAR)
-            elif self.command == "PROPFIND":
-                self.answer(207, listing)
-            elif self.command == "REPORT":
-                wanted = re.findall(rb"<d:href>/c/t(\d+)\.ics</d:href>", self.data)
-                self.answer(207, HEAD + b"".join(task(int(i)) for i in wanted) + b"</d:multistatus>")
-            else:
-                self.answer(201, headers=[("ETag", '"2"')])
-    return Many
+    def fetched(request):
+        wanted = re.findall(rb"<d:href>/c/t(\d+)\.ics</d:href>", request)
+        return HEAD + b"".join(task(int(i)) for i in wanted) + b"</d:multistatus>"
+    return collection(listing, fetched)
 
 
 def serve(handler):

@@ -391,6 +391,35 @@ void BM_BigFirstSyncTake(benchmark::State& state)
     state.counters["rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The first sync of a machine whose tasks, in 20 categories, all go to an
+// empty collection served from memory: the event loop's longest stretch of
+// work while every task is sent.
+void BM_BigFirstSyncSend(benchmark::State& state)
+{
+    ManyTasksServer server(0);
+    if (!server.started()) {
+        state.SkipWithError("the server of many tasks did not start");
+        return;
+    }
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        SqliteSettingsStore store(folder.filePath(QStringLiteral("settings.sqlite3")).toStdString(), SettingsSection,
+            SqliteSettingsStore::InteractiveBusyTimeoutMs);
+        const auto tasks = storeOf(static_cast<int>(state.range(0)));
+        for (const auto& [key, value] : tasks->values())
+            store.SaveSetting(key, value);
+        testsupport::LoopWatch watch;
+        SyncOutcome outcome;
+        const double seconds = timedSync(store, server.url(), &outcome);
+        if (failed(state, outcome))
+            return;
+        state.SetIterationTime(seconds);
+        state.counters["stall_ms"] = static_cast<double>(watch.largestBusyMs());
+        state.counters["wall_gap_ms"] = static_cast<double>(watch.largestWallMs());
+        state.counters["sent"] = outcome.sent;
+    }
+}
+
 std::vector<std::int64_t> sizeList()
 {
     const QByteArray chosen = qgetenv("BRINDLEMARK_BENCH_SIZES");
@@ -407,6 +436,7 @@ std::vector<std::int64_t> sizeList()
 BENCHMARK_CAPTURE(BM_FirstSyncSend, radicale, Kind::Radicale)
     ->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigFirstSyncTake)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigFirstSyncSend)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSyncTake)->ArgsProduct({sizeList()})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IncrementalOneChange, radicale, Kind::Radicale)
     ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -362,10 +362,12 @@ private:
     int port_ = 0;
 };
 
-void BM_BigFirstSyncTake(benchmark::State& state)
+// One first sync from the server of `serverTasks` tasks into a store on
+// disk as the window keeps it, which `fill` gives its tasks: the event
+// loop's longest stretch of work, and the largest memory held.
+void bigFirstSync(benchmark::State& state, int serverTasks, const std::function<void(SettingsStore&)>& fill)
 {
-    const int tasks = static_cast<int>(state.range(0));
-    ManyTasksServer server(tasks);
+    ManyTasksServer server(serverTasks);
     if (!server.started()) {
         state.SkipWithError("the server of many tasks did not start");
         return;
@@ -374,7 +376,7 @@ void BM_BigFirstSyncTake(benchmark::State& state)
         QTemporaryDir folder;
         SqliteSettingsStore store(folder.filePath(QStringLiteral("settings.sqlite3")).toStdString(), SettingsSection,
             SqliteSettingsStore::InteractiveBusyTimeoutMs);
-        store.SaveSetting(TreeNodesKey, writeTreeNodes({{"Work", rootKey(1), ""}}));
+        fill(store);
         testsupport::LoopWatch watch;
         SyncOutcome outcome;
         const double seconds = timedSync(store, server.url(), &outcome);
@@ -384,6 +386,7 @@ void BM_BigFirstSyncTake(benchmark::State& state)
         state.counters["stall_ms"] = static_cast<double>(watch.largestBusyMs());
         state.counters["wall_gap_ms"] = static_cast<double>(watch.largestWallMs());
         state.counters["received"] = outcome.received;
+        state.counters["sent"] = outcome.sent;
         state.counters["notices"] = outcome.notices.size();
     }
     rusage usage{};
@@ -391,33 +394,22 @@ void BM_BigFirstSyncTake(benchmark::State& state)
     state.counters["rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+void BM_BigFirstSyncTake(benchmark::State& state)
+{
+    bigFirstSync(state, static_cast<int>(state.range(0)), [](SettingsStore& store) {
+        store.SaveSetting(TreeNodesKey, writeTreeNodes({{"Work", rootKey(1), ""}}));
+    });
+}
+
 // The first sync of a machine whose tasks, in 20 categories, all go to an
-// empty collection served from memory: the event loop's longest stretch of
-// work while every task is sent.
+// empty collection: every task is sent.
 void BM_BigFirstSyncSend(benchmark::State& state)
 {
-    ManyTasksServer server(0);
-    if (!server.started()) {
-        state.SkipWithError("the server of many tasks did not start");
-        return;
-    }
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        SqliteSettingsStore store(folder.filePath(QStringLiteral("settings.sqlite3")).toStdString(), SettingsSection,
-            SqliteSettingsStore::InteractiveBusyTimeoutMs);
-        const auto tasks = storeOf(static_cast<int>(state.range(0)));
-        for (const auto& [key, value] : tasks->values())
+    bigFirstSync(state, 0, [tasks = static_cast<int>(state.range(0))](SettingsStore& store) {
+        const auto made = storeOf(tasks);
+        for (const auto& [key, value] : made->values())
             store.SaveSetting(key, value);
-        testsupport::LoopWatch watch;
-        SyncOutcome outcome;
-        const double seconds = timedSync(store, server.url(), &outcome);
-        if (failed(state, outcome))
-            return;
-        state.SetIterationTime(seconds);
-        state.counters["stall_ms"] = static_cast<double>(watch.largestBusyMs());
-        state.counters["wall_gap_ms"] = static_cast<double>(watch.largestWallMs());
-        state.counters["sent"] = outcome.sent;
-    }
+    });
 }
 
 std::vector<std::int64_t> sizeList()

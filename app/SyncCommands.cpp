@@ -249,7 +249,7 @@ int syncOnce(brindlemark::SettingsStore& store, SecretStore& secrets)
     if (!ended)
         loop.exec();
 
-    for (const QString& notice : outcome.notices)
+    for (const QString& notice : brindlemark::SyncEngine::noticesToTell(outcome))
         say(stdout, notice);
     if (outcome.result != SyncOutcome::Result::Synced) {
         say(stderr, outcome.status);

@@ -8,8 +8,14 @@
 //  - the first sync of a new machine, taking every task from the server;
 //  - a sync with one task changed here, and one with nothing changed (both
 //    servers).
-// The tasks are spread over 20 categories. BRINDLEMARK_BENCH_SIZES
-// (comma-separated task counts) picks other sizes than 1,000.
+// The tasks are spread over 20 categories. Besides, the first sync of a
+// machine from a collection whose tasks name no category, served from
+// memory by a server of the tests, into a store on disk as the window
+// keeps it: the event loop's longest stretch of work (stall_ms), which the
+// window would feel as a freeze, the same on the clock (wall_gap_ms) and
+// the largest memory the process held (rss_mb).
+// BRINDLEMARK_BENCH_SIZES (comma-separated task counts) picks other sizes
+// than 1,000; `--benchmark_filter=BigFirstSync` with 100000 is the big one.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -21,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -28,13 +35,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 #include "core/MemorySettingsStore.h"
+#include "core/SqliteSettingsStore.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/ICalendarFormat.h"
 #include "exchange/StoredTasks.h"
 #include "sync/SyncEngine.h"
+#include "tests/support/LoopWatch.h"
 
 using namespace brindlemark;
 using namespace std::chrono_literals;
@@ -328,6 +338,80 @@ void BM_IncrementalNothing(benchmark::State& state, Kind kind)
     incremental(state, kind, false);
 }
 
+// The tests' server of many tasks, stopped by its own PID at the end.
+class ManyTasksServer {
+public:
+    explicit ManyTasksServer(int tasks)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(BRINDLEMARK_BENCH_PYTHON),
+            {QStringLiteral(BRINDLEMARK_TASK_SERVER), QStringLiteral("many"), QString::number(tasks)});
+        if (process_.waitForStarted(5000) && process_.waitForReadyRead(120000))
+            port_ = process_.readLine().trimmed().split(' ').value(1).toInt();
+    }
+    ~ManyTasksServer()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/c/").arg(port_)); }
+    bool started() const { return port_ > 0; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
+
+// One first sync from the server of `serverTasks` tasks into a store on
+// disk as the window keeps it, which `fill` gives its tasks: the event
+// loop's longest stretch of work, and the largest memory held.
+void bigFirstSync(benchmark::State& state, int serverTasks, const std::function<void(SettingsStore&)>& fill)
+{
+    ManyTasksServer server(serverTasks);
+    if (!server.started()) {
+        state.SkipWithError("the server of many tasks did not start");
+        return;
+    }
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        SqliteSettingsStore store(folder.filePath(QStringLiteral("settings.sqlite3")).toStdString(), SettingsSection,
+            SqliteSettingsStore::InteractiveBusyTimeoutMs);
+        fill(store);
+        testsupport::LoopWatch watch;
+        SyncOutcome outcome;
+        const double seconds = timedSync(store, server.url(), &outcome);
+        if (failed(state, outcome))
+            return;
+        state.SetIterationTime(seconds);
+        state.counters["stall_ms"] = static_cast<double>(watch.largestBusyMs());
+        state.counters["wall_gap_ms"] = static_cast<double>(watch.largestWallMs());
+        state.counters["received"] = outcome.received;
+        state.counters["sent"] = outcome.sent;
+        state.counters["notices"] = outcome.notices.size();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_BigFirstSyncTake(benchmark::State& state)
+{
+    bigFirstSync(state, static_cast<int>(state.range(0)), [](SettingsStore& store) {
+        store.SaveSetting(TreeNodesKey, writeTreeNodes({{"Work", rootKey(1), ""}}));
+    });
+}
+
+// The first sync of a machine whose tasks, in 20 categories, all go to an
+// empty collection: every task is sent.
+void BM_BigFirstSyncSend(benchmark::State& state)
+{
+    bigFirstSync(state, 0, [tasks = static_cast<int>(state.range(0))](SettingsStore& store) {
+        const auto made = storeOf(tasks);
+        for (const auto& [key, value] : made->values())
+            store.SaveSetting(key, value);
+    });
+}
+
 std::vector<std::int64_t> sizeList()
 {
     const QByteArray chosen = qgetenv("BRINDLEMARK_BENCH_SIZES");
@@ -343,6 +427,8 @@ std::vector<std::int64_t> sizeList()
 
 BENCHMARK_CAPTURE(BM_FirstSyncSend, radicale, Kind::Radicale)
     ->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigFirstSyncTake)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigFirstSyncSend)->ArgsProduct({sizeList()})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSyncTake)->ArgsProduct({sizeList()})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IncrementalOneChange, radicale, Kind::Radicale)
     ->ArgsProduct({sizeList()})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

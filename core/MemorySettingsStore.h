@@ -12,6 +12,10 @@ namespace brindlemark {
 // of a real store.
 class MemorySettingsStore : public SettingsStore {
 public:
+    MemorySettingsStore() = default;
+    // A store holding these values: a copy of another, read elsewhere.
+    explicit MemorySettingsStore(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+
     std::optional<std::string> read(const std::string& key) const override;
     std::string location() const override { return "memory"; }
     std::vector<std::string> keys() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,17 @@ public:
     // Every key of the section, in no particular order: task lists of
     // categories no longer in the tree are found this way.
     virtual std::vector<std::string> keys() const = 0;
+
+    // Every key of the section with its value, as they are now: a copy for
+    // work that must not touch the store itself, on another thread.
+    virtual std::map<std::string, std::string> everything() const
+    {
+        std::map<std::string, std::string> all;
+        for (const std::string& key : keys())
+            if (std::optional<std::string> value = read(key))
+                all.emplace(key, std::move(*value));
+        return all;
+    }
 
     // Where the values live, as a user would look for them.
     virtual std::string location() const { return {}; }

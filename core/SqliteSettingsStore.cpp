@@ -113,6 +113,11 @@ void prepareStoreFile(const fs::path& path, bool create)
     }
 }
 
+AppError sharedMemoryFailure(const fs::path& file)
+{
+    return errors::storeFailure("the shared-memory file " + file.string() + " of the database cannot be written");
+}
+
 // A file name as an SQLite URI path: every byte that could end the path or
 // start a parameter is percent-coded.
 std::string uriPath(const fs::path& path)
@@ -135,9 +140,10 @@ std::string uriPath(const fs::path& path)
 // in DELETE mode is read as it is; a WAL whose shared-memory file cannot be
 // made is read as an immutable file, which SQLite reads without one. Nothing
 // when neither reads the settings.
-Connection openForReading(const fs::path& path, int busyTimeoutMs)
+Connection openForReading(const fs::path& path, int busyTimeoutMs,
+    std::initializer_list<const char*> tried = {"?mode=ro", "?mode=ro&immutable=1"})
 {
-    for (const char* parameters : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    for (const char* parameters : tried) {
         const std::string uri = "file:" + uriPath(path) + parameters;
         sqlite3* raw = nullptr;
         const int rc
@@ -180,6 +186,7 @@ SqliteSettingsStore::Use SqliteSettingsStore::use(Sql which) const
         " ON CONFLICT(section, key) DO UPDATE SET value = excluded.value",
         "DELETE FROM settings WHERE section = ?1 AND key = ?2",
         "SELECT key FROM settings WHERE section = ?1",
+        "SELECT key, value FROM settings WHERE section = ?1",
         "BEGIN IMMEDIATE",
         "COMMIT",
     };
@@ -224,18 +231,11 @@ SqliteSettingsStore::SqliteSettingsStore(fs::path databasePath, std::string sect
 
 SqliteSettingsStore::~SqliteSettingsStore()
 {
-    for (sqlite3_stmt* statement : statements_)
-        sqlite3_finalize(statement);
     // The checkpoint of the last connection to close writes the shared
     // memory, too; without it the log simply stays for the next start.
-    if (db_) {
-        try {
-            refuseUnwritableSharedMemory();
-        } catch (const AppError&) {
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        }
-    }
-    sqlite3_close(db_);
+    if (db_ && sharedMemoryWritable_ && !sharedMemoryWritableNow())
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
 }
 
 fs::path SqliteSettingsStore::defaultPath()
@@ -252,10 +252,8 @@ fs::path SqliteSettingsStore::defaultPath()
 
 bool SqliteSettingsStore::open(bool create) const
 {
-    if (db_) {
-        refuseUnwritableSharedMemory();
+    if (db_ && !followSharedMemory())
         return true;
-    }
     std::error_code ec;
     if (!create && !fs::exists(path_, ec))
         return false;
@@ -297,19 +295,58 @@ std::filesystem::path SqliteSettingsStore::sharedMemoryPath() const
     return path_.string() + "-shm";
 }
 
+bool SqliteSettingsStore::sharedMemoryWritableNow() const
+{
+    return ::faccessat(AT_FDCWD, sharedMemoryPath().c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+
+void SqliteSettingsStore::close() const
+{
+    for (sqlite3_stmt*& statement : statements_)
+        sqlite3_finalize(std::exchange(statement, nullptr));
+    sqlite3_close(std::exchange(db_, nullptr));
+}
+
 // SQLite maps the log's shared-memory file into the process and writes to
 // it at the start of every read and write. Once that file may no longer be
 // written (made immutable, a file system gone read-only), such a write is
 // a SIGBUS that ends the program with whatever the window had not stored.
-// Asked before each use, the file's state turns that into a failure the
-// caller keeps the change for and tries again.
-void SqliteSettingsStore::refuseUnwritableSharedMemory() const
+// Asked before each use, the file's state decides the connection: the one
+// that maps the file for writing is closed, without the checkpoint that
+// would write it, and one that only reads takes its place, so the window
+// still reads every value while its changes wait; once the file may be
+// written again, the store is opened for writing afresh. Within one process
+// SQLite shares the mapping between connections, so the two never overlap.
+// True when the connection was closed and must be opened again.
+bool SqliteSettingsStore::followSharedMemory() const
 {
-    if (!sharedMemoryWritable_ || ::faccessat(AT_FDCWD, sharedMemoryPath().c_str(), W_OK, AT_EACCESS) == 0
-        || errno == ENOENT)
-        return;
-    throw errors::storeFailure("the shared-memory file " + sharedMemoryPath().string()
-        + " of the database cannot be written: " + lastError().message());
+    const bool writable = sharedMemoryWritableNow();
+    if (readingAround_) {
+        if (!writable)
+            return false;
+        close();
+        readingAround_ = false;
+        return true;
+    }
+    if (!sharedMemoryWritable_ || writable)
+        return false;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+    Connection reader = openForReading(path_, busyTimeoutMs_, {"?mode=ro"});
+    if (!reader)
+        throw sharedMemoryFailure(sharedMemoryPath());
+    db_ = reader.release();
+    sharedMemoryWritable_ = false;
+    readingAround_ = true;
+    return false;
+}
+
+void SqliteSettingsStore::openToWrite(bool create) const
+{
+    open(create);
+    if (readingAround_)
+        throw sharedMemoryFailure(sharedMemoryPath());
 }
 
 std::optional<std::string> SqliteSettingsStore::read(const std::string& key) const
@@ -424,13 +461,13 @@ void SqliteSettingsStore::replaceOpen(
 
 void SqliteSettingsStore::write(const std::string& key, const std::string& value)
 {
-    open(true);
+    openToWrite(true);
     upsertOpen(key, value);
 }
 
 bool SqliteSettingsStore::writeIf(const std::string& key, const std::optional<std::string>& expected, const std::string& value)
 {
-    open(true);
+    openToWrite(true);
     WriteTransaction transaction(*this);
     if (!holdsOpen(key, expected))
         return false;
@@ -456,10 +493,33 @@ std::vector<std::string> SqliteSettingsStore::keys() const
     return out;
 }
 
+std::map<std::string, std::string> SqliteSettingsStore::everything() const
+{
+    // One statement: a read per key would cost a round through SQLite for
+    // each of thousands of keys.
+    std::map<std::string, std::string> out;
+    if (!open(false))
+        return out;
+    const Use statement = use(All);
+    bindText(statement.get(), 1, section_);
+    int rc;
+    const auto text = [&](int column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), column)))
+                     : std::string();
+    };
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        out.emplace(text(0), text(1));
+    if (rc != SQLITE_DONE)
+        throw failure(db_, path_, "reading the settings failed");
+    return out;
+}
+
 void SqliteSettingsStore::remove(const std::string& key)
 {
     if (!open(false))
         return;
+    openToWrite(false);
     deleteOpen(key);
 }
 
@@ -467,6 +527,7 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
 {
     if (!open(false))
         return !expected;
+    openToWrite(false);
     WriteTransaction transaction(*this);
     if (!holdsOpen(key, expected))
         return false;
@@ -478,7 +539,7 @@ bool SqliteSettingsStore::removeIf(const std::string& key, const std::optional<s
 
 bool SqliteSettingsStore::writeAllIf(const std::vector<SettingChange>& changes)
 {
-    open(true);
+    openToWrite(true);
     WriteTransaction transaction(*this);
     for (const SettingChange& change : changes)
         if (!holdsOpen(change.key, change.expected))

@@ -38,6 +38,7 @@ public:
 
     std::optional<std::string> read(const std::string& key) const override;
     std::vector<std::string> keys() const override;
+    std::map<std::string, std::string> everything() const override;
     std::string location() const override { return path_.string(); }
     std::optional<std::string> writeProblem() const override;
     void makeDailyBackup(const std::string& isoDate) override;
@@ -55,8 +56,12 @@ protected:
 
 private:
     bool open(bool create) const;
+    // Opens the store to write, or raises why it cannot be written now.
+    void openToWrite(bool create) const;
+    void close() const;
     std::filesystem::path sharedMemoryPath() const;
-    void refuseUnwritableSharedMemory() const;
+    bool sharedMemoryWritableNow() const;
+    bool followSharedMemory() const;
     std::optional<std::string> readOpen(const std::string& key) const;
     // Whether the stored value of `key` is `expected` (nothing: absent).
     bool holdsOpen(const std::string& key, const std::optional<std::string>& expected) const;
@@ -70,7 +75,7 @@ private:
 
     // The statements this store runs, each prepared once per connection:
     // preparing one costs about as much as a small write.
-    enum Sql { FindRow, Upsert, Delete, Keys, Begin, Commit, SqlCount };
+    enum Sql { FindRow, Upsert, Delete, Keys, All, Begin, Commit, SqlCount };
     class Use;
     Use use(Sql which) const;
     class WriteTransaction;
@@ -82,6 +87,9 @@ private:
     // Whether the connection could write the shared-memory file when it
     // opened; a reader that never could uses none.
     mutable bool sharedMemoryWritable_ = false;
+    // The connection only reads, because the shared-memory file could not
+    // be written when it was opened; writes wait until it can be again.
+    mutable bool readingAround_ = false;
     mutable std::array<sqlite3_stmt*, SqlCount> statements_{};
 };
 

@@ -93,6 +93,8 @@ void fetchNext(const std::shared_ptr<Fetch>& fetch)
     });
 }
 
+using ListingDone = std::function<void(std::optional<CollectionListing>, const DavReply&)>;
+
 }  // namespace
 
 QString memberPath(const CalDavClient& client, const QString& href)
@@ -100,21 +102,36 @@ QString memberPath(const CalDavClient& client, const QString& href)
     return client.urlOf(href).path(QUrl::FullyDecoded);
 }
 
+namespace {
+
+// A listing's answer as the listing, made on the worker: it names every
+// member of a big collection.
+void listOnWorker(CalDavClient& client, const DavReply& reply, bool complete, const ListingDone& done)
+{
+    if (reply.status != 207 || !reply.multistatus)
+        return done(std::nullopt, reply);
+    DavReply answered;
+    answered.status = reply.status;
+    client.worker().run<CollectionListing>(
+        [&client, answer = std::make_shared<const Multistatus>(*reply.multistatus), complete] {
+            return listingOf(client, *answer, complete);
+        },
+        [answered, done](CollectionListing listing) { done(std::move(listing), answered); });
+}
+
+}  // namespace
+
 void SyncTokenListing::run(CalDavClient& client, const QString& token, Done done)
 {
     client.report(0, syncCollectionBody(token), [&client, token, done = std::move(done)](const DavReply& reply) {
-        if (reply.status == 207 && reply.multistatus)
-            return done(listingOf(client, *reply.multistatus, token.isEmpty()), reply);
-        done(std::nullopt, reply);
+        listOnWorker(client, reply, token.isEmpty(), done);
     });
 }
 
 void PropfindListing::run(CalDavClient& client, Done done)
 {
     client.propfind(1, listingPropfindBody(), [&client, done = std::move(done)](const DavReply& reply) {
-        if (reply.status == 207 && reply.multistatus)
-            return done(listingOf(client, *reply.multistatus, true), reply);
-        done(std::nullopt, reply);
+        listOnWorker(client, reply, true, done);
     });
 }
 

@@ -205,17 +205,25 @@ std::vector<NodeRecord> plannedPath(const CategoryPlan& plan, int index)
 
 LocalEdit::LocalEdit(const LocalTasks& local) : local_(local), plan_(local.tree)
 {
-    for (const LocalCategory& category : local.categories)
+    for (const LocalCategory& category : local.categories) {
         working_.push_back(Working{category.tasks, category.uids, false});
+        placeFrom(working_.size() - 1, 0);
+    }
+}
+
+void LocalEdit::placeFrom(std::size_t category, std::size_t from)
+{
+    const std::vector<std::string>& uids = working_[category].uids;
+    for (std::size_t r = from; r < uids.size(); ++r)
+        at_.insert_or_assign(uids[r], std::pair{category, r});
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> LocalEdit::locate(const std::string& uid) const
 {
-    for (std::size_t c = 0; c < working_.size(); ++c)
-        for (std::size_t r = 0; r < working_[c].uids.size(); ++r)
-            if (working_[c].uids[r] == uid)
-                return std::pair{c, r};
-    return std::nullopt;
+    const auto at = at_.find(uid);
+    if (at == at_.end())
+        return std::nullopt;
+    return at->second;
 }
 
 void LocalEdit::prepare(std::vector<IncomingPath> paths)
@@ -242,6 +250,8 @@ void LocalEdit::remove(const std::string& uid)
         list.tasks.erase(list.tasks.begin() + static_cast<std::ptrdiff_t>(at->second));
         list.uids.erase(list.uids.begin() + static_cast<std::ptrdiff_t>(at->second));
         list.changed = true;
+        at_.erase(uid);
+        placeFrom(at->first, at->second);
     }
 }
 
@@ -263,6 +273,7 @@ bool LocalEdit::take(const std::string& uid, const IncomingPath& path, const Sto
             remove(uid);
         working_[target].tasks.push_back(std::move(taken));
         working_[target].uids.push_back(uid);
+        at_.insert_or_assign(uid, std::pair{target, working_[target].uids.size() - 1});
     }
     working_[target].changed = true;
     dueDateTaken_ = dueDateTaken_ || !task.record[FieldDueDate].empty();
@@ -283,6 +294,7 @@ std::string LocalEdit::addConflict(const std::string& uid, const StoredTask& the
     list.tasks.insert(list.tasks.begin() + after, marked);
     list.uids.insert(list.uids.begin() + after, newUid);
     list.changed = true;
+    placeFrom(at->first, at->second + 1);
     dueDateTaken_ = dueDateTaken_ || !marked.record[FieldDueDate].empty();
     return newUid;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,11 +102,17 @@ private:
         bool changed = false;
     };
     std::optional<std::pair<std::size_t, std::size_t>> locate(const std::string& uid) const;
+    // Where each row of a list from `from` on now is, after rows before
+    // it came or went.
+    void placeFrom(std::size_t category, std::size_t from);
     std::vector<NodeRecord> pathOf(std::size_t category) const;
 
     const LocalTasks& local_;
     CategoryPlan plan_;
     std::vector<Working> working_;  // by the plan's index
+    // Where each UID's row is in working_: a collection's worth of tasks
+    // are taken one by one, and each must be found at once.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> at_;
     bool dueDateTaken_ = false;
     std::map<std::string, std::pair<std::size_t, std::size_t>> index_;  // by UID, made by finish()
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/AppError.h"
+#include "core/MemorySettingsStore.h"
 #include "core/QtStoredText.h"
 #include "exchange/ImportBatch.h"
 #include "exchange/ImportLines.h"
@@ -53,12 +54,21 @@ struct SyncEngine::ServerTask {
 struct SyncEngine::RoundPlan {
     SyncState state;
     std::vector<SettingChange> changes;
-    std::vector<Upload> uploads;
-    std::vector<Removal> removals;
+    std::deque<Upload> uploads;
+    std::deque<Removal> removals;
     QStringList notices;
     int received = 0;
     int removedHere = 0;
     int conflicts = 0;
+};
+
+// What the worker worked out for a round: why it cannot go on, or the plan,
+// "Sync State" as the plan leaves it, and the objects the server holds now.
+struct SyncEngine::Planned {
+    std::optional<QString> failure;
+    RoundPlan plan;
+    std::string stateValue;
+    std::map<QString, std::string> bases;
 };
 
 SyncEngine::SyncEngine(SettingsStore& store, QNetworkAccessManager& network, const SyncAccount& account,
@@ -72,7 +82,11 @@ SyncEngine::SyncEngine(SettingsStore& store, QNetworkAccessManager& network, con
 {
 }
 
-SyncEngine::~SyncEngine() = default;
+SyncEngine::~SyncEngine()
+{
+    // The worker ends first: a job it runs reads the engine's members.
+    client_.reset();
+}
 
 std::string SyncEngine::newUid() const
 {
@@ -87,15 +101,19 @@ void SyncEngine::start()
         fail(SyncOutcome::Result::Failed, tr("The tasks could not be read: %1").arg(qs(e.what())));
         return;
     }
-    const std::string url = client_->collection().toString().toStdString();
-    const std::optional<SyncState> kept = stateValue_ ? readSyncState(*stateValue_) : std::nullopt;
-    // Entries about another collection say nothing about this one.
-    if (kept && kept->url == url)
-        state_ = *kept;
-    else
-        state_ = SyncState{url, {}, {}};
-    firstSync_ = state_.entries.empty() && state_.token.empty();
-    beginRound();
+    // An entry per task synced: read on the worker.
+    client_->worker().run<std::optional<SyncState>>(
+        [value = stateValue_] { return value ? readSyncState(*value) : std::nullopt; },
+        [this](std::optional<SyncState> kept) {
+            const std::string url = client_->collection().toString().toStdString();
+            // Entries about another collection say nothing about this one.
+            if (kept && kept->url == url)
+                state_ = std::move(*kept);
+            else
+                state_ = SyncState{url, {}, {}};
+            firstSync_ = state_.entries.empty() && state_.token.empty();
+            beginRound();
+        });
 }
 
 void SyncEngine::beginRound()
@@ -163,35 +181,48 @@ QString SyncEngine::pathOf(const QString& href) const
 
 void SyncEngine::fetchChanged(CollectionListing listing)
 {
-    std::map<QString, const SyncEntry*> known;
-    for (const auto& [uid, entry] : state_.entries)
-        known[pathOf(qs(entry.href))] = &entry;
-    std::vector<QString> paths;
-    for (const auto& [path, item] : listing.members) {
-        const auto at = known.find(path);
-        if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || refetch_.contains(path))
-            paths.push_back(path);
-    }
-    // A refused request names an object changed on the server, which a list
-    // of changes since the kept token may not name again (its change came
-    // before the token): it is fetched all the same, or the same request
-    // would be made, and refused, at every sync.
-    std::map<QString, QString> unlisted;
-    for (const QString& path : refetch_) {
-        const auto at = known.find(path);
-        if (!listing.members.count(path) && !listing.gone.contains(path) && at != known.end()) {
-            unlisted[path] = qs(at->second->href);
-            paths.push_back(path);
-        }
-    }
-    refetch_.clear();
-    MultigetFetch::run(*client_, std::move(paths), std::move(listing), std::move(unlisted), dateFormat_,
-        [this](std::optional<MultigetFetch::Result> result, const DavReply& reply) {
-            if (!result)
-                return failRead(reply, tr("the changed tasks"), tr("The server's changed tasks could not be read."));
-            round_.listing = std::move(result->listing);
-            round_.fetched = std::move(result->objects);
-            decide();
+    // Which members to fetch is worked out on the worker: every task synced
+    // and every member listed is looked at.
+    struct Wanted {
+        CollectionListing listing;
+        std::vector<QString> paths;
+        std::map<QString, QString> unlisted;
+    };
+    client_->worker().run<Wanted>(
+        [this, listing = std::move(listing)]() mutable {
+            Wanted wanted;
+            std::map<QString, const SyncEntry*> known;
+            for (const auto& [uid, entry] : state_.entries)
+                known[pathOf(qs(entry.href))] = &entry;
+            for (const auto& [path, item] : listing.members) {
+                const auto at = known.find(path);
+                if (at == known.end() || item.etag != QByteArray::fromStdString(at->second->etag) || refetch_.contains(path))
+                    wanted.paths.push_back(path);
+            }
+            // A refused request names an object changed on the server, which a
+            // list of changes since the kept token may not name again (its
+            // change came before the token): it is fetched all the same, or
+            // the same request would be made, and refused, at every sync.
+            for (const QString& path : refetch_) {
+                const auto at = known.find(path);
+                if (!listing.members.count(path) && !listing.gone.contains(path) && at != known.end()) {
+                    wanted.unlisted[path] = qs(at->second->href);
+                    wanted.paths.push_back(path);
+                }
+            }
+            wanted.listing = std::move(listing);
+            return wanted;
+        },
+        [this](Wanted wanted) {
+            refetch_.clear();
+            MultigetFetch::run(*client_, std::move(wanted.paths), std::move(wanted.listing), std::move(wanted.unlisted),
+                dateFormat_, [this](std::optional<MultigetFetch::Result> result, const DavReply& reply) {
+                    if (!result)
+                        return failRead(reply, tr("the changed tasks"), tr("The server's changed tasks could not be read."));
+                    round_.listing = std::move(result->listing);
+                    round_.fetched = std::move(result->objects);
+                    decide();
+                });
         });
 }
 
@@ -201,6 +232,25 @@ void SyncEngine::decide()
         QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
         return;
     }
+    planOnWorker(0);
+}
+
+void SyncEngine::planOnWorker(int attempt)
+{
+    // Copied whole in one read, which costs far less than the planning.
+    std::shared_ptr<const MemorySettingsStore> here;
+    try {
+        here = std::make_shared<const MemorySettingsStore>(store_.everything());
+    } catch (const AppError& e) {
+        return fail(SyncOutcome::Result::Failed, tr("The tasks could not be stored: %1").arg(qs(e.what())));
+    }
+    client_->worker().run<Planned>([this, here] { return plan(*here); },
+        [this, attempt](Planned planned) { apply(std::move(planned), attempt); });
+}
+
+SyncEngine::Planned SyncEngine::plan(const SettingsStore& here)
+{
+    Planned planned;
     if (firstSync_ && round_.number == 1) {
         bool tasks = false;
         bool others = false;
@@ -208,61 +258,86 @@ void SyncEngine::decide()
             tasks = tasks || item.object.kind != TodoObject::Kind::NoTask;
             others = others || item.object.kind == TodoObject::Kind::NoTask;
         }
-        if (others && !tasks)
-            return fail(SyncOutcome::Result::Failed,
-                tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString()));
+        if (others && !tasks) {
+            planned.failure =
+                tr("%1 holds events only, no tasks: give the address of a task list.").arg(account_.url.toDisplayString());
+            return planned;
+        }
     }
-    const auto uid = [this] { return newUid(); };
     try {
-        for (int attempt = 0; attempt < MostAttempts; ++attempt) {
-            const LocalTasks local = readLocalTasks(store_, state_, uid);
-            if (!local.treeProblems.empty())
+        const LocalTasks local = readLocalTasks(here, state_, [this] { return newUid(); });
+        if (!local.treeProblems.empty()) {
+            planned.failure = tr("The categories cannot all be read (%1); nothing is synced until they can, so that no "
+                                 "task is taken for deleted.")
+                                  .arg(qs(local.treeProblems.front()));
+            return planned;
+        }
+        planned.plan = planRound(local, here);
+    } catch (const AppError& e) {
+        planned.failure = tr("The tasks could not be stored: %1").arg(qs(e.what()));
+        return planned;
+    }
+    planned.stateValue = writeSyncState(planned.plan.state);
+    for (const auto& [path, item] : round_.fetched)
+        if (item.object.kind == TodoObject::Kind::Task)
+            planned.bases[path] = item.data;
+    return planned;
+}
+
+void SyncEngine::apply(Planned planned, int attempt)
+{
+    if (planned.failure)
+        return fail(SyncOutcome::Result::Failed, *planned.failure);
+    // A dialog opened while the worker planned: the change waits for it.
+    if (mayChangeHere_ && !mayChangeHere_()) {
+        QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
+        return;
+    }
+    RoundPlan& plan = planned.plan;
+    QStringList keys;
+    for (const SettingChange& change : plan.changes)
+        keys << qs(change.key);
+    try {
+        if (!plan.changes.empty() || !stateValue_ || *stateValue_ != planned.stateValue) {
+            // Made again from a fresh copy when another program changed the
+            // tasks since the copy was taken.
+            std::vector<SettingChange> changes = std::move(plan.changes);
+            changes.push_back({SyncStateKey, stateValue_, planned.stateValue});
+            if (!store_.SaveSettingsIf(changes)) {
+                if (attempt + 1 < MostAttempts)
+                    return planOnWorker(attempt + 1);
                 return fail(SyncOutcome::Result::Failed,
-                    tr("The categories cannot all be read (%1); nothing is synced until they can, so that no task "
-                       "is taken for deleted.")
-                        .arg(qs(local.treeProblems.front())));
-            RoundPlan plan = planRound(local);
-            const std::string value = writeSyncState(plan.state);
-            if (!plan.changes.empty() || !stateValue_ || *stateValue_ != value) {
-                std::vector<SettingChange> changes = plan.changes;
-                changes.push_back({SyncStateKey, stateValue_, value});
-                if (!store_.SaveSettingsIf(changes))
-                    continue;
-                stateValue_ = value;
+                    tr("The tasks kept changing while they were synced; the next sync tries again."));
             }
-            if (!plan.changes.empty()) {
-                QStringList keys;
-                for (const SettingChange& change : plan.changes)
-                    keys << qs(change.key);
-                emit changedHere(keys);
-            }
-            // The list of changes this round began with was taken after
-            // the objects made by the last round, so its token covers them.
-            if (round_.listing.token)
-                createdThere_ = false;
-            state_ = std::move(plan.state);
-            outcome_.changedHere = outcome_.changedHere || !plan.changes.empty();
-            outcome_.received += plan.received;
-            outcome_.removedHere += plan.removedHere;
-            outcome_.conflicts += plan.conflicts;
-            for (const QString& notice : plan.notices)
-                if (!outcome_.notices.contains(notice))
-                    outcome_.notices << notice;
-            round_.uploads.assign(plan.uploads.begin(), plan.uploads.end());
-            round_.removals.assign(plan.removals.begin(), plan.removals.end());
-            for (const auto& [path, item] : round_.fetched)
-                if (item.object.kind == TodoObject::Kind::Task)
-                    round_.bases[path] = item.data;
-            return fetchBases();
+            stateValue_ = std::move(planned.stateValue);
         }
     } catch (const AppError& e) {
         return fail(SyncOutcome::Result::Failed, tr("The tasks could not be stored: %1").arg(qs(e.what())));
     }
-    fail(SyncOutcome::Result::Failed,
-        tr("The tasks kept changing while they were synced; the next sync tries again."));
+    if (!keys.isEmpty())
+        emit changedHere(keys);
+    // The list of changes this round began with was taken after the
+    // objects made by the last round, so its token covers them.
+    if (round_.listing.token)
+        createdThere_ = false;
+    state_ = std::move(plan.state);
+    outcome_.changedHere = outcome_.changedHere || !keys.isEmpty();
+    outcome_.received += plan.received;
+    outcome_.removedHere += plan.removedHere;
+    outcome_.conflicts += plan.conflicts;
+    outcome_.leftThere = static_cast<int>(leftThere_.size());
+    for (QString& notice : plan.notices)
+        if (!told_.contains(notice)) {
+            told_.insert(notice);
+            outcome_.notices << std::move(notice);
+        }
+    round_.uploads = std::move(plan.uploads);
+    round_.removals = std::move(plan.removals);
+    round_.bases = std::move(planned.bases);
+    fetchBases();
 }
 
-SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
+SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local, const SettingsStore& here)
 {
     RoundPlan plan;
     plan.state = state_;
@@ -272,7 +347,7 @@ SyncEngine::RoundPlan SyncEngine::planRound(const LocalTasks& local)
     std::map<std::string, SyncEntry> known = state_.entries;
     guardReplacedCollection(server, known, plan);
     LocalEdit edit(local);
-    const std::vector<std::string> sendUids = decideSteps(local, server, known, edit, plan);
+    const std::vector<std::string> sendUids = decideSteps(local, server, known, edit, plan, here);
     planUploads(edit, server, sendUids, plan);
     return plan;
 }
@@ -391,7 +466,7 @@ void SyncEngine::guardReplacedCollection(ServerView& server, std::map<std::strin
 // The step of each UID here or there, made in `edit` and the plan's state;
 // gives the UIDs to send.
 std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const ServerView& server,
-    const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan)
+    const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan, const SettingsStore& here)
 {
     std::vector<std::string> sendUids;
     std::vector<std::string> takenUids;
@@ -439,7 +514,7 @@ std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const 
                 plan.state.entries[uid] = SyncEntry{s->href.toStdString(), s->etag.toStdString(), {}, std::nullopt};
                 takenUids.push_back(uid);
                 ++plan.received;
-            } else {
+            } else if (leftThere_.insert(uid).second && leftThere_.size() <= SyncOutcome::MostLeftNamed) {
                 plan.notices << tr("\"%1\" was left on the server: its category holds as many tasks as it can.")
                                     .arg(qs(s->task.task.record[FieldTask]));
             }
@@ -474,7 +549,7 @@ std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const 
         }
     }
 
-    plan.changes = edit.finish(store_, dateFormat_);
+    plan.changes = edit.finish(here, dateFormat_);
     for (const std::string& uid : takenUids)
         if (const auto stored = edit.find(uid))
             plan.state.entries[uid].hash = taskHash(stored->first, stored->second);
@@ -526,26 +601,19 @@ void SyncEngine::fetchBases()
 
 void SyncEngine::writeBodies()
 {
-    // Written on the worker: each keeps what the server's object holds,
-    // which may be megabytes to read.
-    std::vector<std::pair<Upload, std::string>> work;
-    for (const Upload& upload : round_.uploads) {
-        const auto base = round_.bases.find(pathOf(upload.href));
-        work.emplace_back(upload, base != round_.bases.end() ? base->second : std::string());
-    }
-    client_->worker().run<std::vector<QByteArray>>(
-        [work = std::move(work), format = dateFormat_, now = seams_.now()] {
-            std::vector<QByteArray> bodies;
-            for (const auto& [upload, base] : work)
-                bodies.push_back(QByteArray::fromStdString(
-                    writeTodoObject(upload.path, upload.task, upload.uid, format, now, base)));
-            return bodies;
+    // Written on the worker, where the uploads are until they are written:
+    // each keeps what the server's object holds, which may be megabytes to
+    // read, and a first sync sends every task.
+    client_->worker().run<bool>(
+        [this, format = dateFormat_, now = seams_.now()] {
+            for (Upload& upload : round_.uploads) {
+                const auto base = round_.bases.find(pathOf(upload.href));
+                upload.body = QByteArray::fromStdString(writeTodoObject(upload.path, upload.task, upload.uid, format,
+                    now, base != round_.bases.end() ? base->second : std::string()));
+            }
+            return true;
         },
-        [this](std::vector<QByteArray> bodies) {
-            for (std::size_t i = 0; i < bodies.size() && i < round_.uploads.size(); ++i)
-                round_.uploads[i].body = std::move(bodies[i]);
-            sendNext();
-        });
+        [this](bool) { sendNext(); });
 }
 
 void SyncEngine::sendNext()
@@ -775,14 +843,35 @@ void SyncEngine::finish()
     // Whatever came back before the failure is kept for the next sync.
     if (stateDirty_)
         flushState();
+    // The changes waiting are counted over every task, on the worker.
+    std::shared_ptr<const MemorySettingsStore> here;
     try {
-        const auto kept = stateValue_ ? readSyncState(*stateValue_) : std::nullopt;
-        const SyncState state = kept && kept->url == state_.url ? *kept : SyncState{state_.url, {}, {}};
-        outcome_.waiting = changesWaiting(readLocalTasks(store_, state, [this] { return newUid(); }), state);
+        here = std::make_shared<const MemorySettingsStore>(store_.everything());
     } catch (const AppError&) {
         outcome_.waiting = 0;
+        emit finished(outcome_);
+        return;
     }
-    emit finished(outcome_);
+    client_->worker().run<int>(
+        [this, here, url = state_.url] {
+            const std::optional<std::string> value = here->read(SyncStateKey);
+            const auto kept = value ? readSyncState(*value) : std::nullopt;
+            const SyncState state = kept && kept->url == url ? *kept : SyncState{url, {}, {}};
+            return changesWaiting(readLocalTasks(*here, state, [this] { return newUid(); }), state);
+        },
+        [this](int waiting) {
+            outcome_.waiting = waiting;
+            emit finished(outcome_);
+        });
+}
+
+QStringList SyncEngine::noticesToTell(const SyncOutcome& outcome)
+{
+    QStringList told = outcome.notices;
+    if (outcome.leftThere > SyncOutcome::MostLeftNamed)
+        told << tr("%1 tasks in all were left on the server: their categories hold as many tasks as they can.")
+                    .arg(outcome.leftThere);
+    return told;
 }
 
 }  // namespace brindlemark

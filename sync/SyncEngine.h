@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     static void checkCollection(QNetworkAccessManager& network, const SyncAccount& account, QObject* context,
         std::function<void(const QString& problem)> done);
 
+    // What a person is told of a sync's notices: each of them, and how
+    // many tasks in all were left on the server where more were than are
+    // named.
+    static QStringList noticesToTell(const SyncOutcome& outcome);
+
 signals:
     // The tasks here were changed and stored; `keys` names the values.
     void changedHere(const QStringList& keys);
@@ -106,6 +112,7 @@ private:
     struct ServerTask;
     using ServerView = std::map<std::string, ServerTask>;
     struct RoundPlan;
+    struct Planned;
 
     // What one round learns and plans; every round starts from a fresh one.
     struct Round {
@@ -127,14 +134,22 @@ private:
     void listByPropfind();
     void fetchChanged(CollectionListing listing);
     void decide();
+    // Everything a round does that grows with the collection (reading the
+    // tasks here, matching them with the server's, planning) runs on the
+    // worker, over a copy of the store taken on the event loop; the event
+    // loop waits for nothing meanwhile, and the engine touches none of
+    // what the worker reads until its result is in.
+    void planOnWorker(int attempt);
+    Planned plan(const SettingsStore& here);
+    void apply(Planned planned, int attempt);
     // A round's plan in its named steps: how each UID stands on the server,
     // the guard against a collection replaced wholesale, the step each UID
     // takes, and what is sent.
-    RoundPlan planRound(const LocalTasks& local);
+    RoundPlan planRound(const LocalTasks& local, const SettingsStore& here);
     ServerView serverView(const LocalTasks& local, RoundPlan& plan) const;
     void guardReplacedCollection(ServerView& server, std::map<std::string, SyncEntry>& known, RoundPlan& plan) const;
     std::vector<std::string> decideSteps(const LocalTasks& local, const ServerView& server,
-        const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan);
+        const std::map<std::string, SyncEntry>& known, LocalEdit& edit, RoundPlan& plan, const SettingsStore& here);
     void planUploads(const LocalEdit& edit, const ServerView& server, const std::vector<std::string>& sendUids,
         RoundPlan& plan) const;
     void fetchBases();
@@ -190,6 +205,10 @@ private:
     bool stateDirty_ = false;
     bool stopSending_ = false;
     SyncOutcome outcome_;
+    // The notices told so far, and the tasks left on the server, which
+    // only the first few notices name.
+    QSet<QString> told_;
+    std::set<std::string> leftThere_;
     bool done_ = false;
 
     Round round_;

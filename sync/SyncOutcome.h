@@ -17,6 +17,10 @@ struct SyncOutcome {
     Result result = Result::Failed;
     QString status;       // why it did not sync; empty when it did
     QStringList notices;  // told once: conflicts, stand-ins, objects left out
+    // Tasks left on the server because their category is full; only the
+    // first MostLeftNamed of them have a notice of their own.
+    int leftThere = 0;
+    static constexpr int MostLeftNamed = 20;
     int sent = 0;
     int received = 0;
     int removedHere = 0;

@@ -1609,5 +1609,9 @@ Brindlemark fragt beim nächsten Start danach.</translation>
         <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
         <translation>Die Sammlung enthält keine der %1 zuvor synchronisierten Aufgaben mehr; die Aufgaben hier werden erneut dorthin gesendet statt gelöscht.</translation>
     </message>
+    <message>
+        <source>%1 tasks in all were left on the server: their categories hold as many tasks as they can.</source>
+        <translation>Insgesamt %1 Aufgaben blieben auf dem Server: Ihre Kategorien enthalten bereits so viele Aufgaben wie möglich.</translation>
+    </message>
 </context>
 </TS>

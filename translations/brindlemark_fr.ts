@@ -1609,5 +1609,9 @@ Brindlemark le demandera au prochain démarrage.</translation>
         <source>The collection no longer holds any of the %1 tasks synced before; the tasks here are sent to it again rather than deleted.</source>
         <translation>La collection ne contient plus aucune des %1 tâches synchronisées auparavant ; les tâches d’ici y sont renvoyées au lieu d’être supprimées.</translation>
     </message>
+    <message>
+        <source>%1 tasks in all were left on the server: their categories hold as many tasks as they can.</source>
+        <translation>%1 tâches en tout sont restées sur le serveur : leurs catégories contiennent déjà autant de tâches que possible.</translation>
+    </message>
 </context>
 </TS>

@@ -280,8 +280,9 @@ TEST(SqliteWriteProblem, AskingLeavesTheFileOfAProgramThatEndedWithoutClosingIt)
 
 // A side file of the write-ahead log made immutable while the store is open:
 // what a failing disk, or a user's chattr, does under a running program. The
-// store must say that it failed, and take writes again once the file may be
-// written; a crash (the shared memory is mapped into the process, and a
+// store must say that it failed, still read every value, the last one
+// written included, and take writes again once the file may be written; a
+// crash (the shared memory is mapped into the process, and a
 // write to a page the kernel refuses is a SIGBUS) would lose what the window
 // still holds. Run in a child process, so that a crash is seen, not suffered.
 TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrashes)
@@ -318,14 +319,21 @@ TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrash
             // Enough pages of the log and its index touched to map them.
             store.SaveSetting("1_Root_1", std::string(200000, 'x'));
             static_cast<void>(std::system(("chattr +i " + file).c_str()));
+            const auto readBack = [&](const char* key, const std::string& expected) {
+                return [&store, key, expected] {
+                    if (store.read(key) != expected)
+                        throw AppError(ErrorCode::StoreFailure, "read back something else");
+                };
+            };
             attempt("write", [&] { store.SaveSetting("Tree Nodes", "while immutable"); });
-            attempt("write again", [&] { store.SaveSetting("Tree Nodes", "while immutable"); });
+            attempt("read", readBack("Tree Nodes", "before"));
+            attempt("read a long value", readBack("1_Root_1", std::string(200000, 'x')));
+            attempt("write again", [&] {
+                store.SaveSettingsIf({{"Tree Nodes", "before", "while immutable"}});
+            });
             static_cast<void>(std::system(("chattr -i " + file).c_str()));
             attempt("write after", [&] { store.SaveSetting("Tree Nodes", "after"); });
-            attempt("read after", [&] {
-                if (store.read("Tree Nodes") != "after")
-                    throw AppError(ErrorCode::StoreFailure, "read back something else");
-            });
+            attempt("read after", readBack("Tree Nodes", "after"));
             static_cast<void>(!write(pipeFds[1], said.data(), said.size()));
             _exit(0);
         }
@@ -338,6 +346,6 @@ TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrash
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(said, "write:failed;write again:failed;write after:ok;read after:ok;");
+        EXPECT_EQ(said, "write:failed;read:ok;read a long value:ok;write again:failed;write after:ok;read after:ok;");
     }
 }

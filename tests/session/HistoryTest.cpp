@@ -3,6 +3,7 @@
 // change that an undo never overwrites.
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
@@ -109,6 +110,50 @@ TEST_F(HistoryFixture, AnUndoOverAnotherProgramsChangeChangesNothingAndTheHistor
     // The store as it is now is shown, and the history is back where it was.
     EXPECT_EQ(shown.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return history.stack().index() == 1; }, 1000));
+}
+
+TEST_F(HistoryFixture, AChangeStillWaitingForTheStoreIsUndoneFromTheWaitingChangesAndRedoneThere)
+{
+    // GIVEN a task added to a synced list while the store refuses every write
+    world.store.SaveSetting(Key, "a");
+    world.store.SaveSetting(uidsKey(Key), "u1");
+    session.readTaskList(Key);
+    session.readTaskUids(Key);
+    world.store.failWrites = true;
+    command(History::taskListKeys(Key), [&] { session.storeTaskList(Key, "a^b", "u1|u2", std::nullopt); });
+    ASSERT_TRUE(session.hasPending());
+    ASSERT_EQ(history.stack().count(), 1);
+    const std::size_t told = world.prompts.messages.size();
+
+    // WHEN it is undone, THEN nothing waits any more, nothing false is said
+    // and the list shows what the store holds
+    history.undo();
+    EXPECT_FALSE(session.hasPending());
+    EXPECT_FALSE(session.findChild<QTimer*>("retryTimer")->isActive());
+    EXPECT_EQ(world.prompts.messages.size(), told);
+    EXPECT_TRUE(world.prompts.reports.empty());
+    EXPECT_EQ(session.readTaskList(Key).value, "a");
+    EXPECT_EQ(history.stack().index(), 0);
+
+    // AND redone while the store still refuses, it waits again
+    history.redo();
+    EXPECT_TRUE(session.hasPending());
+    EXPECT_EQ(session.readTaskList(Key).value, "a^b");
+    EXPECT_TRUE(world.prompts.reports.empty());
+
+    // AND is stored once the store takes writes again
+    world.store.failWrites = false;
+    session.retryPending();
+    EXPECT_FALSE(session.hasPending());
+    EXPECT_EQ(world.stored(Key), "a^b");
+    EXPECT_EQ(world.stored(uidsKey(Key)), "u1|u2");
+
+    // AND a second undo, of a change that waited and was stored, puts the
+    // list back in the store
+    history.undo();
+    EXPECT_EQ(world.stored(Key), "a");
+    EXPECT_EQ(world.stored(uidsKey(Key)), "u1");
+    EXPECT_TRUE(world.prompts.reports.empty());
 }
 
 TEST_F(HistoryFixture, ADeletedSubcategoryIsFoundWithItsNameAndParentInTheTreesOfTheHistory)

@@ -2,11 +2,14 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QNetworkAccessManager>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "core/MemorySettingsStore.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
+#include "sync/LocalTasks.h"
 #include "sync/SyncEngine.h"
 #include "tests/sync/FakeCalDav.h"
 #include "tests/sync/WorkStore.h"
@@ -19,7 +22,8 @@ namespace {
 using testsupport::workStore;
 const auto listOf = testsupport::untypedTasks;
 
-SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s, SyncSeams seams = {})
+SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::milliseconds timeout = 5s, SyncSeams seams = {},
+    std::chrono::seconds deadline = 15s)
 {
     QNetworkAccessManager network;
     SyncEngine engine(store, network, SyncAccount{QUrl(url), QStringLiteral("me"), QStringLiteral("pw")}, "d MMM yyyy",
@@ -34,7 +38,7 @@ SyncOutcome sync(SettingsStore& store, const QString& url, std::chrono::millisec
         loop.quit();
     });
     // A sync that never ends fails the test rather than hanging it.
-    QTimer::singleShot(15s, &loop, &QEventLoop::quit);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     engine.start();
     if (!ended)
         loop.exec();
@@ -365,4 +369,62 @@ TEST(SyncEngine, FreshUidsAndTheStampSentComeFromTheSeams)
     const auto object = server.objects.find(QByteArray("/c/") + QByteArray::fromStdString(uid) + ".ics");
     ASSERT_NE(object, server.objects.end());
     EXPECT_TRUE(object->second.body.contains("DTSTAMP:20261209T101500Z")) << object->second.body.toStdString();
+}
+
+TEST(SyncEngine, TasksAreMatchedOffTheEventLoopAndTheTasksLeftOnAFullCategoryAreNamedTwentyTimesAndCounted)
+{
+    // GIVEN an Inbox five tasks short of full, synced before and on the
+    // server as it is here, a list never synced, and 30 tasks another
+    // client put on the server naming no category
+    FakeCalDav server;
+    MemorySettingsStore store;
+    store.SaveSetting(TreeNodesKey, "Inbox;1_Root_1;^Work;1_Root_2;^");
+    const int kept = MaxTasksPerCategory - 5;
+    std::vector<std::string> texts;
+    std::vector<std::string> uids;
+    for (int i = 0; i < kept; ++i) {
+        texts.push_back("Here " + std::to_string(i));
+        uids.push_back("here-" + std::to_string(i));
+    }
+    store.SaveSetting("1_Root_1", listOf(texts));
+    store.SaveSetting("1_Root_1 UIDs", joinUids(uids));
+    const LocalTasks local = readLocalTasks(store, SyncState{}, [] { return std::string(); });
+    SyncState synced{server.url().toStdString(), {}, {}};
+    for (const std::string& uid : uids) {
+        const QByteArray path = "/c/" + QByteArray::fromStdString(uid) + ".ics";
+        server.objects[path] = FakeCalDav::Object{"\"1\"", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"};
+        synced.entries[uid] = SyncEntry{path.toStdString(), "\"1\"", *local.hashOf(uid), std::nullopt};
+    }
+    store.SaveSetting(SyncStateKey, writeSyncState(synced));
+    store.SaveSetting("1_Root_2", listOf({"Never synced"}));
+    for (int i = 0; i < 30; ++i)
+        server.put("/c/phone-" + QByteArray::number(i) + ".ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-" + QByteArray::number(i)
+                + "\r\nSUMMARY:There " + QByteArray::number(i) + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    // Fresh UIDs are drawn where the tasks here are matched with the server's.
+    std::atomic<int> drawnOnTheEventLoop = 0;
+    SyncSeams seams;
+    seams.uidRandom = [&drawnOnTheEventLoop, random = systemUidRandom()] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++drawnOnTheEventLoop;
+        return random();
+    };
+
+    // A full category is a lot of work for a sanitized build.
+    const SyncOutcome outcome = sync(store, server.url(), 30s, seams, 120s);
+
+    // THEN the Inbox is filled, 25 tasks stay on the server, 20 of them are
+    // named and the count says how many in all
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.received, 5);
+    EXPECT_EQ(outcome.leftThere, 25);
+    EXPECT_EQ(outcome.notices.filter(QStringLiteral("was left on the server")).size(), SyncOutcome::MostLeftNamed);
+    const QStringList told = SyncEngine::noticesToTell(outcome);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back(),
+        QStringLiteral("25 tasks in all were left on the server: their categories hold as many tasks as they can."));
+    EXPECT_EQ(readStoredTasks(store.GetSetting("1_Root_1", "")).size(), static_cast<std::size_t>(MaxTasksPerCategory));
+    // AND the list never synced got its UID, drawn off the event loop
+    EXPECT_EQ(store.GetSetting("1_Root_2 UIDs", "").size(), 36u);
+    EXPECT_EQ(drawnOnTheEventLoop, 0);
 }

@@ -11,8 +11,11 @@ JSON line, flushed at once.
                     every tenth of a second, never finishing
   huge MB KB        a collection whose listing is padded to MB megabytes,
                     holding one task whose SUMMARY is KB kilobytes
+  many COUNT        a collection of COUNT tasks that name no category,
+                    listed by PROPFIND and fetched by calendar-multiget
 """
 import json
+import re
 import sys
 import threading
 import time
@@ -46,7 +49,7 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def handle_any(self):
-        self.body()
+        self.data = self.body()
         self.serve()
 
 
@@ -106,17 +109,47 @@ def huge(listing_mb, summary_kb):
                 b"<C:calendar-data>" + ics + b"</C:calendar-data></d:prop>" + OK
                 + b"</d:propstat></d:response></d:multistatus>")
 
-    class Huge(Handler):
+    return collection(listing, lambda request: multiget)
+
+
+def collection(listing, fetched):
+    """A collection of tasks that lists its members as `listing` and answers
+    a calendar-multiget with fetched(the request's body)."""
+    class Collection(Handler):
         def serve(self):
             if self.command == "PROPFIND" and self.headers.get("Depth") == "0":
                 self.answer(207, CALENDAR)
             elif self.command == "PROPFIND":
                 self.answer(207, listing)
             elif self.command == "REPORT":
-                self.answer(207, multiget)
+                self.answer(207, fetched(self.data))
             else:
                 self.answer(201, headers=[("ETag", '"2"')])
-    return Huge
+    return Collection
+
+
+def many(count):
+    def href(i):
+        return b"/c/t%d.ics" % i
+
+    listing = bytearray(HEAD)
+    for i in range(count):
+        listing += (b"<d:response><d:href>" + href(i) + b"</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+                    b"<d:resourcetype/></d:prop>" + OK + b"</d:propstat></d:response>")
+    listing += b"</d:multistatus>"
+    listing = bytes(listing)
+
+    def task(i):
+        return (b"<d:response><d:href>" + href(i) + b"</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+                b"<C:calendar-data>BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                b"UID:many-%d\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Task %d: ring the plumber about the tap\r\n"
+                b"PRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n</C:calendar-data></d:prop>" % (i, i)
+                + OK + b"</d:propstat></d:response>")
+
+    def fetched(request):
+        wanted = re.findall(rb"<d:href>/c/t(\d+)\.ics</d:href>", request)
+        return HEAD + b"".join(task(int(i)) for i in wanted) + b"</d:multistatus>"
+    return collection(listing, fetched)
 
 
 def serve(handler):
@@ -136,6 +169,8 @@ def main():
         print("ports %d" % serve(Drip), flush=True)
     elif mode == "huge":
         print("ports %d" % serve(huge(int(sys.argv[2]), int(sys.argv[3]))), flush=True)
+    elif mode == "many":
+        print("ports %d" % serve(many(int(sys.argv[2]))), flush=True)
     else:
         sys.exit("unknown mode " + mode)
     threading.Event().wait()

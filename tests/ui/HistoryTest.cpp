@@ -182,27 +182,29 @@ TEST_F(HistoryTest, UndoAfterSwitchingCategoriesShowsTheCategoryItChanges)
     EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
 }
 
-TEST_F(HistoryTest, AStoreThatFailsDuringUndoIsReportedAndTheHistoryStaysWhereTheStoreIs)
+TEST_F(HistoryTest, AnUndoTheStoreRefusesWaitsAsEveryChangeDoesAndIsStoredLater)
 {
     Form1& f = startFilled();
     f.PushButton7_Click();
     world.store.failWrites = true;
     f.undo();
-    QCoreApplication::processEvents();  // the history steps back to where the store is
+    QCoreApplication::processEvents();
 
-    ASSERT_EQ(world.prompts.reports.size(), 1u);
-    EXPECT_TRUE(world.prompts.reports[0].contains("Form1.Undo at line 100"));
+    // The undo is shown and waits, said as any change the store refuses;
+    // no error is reported.
+    EXPECT_TRUE(world.prompts.reports.empty());
+    ASSERT_EQ(world.prompts.messages.size(), 1u);
+    EXPECT_TRUE(world.prompts.messages[0].text.contains("could not be stored yet"));
     EXPECT_EQ(world.stored("1_Root_1"), "");
-    EXPECT_EQ(ListView1(f)->count(), 0);
-    EXPECT_TRUE(f.undoStack()->canUndo());
-    EXPECT_EQ(f.undoStack()->index(), 1);
-
-    // The store works again: the same undo now succeeds.
-    world.store.failWrites = false;
-    f.undo();
-    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(ListView1(f)->count(), 3);
+    EXPECT_EQ(f.windowTitle(), "Brindlemark (changes not yet stored)");
+    EXPECT_EQ(f.undoStack()->index(), 0);
 
+    // The store works again: the retry stores it.
+    world.store.failWrites = false;
+    f.retryPending();
+    EXPECT_EQ(world.stored("1_Root_1"), storedTasks({"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(f.windowTitle(), "Brindlemark");
 }
 
 TEST_F(HistoryTest, AnotherProgramsChangeIsNeverUndoneOver)

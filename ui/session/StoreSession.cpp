@@ -240,10 +240,7 @@ StoreSession::Outcome StoreSession::store(Values values)
         emit keptPending(pendingReason_, !std::exchange(pendingTold_, true));
         return Outcome::Pending;
     }
-    if (pending_.empty()) {
-        retryTimer_->stop();
-        pendingTold_ = false;
-    }
+    settle();
     emit changed(keys);
     return outcome;
 }
@@ -311,40 +308,102 @@ const std::optional<std::string>* StoreSession::waiting(const std::string& key) 
 bool StoreSession::putBack(std::vector<StepValue>& values)
 {
     // What this window last wrote is what the store holds, unless another
-    // program wrote since; the conditional write below tells.
+    // program wrote since; the conditional write below tells. A change that
+    // still waits for the store is the window's own, and is what the step
+    // expects.
     std::vector<SettingChange> changes;
+    bool waits = false;
     for (const StepValue& v : values) {
         std::optional<std::string> current;
         const auto known = known_.find(v.key);
-        if (known != known_.end() && !pending_.count(v.key) && hashOf(known->second) == v.storedHash) {
+        if (const auto waiting = pending_.find(v.key); waiting != pending_.end()) {
+            if (hashOf(waiting->second) != v.storedHash)
+                break;
+            current = waiting->second;
+            waits = true;
+        } else if (known != known_.end() && hashOf(known->second) == v.storedHash) {
             current = known->second;
         } else {
             current = store_.read(v.key);
             if (hashOf(current) != v.storedHash)
                 break;
+            known_[v.key] = current;
         }
         changes.push_back({v.key, std::move(current), v.putBack});
     }
-    // Every key of the step goes back together, or none does.
-    if (changes.size() != values.size() || !store_.SaveSettingsIf(changes)) {
+    const auto forget = [&] {
         for (const StepValue& v : values)
-            known_.erase(v.key);
+            if (!pending_.count(v.key))
+                known_.erase(v.key);
+    };
+    if (changes.size() != values.size()) {
+        forget();
         return false;
     }
+    // Every key of the step goes back together, or none does.
+    bool stored = false;
+    if (!waits) {
+        try {
+            stored = store_.SaveSettingsIf(changes);
+        } catch (const AppError& e) {
+            if (e.code() != ErrorCode::StoreUnavailable && e.code() != ErrorCode::StoreFailure)
+                throw;
+            waits = true;  // the step waits, as any change the store refuses
+        }
+        if (!stored && !waits) {
+            forget();
+            return false;
+        }
+    }
     Keys keys;
+    if (waits) {
+        // The step's values wait in place of what waited; values that are
+        // what the store holds already wait no more.
+        Values back;
+        for (const StepValue& v : values) {
+            pending_.erase(v.key);
+            if (!holdsAlready(v.key, v.putBack))
+                back.emplace_back(v.key, v.putBack);
+        }
+        forgetStoredGroups();
+        if (!back.empty() && store(std::move(back)) == Outcome::Conflict)
+            return false;
+        settle();
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         StepValue& v = values[i];
-        known_[v.key] = v.putBack;
-        pending_.erase(v.key);
-        forgetStoredGroups();
-        // Shown from what was just written, without reading it back.
-        freshKeys_.insert(v.key);
+        if (stored) {
+            known_[v.key] = v.putBack;
+            pending_.erase(v.key);
+            forgetStoredGroups();
+            // Shown from what was just written, without reading it back.
+            freshKeys_.insert(v.key);
+        }
         v.storedHash = hashOf(v.putBack);
         v.putBack = std::move(changes[i].expected);
         keys.push_back(v.key);
     }
     emit changed(keys);
     return true;
+}
+
+bool StoreSession::holdsAlready(const std::string& key, const std::optional<std::string>& value)
+{
+    if (const auto known = known_.find(key); known != known_.end())
+        return known->second == value;
+    try {
+        return readKnown(key) == value;
+    } catch (const AppError&) {
+        return false;  // written, or waiting, with the rest
+    }
+}
+
+void StoreSession::settle()
+{
+    if (pending_.empty()) {
+        retryTimer_->stop();
+        pendingTold_ = false;
+    }
 }
 
 void StoreSession::changedElsewhere(const Keys& keys)

@@ -90,8 +90,10 @@ public:
     const std::optional<std::string>* waiting(const std::string& key) const;
 
     // Puts a history step back: every key or none, and only while each
-    // still holds the value whose hash the step keeps. On success each
-    // value then holds what it replaced, to put that back next.
+    // still holds the value whose hash the step keeps, a change still
+    // waiting for the store included. On success each value then holds
+    // what it replaced, to put that back next; while the store refuses it,
+    // the step waits as any change does, in place of what waited.
     bool putBack(std::vector<StepValue>& values);
     static std::size_t hashOf(const std::optional<std::string>& value);
 
@@ -132,6 +134,11 @@ private:
     void storedElsewhere(const Values& values);
     std::vector<Values> pendingGroups() const;
     void forgetStoredGroups();
+    // Whether the store holds `value` under `key`, as far as the window
+    // knows or can read now.
+    bool holdsAlready(const std::string& key, const std::optional<std::string>& value);
+    // Once nothing waits, the retries stop and the next refusal is told.
+    void settle();
 
     brindlemark::SettingsStore& store_;
     // What the window last read or wrote.

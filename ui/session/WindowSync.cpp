@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/AppError.h"
+#include "sync/SyncEngine.h"
 #include "sync/SyncOutcome.h"
 #include "sync/SyncState.h"
 #include "ui/seams/WindowKit.h"
@@ -189,7 +190,7 @@ void WindowSync::finished(const SyncOutcome& outcome)
     emit statusChanged();
     // What the user must know of the tasks is told once, when it happens.
     if (!outcome.notices.isEmpty())
-        ctx_.prompts.message(ProductName, tr("Sync:\n\n%1").arg(outcome.notices.join(QLatin1Char('\n'))));
+        ctx_.prompts.message(ProductName, tr("Sync:\n\n%1").arg(SyncEngine::noticesToTell(outcome).join(QLatin1Char('\n'))));
     switch (outcome.result) {
     case SyncOutcome::Result::Synced:
     case SyncOutcome::Result::Offline:

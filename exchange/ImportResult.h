@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsStore.h"
+
 namespace brindlemark {
 
 enum class ExchangeFormat { ICalendar, Csv };
@@ -43,6 +45,9 @@ struct ImportResult {
     std::vector<ImportProblem> notices;
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
+    // Every value the import wrote, with the one it replaced, so the caller
+    // can take the change back; empty when nothing was written.
+    std::vector<SettingChange> written;
 
     // One line per problem, naming where it is: "Line 4: ...",
     // "Component 2: ...", "The calendar: ...".

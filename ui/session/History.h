@@ -32,6 +32,12 @@ public:
     // The keys a task command changes: the list, its UIDs and its Repeats.
     static std::vector<std::string> taskListKeys(const std::string& key);
 
+    // Records a step the window wrote around the session (an import):
+    // `written` holds each key's value before and after. Call it before the
+    // session is told of the write, while `written` still holds both.
+    void recordWritten(const QString& text, const std::vector<brindlemark::SettingChange>& written,
+        const std::string& selectBefore);
+
     // Where a node sat in a tree this run's history holds: its parent's
     // key, empty at the top level; nothing when no step knew the node.
     std::optional<std::string> parentOf(const std::string& key) const;

@@ -20,7 +20,7 @@ e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == \"$(record 'Stored at once')\"
 immutable() { chattr +i "$1" 2>/dev/null; }
 writable() { chattr -i "$1" 2>/dev/null || true; }
 trap 'writable "$E2E_DB-wal"; writable "$E2E_DB-shm"; e2e_cleanup' EXIT
-touch "$E2E_TMP/probe" && immutable "$E2E_TMP/probe" || { writable "$E2E_TMP/probe"; echo "SKIP: chattr +i is refused here (it needs root and a file system with attributes)"; exit 0; }
+touch "$E2E_TMP/probe" && immutable "$E2E_TMP/probe" || { writable "$E2E_TMP/probe"; e2e_skip "chattr +i is refused here (it needs root and a file system with attributes)"; }
 writable "$E2E_TMP/probe"
 
 expected=$(record 'Stored at once')

@@ -670,7 +670,7 @@ TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
         {"no key", std::nullopt, "\nFREQ=WEEKLY\n"},
         {"out of step", "A\nB\nC", "A\nB\nC"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.name);
         MemorySettingsStore store = usedStore();
         store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^");
@@ -684,5 +684,5 @@ TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
         EXPECT_EQ(store.read("1_Root_2 Repeats"), "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
         // Nothing repeats there: no key is made.
         EXPECT_EQ(store.read("1_Root_3 Repeats"), std::nullopt);
-    }
+    }();
 }

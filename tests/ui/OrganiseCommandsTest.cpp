@@ -2,6 +2,7 @@
 // with their UIDs and Repeats in one write and is one step of the history,
 // which puts every key back byte for byte.
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
@@ -320,6 +321,54 @@ TEST_F(OrganiseTest, SortTasksReordersTheStoredListInOneStep)
     }
 }
 
+// Text and Type go in the order of the user's language: an accented letter
+// beside its plain one, capitals beside small letters, never by their bytes.
+TEST_F(OrganiseTest, SortTasksByTextAndTypeFollowTheLanguagesOrder)
+{
+    struct Case {
+        QLocale locale;
+        SortKey key;
+        std::vector<const char*> words;
+        std::vector<const char*> sorted;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const std::vector<const char*> germanWords{"Zebra", "Öl", "ober", "Ähre", "äpfel", "Apfel"};
+    const std::vector<const char*> germanSorted{"Ähre", "Apfel", "äpfel", "ober", "Öl", "Zebra"};
+    const std::vector<const char*> frenchWords{"zèbre", "Écrire", "été", "Eau", "ami", "Ete"};
+    const std::vector<const char*> frenchSorted{"ami", "Eau", "Écrire", "Ete", "été", "zèbre"};
+    const Case cases[] = {
+        {german, SortKey::Text, germanWords, germanSorted},
+        {german, SortKey::Type, germanWords, germanSorted},
+        {french, SortKey::Text, frenchWords, frenchSorted},
+        {french, SortKey::Type, frenchWords, frenchSorted},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + (c.key == SortKey::Text ? " by Text" : " by Type"));
+        QLocale::setDefault(c.locale);
+        // By Text the words are the tasks; by Type they are the types of
+        // tasks whose texts would sort otherwise.
+        const auto record = [&c](const char* word, std::size_t i) {
+            const std::string other = "task " + std::to_string(9 - i);
+            return c.key == SortKey::Text ? TaskRecord{word, "Medium", "General", "", "", ""}
+                                          : TaskRecord{other, "Medium", word, "", "", ""};
+        };
+        std::vector<TaskRecord> records;
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+            records.push_back(record(c.words[i], i));
+        Form1& f = startWith({{Work, joinTaskList(records)}});
+        f.sortTaskList(c.key);
+        std::vector<std::string> sorted;
+        for (const std::string& row : splitTaskRecords(*stored(Work)))
+            if (!row.empty())
+                sorted.push_back(splitTaskFields(row).at(c.key == SortKey::Text ? FieldTask : FieldType));
+        EXPECT_EQ(sorted, std::vector<std::string>(c.sorted.begin(), c.sorted.end()));
+        EXPECT_TRUE(world.prompts.reports.empty());
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(OrganiseTest, RepeatSetsTheRowsRuleAndEveryTaskCommandKeepsTheRulesInStep)
 {
     const std::string abc = storedTasks({"Alpha", "Bravo", "Charlie"});
@@ -405,7 +454,7 @@ TEST_F(OrganiseTest, ARepeatingTaskMarkedDoneMovesToItsNextDayInOneStep)
         {"a series that has ended stays done", "12/03/2026", "FREQ=WEEKLY;COUNT=2",
             task("Review", "Medium", "12/03/2026", "Done"), nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases) [&] {
         SCOPED_TRACE(c.name);
         Form1& f = startWith({{Work, task("Review", "Medium", c.due) + task("Other")}, {Work + " Repeats", std::string(c.rule) + "\n"},
             {"Date Format", "MM/dd/yyyy"}});
@@ -431,7 +480,7 @@ TEST_F(OrganiseTest, ARepeatingTaskMarkedDoneMovesToItsNextDayInOneStep)
         }
         world.prompts.messages.clear();
         expectOneStepBackAndForth(before);
-    }
+    }();
 }
 
 TEST_F(OrganiseTest, TheRepeatMenuShowsTheRuleAndNamesOneSetElsewhere)

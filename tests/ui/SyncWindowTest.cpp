@@ -105,6 +105,31 @@ TEST_F(SyncWindowTest, ItSyncsAtStartAndAFewSecondsAfterAChangeAndTheTitleSaysWh
     EXPECT_TRUE(server.objects.count("/c/u-call.ics"));
 }
 
+// With nothing changed here, the window still syncs every ten minutes, so
+// another machine's change arrives; the title gives the clock's time of it.
+TEST_F(SyncWindowTest, ItSyncsEveryTenMinutesWithNothingChangedHere)
+{
+    setUpSync(server.url());
+    Form1& f = start();
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.syncControl()->running(); }, 10000));
+    auto* every = f.findChild<QTimer*>("syncEvery");
+    ASSERT_NE(every, nullptr);
+    EXPECT_TRUE(every->isActive());
+    EXPECT_EQ(every->interval(), 10 * 60 * 1000);
+    EXPECT_FALSE(every->isSingleShot());
+
+    for (const char* title : {"Brindlemark — synced 9:40 AM", "Brindlemark — synced 9:50 AM"}) {
+        SCOPED_TRACE(title);
+        const std::size_t requestsBefore = server.requests.size();
+        world.clock.current = world.clock.current.addSecs(10 * 60);
+        QMetaObject::invokeMethod(every, "timeout");
+        EXPECT_TRUE(titleIs(title)) << f.windowTitle().toStdString();
+        EXPECT_GT(server.requests.size(), requestsBefore);
+    }
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
 TEST_F(SyncWindowTest, UidsTheFirstSyncGivesAListAreKeptByTheWindowsNextCommand)
 {
     // GIVEN a list that was never synced, and sync set up

@@ -137,7 +137,7 @@ TEST_F(TaskUidsTest, EveryTaskCommandKeepsUidsInStepAndUndoAndRedoPutBothKeysBac
         {"an empty UID", "ua;;uc", false},
     };
     for (const auto& s : starts) {
-        for (const Command& c : taskCommands()) {
+        for (const Command& c : taskCommands()) [&] {
             SCOPED_TRACE(std::string(s.name) + ", " + c.name);
             restart(s.uids);
             Form1& f = *form;
@@ -157,7 +157,7 @@ TEST_F(TaskUidsTest, EveryTaskCommandKeepsUidsInStepAndUndoAndRedoPutBothKeysBac
             EXPECT_EQ(world.store.values(), before);
             EXPECT_TRUE(world.prompts.reports.empty());
             EXPECT_TRUE(world.prompts.messages.empty());
-        }
+        }();
     }
 }
 

@@ -48,12 +48,13 @@ done
 # are real files of the tests: exports of the program and answers of a
 # real CalDAV server.
 import_sources=("$root"/exchange/*.cpp "$root"/core/{AppError,DateText,MemorySettingsStore,StoreRules,StringSplit,TaskListEdit,TaskListFormat,TaskRepeats,TaskTypes,TaskUids,TreeNodesFormat,Utf8}.cpp)
-read -r -a libical <<<"$(pkg-config --cflags --libs libical)"
+read -r -a libical_flags <<<"$(pkg-config --cflags libical)"
+read -r -a libical <<<"$(pkg-config --libs libical)"
 read -r -a qtcore <<<"$(pkg-config --cflags --libs Qt6Core)"
 # Both import targets link the same objects, built once, two at a time.
 mkdir -p "$build/import"
 printf '%s\n' "${import_sources[@]}" | xargs -P 2 -I {} sh -c \
-  'clang++ "$@" -c -o "'"$build"'/import/$(basename {} .cpp).o" {}' sh "${flags[@]}" "${libical[@]}"
+  'clang++ "$@" -c -o "'"$build"'/import/$(basename {} .cpp).o" {}' sh "${flags[@]}" "${libical_flags[@]}"
 for spec in ICalendarImportFuzz:icalendar:import CsvImportFuzz:csv:import DavXmlFuzz:davxml:davxml; do
   IFS=: read -r target corpus kind <<<"$spec"
   echo "== $target: building"

@@ -51,8 +51,9 @@ printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:cut short\r\n' 
 
 run a --version
 expect "--version" 0 "Brindlemark $EXPECTED_VERSION" ""
-run a --help
-# The program's path in the first line is whatever ran it.
+# In English, whatever language the machine speaks; the program's path in
+# the first line is whatever ran it.
+LANGUAGE=en LC_ALL=C.UTF-8 run a --help
 out=${out/#"Usage: $BRINDLEMARK "/"Usage: brindlemark "}
 expect "--help" 0 "$(cat "$(dirname "$0")/help.txt")" ""
 

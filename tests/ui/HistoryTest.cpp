@@ -22,13 +22,16 @@ const std::string Tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Deep;3_Subli
 
 class HistoryTest : public Form1Test {
 protected:
-    Form1& startFilled()
+    // The filled store, with `changed` stored over it.
+    Form1& startFilled(const Values& changed = {})
     {
         world.store.SaveSetting("Tree Nodes", Tree);
         world.store.SaveSetting("Task Types", "General;Idea;Personal;Work;");
         world.store.SaveSetting("1_Root_1", storedTasks({"Alpha", "Bravo", "Charlie"}));
         world.store.SaveSetting("2_Sublist_2", storedTasks({"Call Bob"}));
         world.store.SaveSetting("3_Sublist_3", storedTasks({"Deep down"}));
+        for (const auto& [key, value] : changed)
+            world.store.SaveSetting(key, value);
         return start();
     }
 
@@ -120,9 +123,7 @@ protected:
 TEST_P(HistoryCommandTest, IsUndoneAndRedoneByteForByte)
 {
     const Command c = command(GetParam());
-    for (const auto& [key, value] : c.prepared)
-        world.store.SaveSetting(key, value);
-    Form1& f = startFilled();
+    Form1& f = startFilled(c.prepared);
     const Values before = world.store.values();
     c.run(f);
     const Values after = world.store.values();
@@ -146,7 +147,25 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, HistoryCommandTest,
     testing::Values("AddTask", "EditTask", "DeleteTask", "DeleteKey", "MoveUp", "MoveDown", "ClearAll", "MoveToCategory",
         "Sort", "RepeatWeekly", "RepeatNone", "AddCategory", "AddSubcategory", "DeleteCategory", "RestoreCategory",
         "Import"),
-    [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+    [](const testing::TestParamInfo<const char*>& command) { return std::string(command.param); });
+
+// A deleted subcategory whose parent no step remembers comes back at the
+// top level under a new key, and its tasks keep their UIDs and rules there.
+TEST_F(HistoryTest, ARestoredCategoryUnderANewKeyKeepsItsTasksUidsAndRules)
+{
+    Form1& f = startFilled(
+        {{"2_Sublist_9", storedTasks({"Old task"})}, {"2_Sublist_9 UIDs", "uo"}, {"2_Sublist_9 Repeats", "FREQ=YEARLY"}});
+    f.openFind();
+    world.prompts.answerInput("Old");
+    emit f.findChild<FindWindow*>()->restoreRequested("2_Sublist_9");
+    const std::string key = TreeView::key(tvFolders(f)->selectedItem()).toStdString();
+    ASSERT_NE(key, "2_Sublist_9");
+    EXPECT_EQ(world.stored(key), storedTasks({"Old task"}));
+    EXPECT_EQ(world.stored(key + " UIDs"), "uo");
+    EXPECT_EQ(world.stored(key + " Repeats"), "FREQ=YEARLY");
+    for (const char* old : {"2_Sublist_9", "2_Sublist_9 UIDs", "2_Sublist_9 Repeats"})
+        EXPECT_EQ(world.stored(old), "<absent>") << old;
+}
 
 // An import, chosen in the menu or handed over by a later start, is the
 // last step: Ctrl+Z takes back the import, not the step before it, and the

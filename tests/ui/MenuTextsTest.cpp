@@ -54,12 +54,37 @@ TEST_P(MenuTextsTest, EveryEntryReadsAsTranslated)
 }
 
 const MenuTexts Languages[] = {
-    {"en", {}, {}, {}, {}},
-    {"de", {}, {}, {}, {}},
-    {"fr", {}, {}, {}, {}},
+    {"en",
+        {"Add Task\tCtrl+N", "Edit Task\tEnter", "Delete Task\tDel", "Move Up\tAlt+Up", "Move Down\tAlt+Down",
+            "Clear All Tasks", "-", "Move to Category", "Sort Tasks", "Repeat", "Hide Done Tasks\tCtrl+H", "-",
+            "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Find...\tCtrl+F", "Export...", "Import...", "Sync..."},
+        {"Add To Do Category\tCtrl+Shift+N", "Add To Do Subcategory\tCtrl+Alt+N", "Delete Selected Category (or Sub)",
+            "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"},
+        {"Due Date", "Priority", "Text", "Type"},
+        {"None", "Daily", "Weekly", "Monthly", "Yearly", "Every...", "Repeats (set elsewhere)"}},
+    {"de",
+        {"Aufgabe hinzufügen\tStrg+N", "Aufgabe bearbeiten\tEnter", "Aufgabe löschen\tEntf", "Nach oben\tAlt+Hoch",
+            "Nach unten\tAlt+Herunter", "Alle Aufgaben löschen", "-", "In Kategorie verschieben", "Aufgaben sortieren",
+            "Wiederholung", "Erledigte Aufgaben ausblenden\tStrg+H", "-", "Rückgängig\tStrg+Z",
+            "Wiederholen\tStrg+Umschalt+Z", "-", "Suchen …\tStrg+F", "Exportieren …", "Importieren …",
+            "Synchronisieren …"},
+        {"Kategorie hinzufügen\tStrg+Umschalt+N", "Unterkategorie hinzufügen\tStrg+Alt+N",
+            "Gewählte (Unter-)Kategorie löschen", "-", "Rückgängig\tStrg+Z", "Wiederholen\tStrg+Umschalt+Z"},
+        {"Fällig am", "Priorität", "Text", "Art"},
+        {"Nie", "Täglich", "Wöchentlich", "Monatlich", "Jährlich", "Alle ...", "Wiederholt sich (anderswo festgelegt)"}},
+    {"fr",
+        {"Ajouter une tâche\tCtrl+N", "Modifier la tâche\tEntrée", "Supprimer la tâche\tSuppr", "Vers le haut\tAlt+Haut",
+            "Vers le bas\tAlt+Bas", "Supprimer toutes les tâches", "-", "Déplacer vers la catégorie", "Trier les tâches",
+            "Répéter", "Masquer les tâches terminées\tCtrl+H", "-", "Annuler\tCtrl+Z", "Rétablir\tCtrl+Maj+Z", "-",
+            "Rechercher…\tCtrl+F", "Exporter…", "Importer…", "Synchroniser…"},
+        {"Ajouter une catégorie\tCtrl+Maj+N", "Ajouter une sous-catégorie\tCtrl+Alt+N",
+            "Supprimer la (sous-)catégorie choisie", "-", "Annuler\tCtrl+Z", "Rétablir\tCtrl+Maj+Z"},
+        {"Échéance", "Priorité", "Texte", "Type"},
+        {"Jamais", "Tous les jours", "Toutes les semaines", "Tous les mois", "Tous les ans", "Tous les...",
+            "Se répète (réglé ailleurs)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuTextsTest, testing::ValuesIn(Languages),
-    [](const testing::TestParamInfo<MenuTexts>& info) { return std::string(info.param.language); });
+    [](const testing::TestParamInfo<MenuTexts>& menus) { return std::string(menus.param.language); });
 
 }  // namespace

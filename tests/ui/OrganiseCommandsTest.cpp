@@ -323,6 +323,27 @@ TEST_F(OrganiseTest, SortTasksReordersTheStoredListInOneStep)
 
 // Text and Type go in the order of the user's language: an accented letter
 // beside its plain one, capitals beside small letters, never by their bytes.
+// While done tasks are hidden, a task marked done in Edit Task leaves the
+// view as the editor writes it: every field is still written, the notes
+// last, and nothing is reported.
+TEST_F(OrganiseTest, ATaskMarkedDoneWhileDoneTasksAreHiddenIsWrittenWhole)
+{
+    Form1& f = startWith({{Work, task("Alpha") + task("Bravo")}, {"Hide Done", "1"}});
+    ListView1(f)->select(2);
+    world.prompts.onModal([](QDialog& dialog) {
+        auto& editor = static_cast<Form2&>(dialog);
+        Check3(editor)->setChecked(true);
+        Text2(editor)->setPlainText("finished early");
+        PushButton5(editor)->click();
+    });
+    f.PushButton1_Click();
+    std::string bravo;
+    appendTaskRecord(bravo, {"Bravo", "Medium", "General", "", "finished early", "Done"});
+    EXPECT_EQ(stored(Work), task("Alpha") + bravo);
+    EXPECT_TRUE(world.prompts.reports.empty()) << world.prompts.reports.front().toStdString();
+    EXPECT_EQ(hiddenRows(), std::vector<int>{2});
+}
+
 TEST_F(OrganiseTest, SortTasksByTextAndTypeFollowTheLanguagesOrder)
 {
     struct Case {

@@ -32,11 +32,12 @@ for lang in en de fr; do
   # passed over. A submenu opens on its first entry that can act: Calls in
   # Move to Category, where Work is on show. Each entry is followed by the
   # keys that choose in its submenu, the stored key it changes and the
-  # value that key must then hold.
+  # value that key must then hold (\n for a new line).
   for use in "5|Return|2_Sublist_2|Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}" \
              "6|Down Down Return|1_Root_1|Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}Zulu${sep}High${sep}General${sep}${sep}${sep}Done${end}" \
-             "7|Down Return|1_Root_1 Repeats|"$'\nFREQ=DAILY'; do
+             '7|Down Return|1_Root_1 Repeats|\nFREQ=DAILY'; do
     IFS='|' read -r entry keys key value <<<"$use"
+    value=$(printf '%b' "$value")
     before=$(e2e_stored "$key")
     xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
     e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"

@@ -344,6 +344,22 @@ TEST_F(OrganiseTest, ATaskMarkedDoneWhileDoneTasksAreHiddenIsWrittenWhole)
     EXPECT_EQ(hiddenRows(), std::vector<int>{2});
 }
 
+// The next day a repeating task moves on to is written by the window, in
+// the format in force, which is then kept, as for a date the user enters.
+TEST_F(OrganiseTest, TheNextDayOfARepeatingTaskKeepsTheDateFormat)
+{
+    Form1& f = startWith({{Work, task("Water the plants")}, {Work + " Repeats", "FREQ=DAILY"}});
+    ListView1(f)->select(1);
+    world.prompts.onModal([](QDialog& dialog) {
+        Check3(static_cast<Form2&>(dialog))->setChecked(true);
+        PushButton5(static_cast<Form2&>(dialog))->click();
+    });
+    f.PushButton1_Click();
+    EXPECT_EQ(stored(Work), task("Water the plants", "Medium", "12/11/2026"));
+    EXPECT_EQ(stored("Date Format"), std::optional<std::string>("M/d/yyyy"));
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
 TEST_F(OrganiseTest, SortTasksByTextAndTypeFollowTheLanguagesOrder)
 {
     struct Case {

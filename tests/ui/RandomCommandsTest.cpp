@@ -129,11 +129,12 @@ struct Model {
     }
 };
 
-// The store without the view's own setting, which no step of the history
-// holds.
+// The store without what a task command keeps beside its step: the view's
+// own setting and the date format, kept once a date is written.
 Store tasksOf(Store store)
 {
     store.erase("Hide Done");
+    store.erase("Date Format");
     return store;
 }
 
@@ -164,6 +165,7 @@ public:
         importFile_ = fileHolding(folder_, "import.csv",
             "Category,Task,Priority,Type,Due Date,Notes,Done\r\nWork,i1,Medium,General,,,\r\nImported,i2,Medium,General,,,Done\r\n");
         start();
+        QCoreApplication::processEvents();  // the window is up
         if (auto broken = check())
             return Failure{0, "at start: " + *broken};
         history_ = {{model_, tasksOf(world.store.values())}};
@@ -305,6 +307,9 @@ private:
             f.PushButton4_Click();
             for (auto it = expected.tree.begin(); it != expected.tree.end();)
                 if (gone.count(it->name)) {
+                    // A key taken again by a later category holds that one's
+                    // list: the earlier deleted one is no longer found by it.
+                    std::erase_if(expected.deleted, [&](const Category& x) { return x.key == it->key; });
                     expected.deleted.push_back(*it);
                     it = expected.tree.erase(it);
                 } else {
@@ -423,6 +428,13 @@ private:
                     keys += " [" + key + "] removed";
             return std::string(answerName(c.answer)) + " on the question changed the store:" + keys;
         }
+        if (!changes && tasksOf(world.store.values()) != tasksOf(before)) {
+            std::string keys;
+            for (const auto& [key, value] : world.store.values())
+                if (!before.count(key) || before.at(key) != value)
+                    keys += " [" + key + "] = [" + value + "]";
+            return std::string(kindName(c.kind)) + ", which changes no task, changed the store:" + keys;
+        }
         model_ = expected;
         if (auto broken = check())
             return broken;
@@ -470,9 +482,14 @@ private:
             return "the window shows " + currentName(*form) + ", the model " + model_.shown;
         std::set<std::string> uidsSeen;
         std::map<std::string, std::string> uidsNow;
+        std::set<std::string> twice;
         for (const std::vector<Category>* categories : {&model_.tree, &model_.deleted})
             for (const Category& x : *categories) {
                 const std::string& key = x.key;
+                // The key of a category deleted before it held a task leaves
+                // no trace in the store, and a category made later may take it.
+                if (categories == &model_.deleted && nameOfKey.count(key))
+                    continue;
                 const std::string list = world.stored(key) == "<absent>" ? "" : world.stored(key);
                 std::vector<Task> stored;
                 for (const std::string& record : splitTaskRecords(list))
@@ -511,12 +528,17 @@ private:
                     const std::string& uid = (*inStep)[r];
                     if (!uidsSeen.insert(uid).second)
                         return "the UID " + uid + " is used twice";
-                    const auto known = uids_.find(stored[r].text);
-                    if (known != uids_.end() && known->second != uid)
-                        return stored[r].text + "'s UID moved from " + known->second + " to " + uid;
-                    uidsNow[stored[r].text] = uid;
+                    // An import adds a task whose fields changed again, under
+                    // the same text: such a text says nothing of one task.
+                    if (!uidsNow.emplace(stored[r].text, uid).second)
+                        twice.insert(stored[r].text);
                 }
             }
+        for (const std::string& text : twice)
+            uidsNow.erase(text);
+        for (const auto& [text, uid] : uidsNow)
+            if (const auto known = uids_.find(text); known != uids_.end() && known->second != uid)
+                return text + "'s UID moved from " + known->second + " to " + uid;
         // A task new to a synced list has a fresh UID; a task gone takes
         // its UID with it.
         uids_ = uidsNow;

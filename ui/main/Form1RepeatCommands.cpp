@@ -196,6 +196,10 @@ void Form1::advanceRepeatingTask(int row, bool wasDone)
         return;
     const QDate date(next->year, next->month, next->day);
     t.step(100, [&] { rows.setSubItem(row, FieldDueDate, RegionalDate::toTextIn(date, dateFormat_)); });
+    // A date this window writes is written in the format in force, which
+    // is kept as for a date the user enters: a later start with other
+    // regional settings reads the same day, and never has to ask.
+    keepDateFormat();
     t.step(102, [&] { rows.setDueDateColor(row, date < today ? Qt::red : Qt::black); });
     t.step(104, [&] { rows.setSubItem(row, FieldDone, QString()); });
     t.step(106, [&] {

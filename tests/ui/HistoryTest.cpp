@@ -128,16 +128,10 @@ TEST_P(HistoryCommandTest, IsUndoneAndRedoneByteForByte)
     c.run(f);
     const Values after = world.store.values();
     ASSERT_NE(after, before);
-    ASSERT_EQ(f.undoStack()->count(), 1);
     EXPECT_EQ(action("actUndo")->text(), QStringLiteral("Undo ") + c.name);
 
     world.prompts.messages.clear();
-    f.undo();
-    EXPECT_EQ(world.store.values(), before);
-    f.redo();
-    EXPECT_EQ(world.store.values(), after);
-    f.undo();
-    EXPECT_EQ(world.store.values(), before);
+    expectOneStepWalked(before, after);
     EXPECT_TRUE(world.prompts.reports.empty());
     // Nothing else changed the store: no undo or redo met a conflict.
     EXPECT_EQ(messagesSaying("Another program"), 0);

@@ -53,13 +53,7 @@ protected:
     {
         const Values after = world.store.values();
         ASSERT_NE(after, before);
-        ASSERT_EQ(form->undoStack()->count(), 1);
-        form->undo();
-        EXPECT_EQ(world.store.values(), before);
-        form->redo();
-        EXPECT_EQ(world.store.values(), after);
-        form->undo();
-        EXPECT_EQ(world.store.values(), before);
+        expectOneStepWalked(before, after);
         EXPECT_TRUE(world.prompts.reports.empty());
         EXPECT_TRUE(world.prompts.messages.empty());
     }

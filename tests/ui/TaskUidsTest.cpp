@@ -148,13 +148,7 @@ TEST_F(TaskUidsTest, EveryTaskCommandKeepsUidsInStepAndUndoAndRedoPutBothKeysBac
             const Values after = world.store.values();
             EXPECT_NE(after.at("1_Root_1"), before.at("1_Root_1"));
             EXPECT_EQ(uids(), s.inStep ? std::optional(c.uidsAfter) : s.uids);
-            ASSERT_EQ(f.undoStack()->count(), 1);
-            f.undo();
-            EXPECT_EQ(world.store.values(), before);
-            f.redo();
-            EXPECT_EQ(world.store.values(), after);
-            f.undo();
-            EXPECT_EQ(world.store.values(), before);
+            expectOneStepWalked(before, after);
             EXPECT_TRUE(world.prompts.reports.empty());
             EXPECT_TRUE(world.prompts.messages.empty());
         }();

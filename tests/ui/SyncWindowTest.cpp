@@ -66,7 +66,9 @@ protected:
 TEST_F(SyncWindowTest, WithoutASyncAddressTheWindowIsAsBeforeAndAsksNothingOfTheNetwork)
 {
     Form1& f = start();
-    QTest::qWait(100);
+    // Once the window is up it starts sync, then makes the day's backup:
+    // with the backup made, sync has had its chance to start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.store.backupsMade.empty(); }, 10000));
 
     EXPECT_EQ(f.windowTitle(), "Brindlemark");
     EXPECT_EQ(trayTip(), "Brindlemark");
@@ -221,10 +223,12 @@ TEST_F(SyncWindowTest, WhatTheServerChangedIsShownAndAConflictIsToldOnce)
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     EXPECT_TRUE(world.prompts.messages[0].text.contains("both versions are kept"));
 
-    // AND the next sync tells nothing more
+    // AND the next sync tells nothing more, once the window has heard how
+    // it ended
+    int ended = 0;
+    QObject::connect(f.syncControl(), &SyncControl::finished, &f, [&ended] { ++ended; });
     f.syncNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.syncControl()->running(); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 10000));
     EXPECT_EQ(world.prompts.messages.size(), 1u);
 }
 

@@ -116,6 +116,9 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
             "Component 1: X-BRINDLEMARK-CATEGORY cannot be read."},
         {"caret in a category", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;a%5Eb\r\n")),
             "Component 1: the category name \"a^b\" holds \";\" or \"^\", which the stored tree uses."},
+        // libical, handed such a line, freed part of what it built twice.
+        {"BEGIN with parameters", calendar(todo("SUMMARY:a\r\nBEGIN;X=1:VALARM\r\nEND:VALARM\r\n")),
+            "Component 1: it cannot be read."},
         {"unreadable node", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-BRINDLEMARK-NODE:1_Root_5\r\nEND:VCALENDAR\r\n",
             "The calendar: X-BRINDLEMARK-NODE \"1_Root_5\" cannot be read."},
     };

@@ -177,6 +177,19 @@ std::optional<std::string> readICalendarParts(std::string_view text, const std::
 
 icalcomponent* parseICalendarPart(ICalendarPart& part)
 {
+    // A BEGIN or END line with parameters is no line of a calendar, and
+    // libical's parser, handed one, frees part of the component it builds
+    // twice: such a part is not read at all.
+    for (const std::string& line : part.lines) {
+        const std::size_t nameEnd = line.find_first_of(";:");
+        if (nameEnd == std::string::npos || line[nameEnd] != ';')
+            continue;
+        std::string name = line.substr(0, nameEnd);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "BEGIN" || name == "END")
+            return nullptr;
+    }
     icalparser* parser = icalparser_new();
     icalcomponent* root = nullptr;
     for (std::string& line : part.lines)

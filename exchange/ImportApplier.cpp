@@ -209,6 +209,7 @@ ImportResult ImportApplier::finish(bool applyDespiteProblems)
     if (!changes.empty() && !store_.SaveSettingsIf(changes))
         throw errors::storeFailure(
             "another program changed the tasks or the categories while the file was imported; nothing was added");
+    result.written = std::move(changes);
     return result;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SettingsStore.h"
+
 namespace brindlemark {
 
 enum class ExchangeFormat { ICalendar, Csv };
@@ -70,6 +72,9 @@ struct ImportResult {
     std::vector<ImportProblem> notices;
     // Whether the store was changed (or, with nothing to add, would have been).
     bool applied = false;
+    // Every value the import wrote, with the one it replaced, so the caller
+    // can take the change back; empty when nothing was written.
+    std::vector<SettingChange> written;
 
     // One line per problem in English, naming where it is: "Line 4: ...",
     // "Component 2: ...", "The calendar: ...".

@@ -53,4 +53,42 @@ for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist RecurrenceFuzz:rule; do
     status=1
   fi
 done
+
+# The readers of what comes from outside, which nobody here controls: the
+# iCalendar and CSV import, run whole over a store in memory (exchange/,
+# the stored formats and libical), and the DAV XML of a server's answers
+# (sync/DavXml.cpp over Qt Core, built with -fPIC as Qt asks). Their seeds
+# are real files of the tests: exports of the program and answers of a
+# real CalDAV server.
+import_sources=("$root"/exchange/*.cpp "$root"/core/{AppError,DateText,MemorySettingsStore,StoreRules,StringSplit,TaskListEdit,TaskListFormat,TaskRepeats,TaskTypes,TaskUids,TreeNodesFormat,Utf8}.cpp)
+read -r -a libical_flags <<<"$(pkg-config --cflags libical)"
+read -r -a libical <<<"$(pkg-config --libs libical)"
+read -r -a qtcore <<<"$(pkg-config --cflags --libs Qt6Core)"
+# Both import targets link the same objects, built once, two at a time.
+mkdir -p "$build/import"
+printf '%s\n' "${import_sources[@]}" | xargs -P 2 -I {} sh -c \
+  'clang++ "$@" -c -o "'"$build"'/import/$(basename {} .cpp).o" {}' sh "${flags[@]}" "${libical_flags[@]}"
+for spec in ICalendarImportFuzz:icalendar:import CsvImportFuzz:csv:import DavXmlFuzz:davxml:davxml; do
+  IFS=: read -r target corpus kind <<<"$spec"
+  echo "== $target: building"
+  if [[ $kind == import ]]; then
+    clang++ "${flags[@]}" -o "$build/$target" "$root/tests/fuzz/$target.cpp" "$build"/import/*.o "${libical[@]}"
+  else
+    clang++ "${flags[@]}" -fPIC -o "$build/$target" "$root/tests/fuzz/$target.cpp" "$root/sync/DavXml.cpp" "${qtcore[@]}"
+  fi
+  cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
+  mkdir -p "$build/artifacts/$target"
+  echo "== $target: fuzzing for ${seconds}s"
+  started=$SECONDS
+  if "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
+      "$work/$corpus" >"$work/$target.log" 2>&1; then
+    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    echo "== $target: no findings in $((SECONDS - started))s, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
+  else
+    tail -n 60 "$work/$target.log"
+    echo "FAILED: $target; the input is in $build/artifacts/$target/" >&2
+    status=1
+  fi
+done
 exit $status

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/Skip.h"
 #include "core/AppError.h"
 #include "core/SqliteSettingsStore.h"
 #include "tests/core/SqliteTestSupport.h"
@@ -116,7 +117,7 @@ TEST(PrivateStore, OnlyTheBitsOfOthersGoAndAReadOnlyStoreKeepsItsModes)
 TEST(PlantedLinks, AreNeverWrittenThrough)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can give a link to another user";
+        BRINDLEMARK_SKIP() << "only root can give a link to another user";
     struct Case {
         const char* name;
         // Where the link goes, relative to the store's folder.
@@ -137,7 +138,7 @@ TEST(PlantedLinks, AreNeverWrittenThrough)
         {"a link under the day's backup name", "backups/settings-2024-03-05.sqlite3", true, Nobody, backUp, false},
         {"another user's link as the backup folder", "backups", false, Nobody, backUp, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path folder = dir.path() / "Tallowick";
@@ -177,7 +178,7 @@ TEST(PlantedLinks, AreNeverWrittenThrough)
             const std::optional<std::string> problem = store.writeProblem();
             EXPECT_TRUE(problem && problem->find("link") != std::string::npos) << problem.value_or("no problem");
         }
-    }
+    }();
 }
 
 TEST(PlantedLinks, TheUsersOwnLinkToAStoreElsewhereIsFollowed)

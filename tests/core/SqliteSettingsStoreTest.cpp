@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/Skip.h"
 #include "core/AppError.h"
 #include "core/SqliteSettingsStore.h"
 #include "tests/core/SettingsStoreContract.h"
@@ -227,10 +228,10 @@ TEST(SqliteSettingsStore, ALockedDatabaseRaisesStoreUnavailableWithinTheWaitAndI
 TEST(SqliteSettingsStore, AFullDiskRaisesStoreUnavailableAndKeepsTheStoredValues)
 {
     if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system to fill needs root";
+        BRINDLEMARK_SKIP() << "mounting a small file system to fill needs root";
     TempDir dir;
     if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "no small file system to fill: mount failed: " << std::strerror(errno);
+        BRINDLEMARK_SKIP() << "no small file system to fill: mount failed: " << std::strerror(errno);
     struct Unmount {
         const std::filesystem::path& folder;
         ~Unmount() { umount2(folder.c_str(), MNT_DETACH); }

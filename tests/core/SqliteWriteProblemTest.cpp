@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/Skip.h"
 #include "core/AppError.h"
 #include "core/SqliteSettingsStore.h"
 #include "tests/core/SqliteTestSupport.h"
@@ -212,7 +213,7 @@ TEST(SqliteWriteProblem, FoldersAndFilesTheUserMayNotWrite)
         if (c.appFolderExists)
             fs::permissions(appFolder, all);
         if (!outcome)
-            GTEST_SKIP() << whyNot;
+            BRINDLEMARK_SKIP() << whyNot;
         switch (c.blocker) {
         case Blocker::DataFolder:
             expectProblem(*outcome, "the folder " + dataFolder.string() + " cannot be written");
@@ -241,7 +242,7 @@ TEST(SqliteWriteProblem, AnImmutableDatabaseCannotBeChangedEvenByRoot)
     const std::string before = bytesOf(db);
     const std::string quoted = "'" + db.string() + "'";
     if (std::system(("chattr +i " + quoted + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "chattr +i is refused here (it needs root and a file system with attributes)";
+        BRINDLEMARK_SKIP() << "chattr +i is refused here (it needs root and a file system with attributes)";
     struct Release {
         std::string command;
         ~Release() { static_cast<void>(std::system(command.c_str())); }
@@ -287,13 +288,13 @@ TEST(SqliteWriteProblem, AskingLeavesTheFileOfAProgramThatEndedWithoutClosingIt)
 // still holds. Run in a child process, so that a crash is seen, not suffered.
 TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrashes)
 {
-    for (const char* side : {"-wal", "-shm"}) {
+    for (const char* side : {"-wal", "-shm"}) [&] {
         SCOPED_TRACE(side);
         TempDir dir;
         const auto db = dir.path() / "settings.sqlite3";
         const std::string file = "'" + db.string() + side + "'";
         if (std::system(("touch " + file + " && chattr +i " + file + " 2>/dev/null && chattr -i " + file).c_str()) != 0)
-            GTEST_SKIP() << "chattr +i is refused here (it needs root and a file system with attributes)";
+            BRINDLEMARK_SKIP() << "chattr +i is refused here (it needs root and a file system with attributes)";
         struct Release {
             std::string command;
             ~Release() { static_cast<void>(std::system(command.c_str())); }
@@ -347,5 +348,5 @@ TEST(SqliteWriteProblem, ASideFileMadeImmutableWhileOpenFailsWritesAndNeverCrash
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(said, "write:failed;read:ok;read a long value:ok;write again:failed;write after:ok;read after:ok;");
-    }
+    }();
 }

@@ -87,13 +87,13 @@ TEST(TaskListEdit, MoveTakesTheRecordByteForByteWithItsUidAndRule)
         {"values out of step stay as they were", {a + b, "u1", "FREQ=DAILY"}, {x, "ux;uy", "\n\n"},
             {a, "u1", "FREQ=DAILY"}, {x + b, "ux;uy", "\n\n"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.name);
         const auto moved = moveTask(c.from, 2 - (c.from.list == b), c.to, counting());
         ASSERT_TRUE(moved);
         EXPECT_EQ(moved->from, c.fromAfter);
         EXPECT_EQ(moved->to, c.toAfter);
-    }
+    }();
     EXPECT_EQ(moveTask({a, {}, {}}, 2, {"", {}, {}}, counting()), std::nullopt);
     EXPECT_EQ(moveTask({a, {}, {}}, 0, {"", {}, {}}, counting()), std::nullopt);
     // A full category takes no more: its rows are counted in 16 bits.

@@ -81,9 +81,12 @@ e2e_close_app || e2e_fail "the program did not end cleanly"
 e2e_expect_eq "$(e2e_stored '1_Root_1')" "$dentist" "the task after Edit and OK"
 e2e_expect_eq "$(e2e_stored 'Date Format')" 'M/d/yyyy' "the format after Edit and OK"
 
-# American settings: nothing asked, the same day.
+# American settings: nothing asked, the same day. The question would come
+# before the day's backup, made once the window is up: with the backup
+# made, the program is past the point of asking.
+rm -rf "$(dirname "$E2E_DB")/backups"
 start_in en_US.UTF-8 en
-sleep 2
+e2e_wait_for "ls '$(dirname "$E2E_DB")/backups/' | grep -q '^settings-'" 100 || e2e_fail "no backup was made after the start"
 e2e_message_box >/dev/null && { e2e_shot date-asked-again; e2e_fail "the question was asked again"; }
 e2e_shot date-list-en-US
 edit_and_ok date-editor-en-US

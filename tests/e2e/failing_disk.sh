@@ -11,17 +11,12 @@
 # while a change waits asks first.
 source "$(dirname "$0")/lib.sh"
 
-skip() {
-  [[ ${CI:-} == true ]] && e2e_fail "cannot run here: $1"
-  echo "SKIP: $1"
-  exit 77
-}
-[[ $(id -u) -eq 0 ]] || skip "making a file immutable and running the program as nobody need root"
-id nobody >/dev/null 2>&1 || skip "there is no user nobody"
+e2e_need_root "making a file immutable and running the program as nobody"
+id nobody >/dev/null 2>&1 || e2e_skip "there is no user nobody"
 
 immutable() { chattr +i "$1" 2>/dev/null; }
 writable() { chattr -i "$1" 2>/dev/null || true; }
-touch "$E2E_TMP/probe" && immutable "$E2E_TMP/probe" || { writable "$E2E_TMP/probe"; skip "chattr +i is refused here (it needs a file system with attributes)"; }
+touch "$E2E_TMP/probe" && immutable "$E2E_TMP/probe" || { writable "$E2E_TMP/probe"; e2e_skip "chattr +i is refused here (it needs a file system with attributes)"; }
 writable "$E2E_TMP/probe"
 
 sep=My_Separatora12

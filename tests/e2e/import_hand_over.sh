@@ -44,7 +44,9 @@ e2e_wait_for "! kill -0 $E2E_APP_PID" 100 || e2e_fail "the read-only program did
 rm -f "$E2E_DB"
 
 # A store that can be written: the tasks are stored before the start ends.
+dump() { sqlite3 -batch "$E2E_DB" "SELECT key || '=' || hex(value) FROM settings ORDER BY key" 2>/dev/null; }
 e2e_start_app
+before=$(dump)
 start_import
 e2e_wait_for e2e_message_box 100 || e2e_fail "the window did not say it imported the file"
 import_status "imported"
@@ -53,5 +55,16 @@ rc=$?
 [[ $(sqlite3 "$E2E_DB" "SELECT count(*) FROM settings WHERE value LIKE '%Handed over%'") -ge 1 ]] \
   || e2e_fail "the import start ended before the tasks were stored"
 e2e_answer_message_box "the import's message"
+
+# The import is the window's own last step: Ctrl+Z takes all of it back,
+# with no word of another program, and Ctrl+Y brings it again.
+imported=$(dump)
+xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+xdotool key ctrl+z
+e2e_wait_for '[[ "$(dump)" == "$before" ]]' 50 || e2e_fail "Ctrl+Z did not put the store back: $(diff <(echo "$before") <(dump))"
+e2e_shot import-undone
+e2e_message_box >/dev/null && e2e_fail "undoing the import showed a message"
+xdotool key ctrl+y
+e2e_wait_for '[[ "$(dump)" == "$imported" ]]' 50 || e2e_fail "Ctrl+Y did not bring the import back"
 e2e_close_app || e2e_fail "the program did not end cleanly"
 echo "PASS"

@@ -30,11 +30,34 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# A helper that fails inside $(...) runs in a subshell, where exit ends
+# only the subshell: it tells the test's own shell, which ends at once, so
+# the test stops with the helper's message and not a later, wrong one.
+E2E_SHELL=$BASHPID
+trap 'exit 1' USR1
+
 # With E2E_SHOTS set, the screen at the failure is kept as failure.png.
 e2e_fail() {
   echo "FAIL: $*" >&2
   [[ -n "${E2E_SHOTS:-}" && -n "${DISPLAY:-}" ]] && e2e_shot failure 2>/dev/null
+  [[ $BASHPID != "$E2E_SHELL" ]] && kill -USR1 "$E2E_SHELL"
   exit 1
+}
+
+# A test that cannot run here ends with 77, which its ctest entry
+# (SKIP_RETURN_CODE 77) shows as skipped. CI runs as root with every tool
+# installed: there a skip is a failure.
+e2e_skip() {
+  [[ "${CI:-}" == true ]] && e2e_fail "CI=true: every test must run, and this one could not: $*"
+  echo "SKIP: $*"
+  exit 77
+}
+
+# Skips unless the test runs as root and the user nobody exists, to run
+# the program as another user.
+e2e_need_root() {
+  [[ $(id -u) -eq 0 ]] || e2e_skip "running the program as another user needs root"
+  id nobody >/dev/null 2>&1 || e2e_skip "there is no user nobody"
 }
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # The list as people use every other to-do list: a double click on a task
-# opens "Edit Task" for it, and the list's menu names the keys of Edit Task
-# and Delete Task. A first task added to an empty category is not selected,
-# so the scratch pad keeps what it showed.
+# opens "Edit Task" for it, and so does the list's menu.
 source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
@@ -24,10 +22,18 @@ e2e_wait_for "! xdotool search --onlyvisible --name '^Edit Task\$'" 100 || e2e_f
 e2e_wait_for "[[ \"\$(e2e_stored '1_Root_1')\" == *'Bravo edited'* ]]" 50 || e2e_fail "the edit was not stored: [$(e2e_stored '1_Root_1')]"
 [[ "$(e2e_stored '1_Root_1')" == Alpha* ]] || e2e_fail "the first task changed"
 
+# The list's menu, from the keyboard: its second entry edits the task
+# clicked. What each entry says, and the keys it names, in every language,
+# the widget tests read.
 xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
-sleep 0.5
-import -window root "${E2E_SHOTS:-$E2E_TMP}/list-menu.png"
+e2e_wait_for e2e_popup_menu 50 || e2e_fail "the list's menu did not open"
+e2e_shot list-menu
+xdotool key Down Down Return
+e2e_wait_for "xdotool search --onlyvisible --name '^Edit Task\$'" 100 || e2e_fail "the menu's second entry did not open Edit Task"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Edit Task$' | head -n 1)" 2>/dev/null || true
 xdotool key Escape
+e2e_wait_for "! xdotool search --onlyvisible --name '^Edit Task\$'" 100 || e2e_fail "Escape did not close the editor"
+[[ "$(e2e_stored '1_Root_1')" == Alpha*'Bravo edited'* ]] || e2e_fail "Escape in the editor changed the list: [$(e2e_stored '1_Root_1')]"
 
 e2e_close_app || e2e_fail "the program did not end cleanly"
 echo "PASS"

@@ -19,7 +19,10 @@ locker=$!
 E2E_PIDS+=($locker)
 exec 7>"$E2E_TMP/lock"
 echo "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings VALUES('Brindlemark', 'Locked by', 'another program');" >&7
-sleep 0.5
+# The shell runs .system only once the statements before it have run: then
+# it holds the lock.
+echo ".system touch '$E2E_TMP/locked'" >&7
+e2e_wait_for "[[ -e '$E2E_TMP/locked' ]]" 100 || e2e_fail "the sqlite3 shell did not take the write lock"
 
 e2e_add_task "$E2E_WINDOW" 'Stored after the lock' 'Add Task'
 

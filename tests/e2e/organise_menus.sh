@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The list's menu in each language the program speaks, with its Move to
-# Category chooser, Sort Tasks and Repeat submenus open, and Repeat's Every...
-# dialog, kept in E2E_SHOTS for a person to look at; each opens from the
-# keyboard.
+# The list's Move to Category chooser, Sort Tasks and Repeat submenus in
+# each language the program speaks, each used from the keyboard: its entry
+# is chosen, the store shows the command done, and Ctrl+Z takes it back.
+# Repeat's Every... opens its dialog. Pictures of each open menu and of the
+# dialog are kept in E2E_SHOTS.
 source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
@@ -17,27 +18,53 @@ for lang in en de fr; do
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"
   e2e_store 'Tree Nodes' 'Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^'
-  e2e_store '1_Root_1' "Alpha${sep}High${sep}General${sep}${sep}${sep}${end}Bravo${sep}Low${sep}General${sep}${sep}${sep}Done${end}"
-  e2e_store '1_Root_1 Repeats' $'FREQ=WEEKLY\n'
+  # Zulu, done, is hidden; Alpha, which repeats weekly, is the one shown.
+  list="Zulu${sep}High${sep}General${sep}${sep}${sep}Done${end}Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}"
+  repeats=$'\nFREQ=WEEKLY'
+  e2e_store '1_Root_1' "$list"
+  e2e_store '1_Root_1 Repeats' "$repeats"
   e2e_store 'Hide Done' '1'
   e2e_start_app
   e2e_shot "$lang-organise-main"
   # The menu's entries from the top: Add, Edit, Delete, Move Up, Move Down,
-  # Clear All, Mark Done, then Move to Category, Sort Tasks and Repeat;
-  # Move Up and Move Down, which cannot act on the one task shown, are
-  # passed over. Move to Category opens its chooser beside the task, the
-  # others their submenus.
-  for entry in 6 7 8; do
+  # Clear All, Mark Done, then Move to Category (6), Sort Tasks (7) and
+  # Repeat (8); Move Up and Move Down, which cannot act on the one task
+  # shown, are passed over. Move to Category opens its chooser beside the
+  # task, where Work, on show, is no choice, so Down lands on Calls; Sort
+  # and Repeat open submenus on their first entry that can act. Each entry
+  # is followed by the keys that choose in its menu, the stored key it
+  # changes and the value that key must then hold (\n for a new line).
+  for use in "6|Down Return|2_Sublist_2|Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}" \
+             "7|Down Down Return|1_Root_1|Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}Zulu${sep}High${sep}General${sep}${sep}${sep}Done${end}" \
+             '8|Down Return|1_Root_1 Repeats|\nFREQ=DAILY'; do
+    IFS='|' read -r entry keys key value <<<"$use"
+    value=$(printf '%b' "$value")
+    before=$(e2e_stored "$key")
     xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
     e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"
     for ((i = 0; i < entry; i++)); do xdotool key Down; done
-    if ((entry == 6)); then xdotool key Return; else xdotool key Right; fi
-    sleep 0.4
-    e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: entry $entry opened no menu"
+    if ((entry == 6)); then
+      # The chooser replaces the list's menu.
+      xdotool key Return
+      sleep 0.4
+      e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: Move to Category opened no chooser"
+    else
+      xdotool key Right
+      # The submenu is a second menu window on the screen.
+      e2e_wait_for '(( $(xdotool search --onlyvisible --class brindlemark 2>/dev/null | while read -r w; do xwininfo -id "$w" | grep -q "Override Redirect State: yes" && echo "$w"; done | wc -l) >= 2 ))' 50 \
+        || e2e_fail "$lang: entry $entry opened no submenu"
+    fi
     e2e_shot "$lang-organise-menu-$entry"
-    xdotool key Escape Escape
-    e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "$lang: the menu did not close"
+    xdotool key $keys
+    e2e_wait_for "! e2e_popup_menu" 50 || e2e_fail "$lang: the menu did not close after entry $entry"
+    e2e_wait_for "[[ \"\$(e2e_stored '$key')\" == \"\$value\" ]]" 50 \
+      || e2e_fail "$lang: entry $entry stored [$(e2e_stored "$key")] under $key, not [$value]"
+    xdotool key ctrl+z
+    e2e_wait_for "[[ \"\$(e2e_stored '$key')\" == \"\$before\" ]]" 50 \
+      || e2e_fail "$lang: Ctrl+Z left [$(e2e_stored "$key")] under $key, not [$before]"
   done
+  e2e_expect_eq "$(e2e_stored '1_Root_1')" "$list" "$lang: the list after every command was undone"
+  e2e_expect_eq "$(e2e_stored '1_Root_1 Repeats')" "$repeats" "$lang: the rules after every command was undone"
   # Repeat, Every...: the sixth entry of its submenu opens a small dialog,
   # whose title bar holds the close button alone.
   xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3

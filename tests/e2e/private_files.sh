@@ -7,6 +7,7 @@
 # Half-made copies of a backup that was killed are gone after the next
 # start.
 source "$(dirname "$0")/lib.sh"
+e2e_need_root
 umask 022
 
 theirs=$(mktemp -d /tmp/brindlemark-theirs.XXXXXX)

@@ -7,8 +7,7 @@
 # be made. The program runs as the user nobody, for whom the modes count.
 source "$(dirname "$0")/lib.sh"
 
-id nobody >/dev/null 2>&1 || { echo "SKIP: there is no user nobody"; exit 0; }
-[[ $(id -u) -eq 0 ]] || { echo "SKIP: running the program as another user needs root"; exit 0; }
+e2e_need_root
 
 sep=My_Separatora12
 end=My_Separatora08

@@ -130,7 +130,9 @@ wait "$loser"
 rc=$?
 ((rc == 0)) || { cat "$E2E_TMP"/race-*.log >&2; e2e_fail "the start that lost the race ended with $rc"; }
 e2e_wait_for e2e_main_window 150 || e2e_fail "the start that won the race showed no window"
-sleep 0.5
+# The loser has ended: once the display has let go of whatever it showed,
+# the windows left are the winner's.
+e2e_wait_for "[[ -z \$(windows_of $loser) ]]" 50 || e2e_fail "the start that lost the race left a window"
 e2e_expect_eq "$(main_windows | wc -l)" 1 "main windows after two simultaneous starts"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the start that won the race did not keep running"
 e2e_close_app || e2e_fail "the program did not end cleanly after the race"

@@ -9,6 +9,7 @@
 # the shared place: the window then says once why a second start will not
 # find it, and a second start never speaks to the other user's program.
 source "$(dirname "$0")/lib.sh"
+e2e_need_root
 unset XDG_RUNTIME_DIR TMPDIR
 
 user_tmp=$(mktemp -d /tmp/brindlemark-user.XXXXXX)

@@ -35,7 +35,7 @@ filesystem_folder = $dav/collections
 [web]
 type = none
 [logging]
-level = warning
+level = info
 EOF
 radicale --config "$dav/config" >"$dav/log" 2>&1 &
 E2E_PIDS+=($!)
@@ -82,6 +82,16 @@ e2e_wait_for e2e_popup_menu 50 || e2e_fail "the task list's menu did not open"
 xdotool key Up Return
 e2e_wait_for '[[ -n "$(sync_dialog)" ]]' 50 || e2e_fail "Sync... opened no dialog"
 
+# How many requests the server has answered.
+answers() { grep -c 'response status' "$dav/log"; }
+# Dark pixels in the dialog's lowest 45 rows, the text of its OK and Cancel
+# buttons: fewer while OK is greyed.
+button_ink() {
+  import -window "$(sync_dialog)" "$E2E_TMP/dialog.png" 2>/dev/null
+  convert "$E2E_TMP/dialog.png" -gravity south -crop 0x45+0+0 +repage -colorspace gray -threshold 30% \
+    -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
 # Fills the dialog and presses OK; waits for the server's answer. The
 # cursor is in the address field when the dialog opens, and stays in the
 # password field after an answer the dialog refused.
@@ -91,8 +101,16 @@ answer() {
   xdotool key ctrl+a; xdotool type --delay 10 "$1"
   xdotool key Tab ctrl+a; xdotool type --delay 10 "$2"
   xdotool key Tab ctrl+a; xdotool type --delay 10 "$3"
+  local answered ink
+  answered=$(answers)
+  ink=$(button_ink)
   xdotool key Return
-  sleep 1.5
+  # Done once the server has answered and the dialog has taken the answer:
+  # OK, grey while the dialog asks, can be pressed again. A dialog that
+  # took the answer for good has closed instead.
+  e2e_wait_for '(( $(answers) > answered ))' 100 || e2e_fail "the server was never asked about $1"
+  e2e_wait_for '[[ -z "$(sync_dialog)" ]] || (( $(button_ink) == ink ))' 100 \
+    || e2e_fail "the dialog did not take the server's answer about $1"
 }
 
 answer "$base/events/" "$user" "$password"

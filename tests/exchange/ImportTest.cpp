@@ -116,6 +116,9 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
             "Component 1: X-BRINDLEMARK-CATEGORY cannot be read."},
         {"caret in a category", calendar(todo("SUMMARY:a\r\nX-BRINDLEMARK-CATEGORY:1_Root_1;a%5Eb\r\n")),
             "Component 1: the category name \"a^b\" holds \";\" or \"^\", which the stored tree uses."},
+        // libical, handed such a line, freed part of what it built twice.
+        {"BEGIN with parameters", calendar(todo("SUMMARY:a\r\nBEGIN;X=1:VALARM\r\nEND:VALARM\r\n")),
+            "Component 1: it cannot be read."},
         {"unreadable node", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-BRINDLEMARK-NODE:1_Root_5\r\nEND:VCALENDAR\r\n",
             "The calendar: X-BRINDLEMARK-NODE \"1_Root_5\" cannot be read."},
     };
@@ -692,7 +695,7 @@ TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
         {"no key", std::nullopt, "\nFREQ=WEEKLY\n"},
         {"out of step", "A\nB\nC", "A\nB\nC"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.name);
         MemorySettingsStore store = usedStore();
         store.SaveSetting(TreeNodesKey, "Work;1_Root_1;^Home;1_Root_2;^Other;1_Root_3;^");
@@ -706,5 +709,5 @@ TEST(Import, RepeatingTasksKeepTheirRulesBesideTheirLists)
         EXPECT_EQ(store.read("1_Root_2 Repeats"), "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
         // Nothing repeats there: no key is made.
         EXPECT_EQ(store.read("1_Root_3 Repeats"), std::nullopt);
-    }
+    }();
 }

@@ -160,7 +160,7 @@ TEST(TodoObject, EveryPriorityReadsAsTheNearestLevelAndAnotherClientsValueIsKept
         {"PRIORITY:-1\r\n", "Medium", "PRIORITY:5\r\n", "PRIORITY -1 is outside 0 to 9 and was read as Medium"},
     };
     const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_4", ""}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases) [&] {
         SCOPED_TRACE(c.line);
         const std::string theirs =
             object("BEGIN:VTODO\r\nUID:p\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Task\r\n" + c.line + "END:VTODO\r\n");
@@ -187,7 +187,7 @@ TEST(TodoObject, EveryPriorityReadsAsTheNearestLevelAndAnotherClientsValueIsKept
         if (std::string_view(c.level) != "Lowest") {
             EXPECT_NE(changed.find("\r\nPRIORITY:9\r\n"), std::string::npos) << changed;
         }
-    }
+    }();
 }
 
 TEST(TodoObject, AKeptRecordThatAParserOrAnotherClientRewroteGivesWayToTheStandardProperties)

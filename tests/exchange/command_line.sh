@@ -51,9 +51,11 @@ printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:cut short\r\n' 
 
 run a --version
 expect "--version" 0 "Brindlemark $EXPECTED_VERSION" ""
-run a --help
-expect "--help" 0 "$out" ""
-grep -q -- "--export <FILE>" "$tmp/out" && grep -q -- "--import <FILE>" "$tmp/out" || fail "--help lists no --export and --import: $out"
+# In English, whatever language the machine speaks; the program's path in
+# the first line is whatever ran it.
+LANGUAGE=en LC_ALL=C.UTF-8 run a --help
+out=${out/#"Usage: $BRINDLEMARK "/"Usage: brindlemark "}
+expect "--help" 0 "$(cat "$(dirname "$0")/help.txt")" ""
 
 # An import with a problem takes the rest, as the user asked for it.
 run a --import "$tmp/tasks.csv"
@@ -115,9 +117,12 @@ for ((t = 0; t < 100; t++)); do
 done
 [[ "$(stored a)" != "$before" ]] || fail "the running Brindlemark did not import the file handed to it"
 # Handed over again, the file's task is already there.
+# The later start ends only once the window has imported the file, and
+# with its outcome: only then is the store looked at.
 once=$(stored a)
-(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import new.csv >/dev/null 2>&1)
-sleep 2
+(cd "$tmp" && XDG_DATA_HOME="$tmp/a" "$BRINDLEMARK" --import new.csv >"$tmp/out" 2>"$tmp/err")
+status=$?; out=$(cat "$tmp/out"); err=$(cat "$tmp/err")
+expect "import while running, once more" 0 "Brindlemark is running; it imports $tmp/new.csv in its window." ""
 [[ "$(stored a)" == "$once" ]] || fail "the running Brindlemark added the handed-over file's task twice"
 # Exporting only reads, so it needs no hand-over.
 run a --export "$tmp/while-running.csv"

@@ -53,24 +53,66 @@ start=$(date +%s%N)
 whole_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 rm -rf "$XDG_DATA_HOME"
 
+# Starts an import and kills it: after $1 milliseconds, or, given
+# "writing", as soon as the store's write-ahead log has grown past what
+# opening the store writes, which is when the import writes its lists.
+# Prints the log's size at the kill, and "ended" when the import ended by
+# itself before it.
+kill_import() {
+  python3 - "$BRINDLEMARK" "$tmp/big.csv" "$db-wal" "$1" "$writing_bytes" <<'PY'
+import os, signal, subprocess, sys, time
+program, csv, wal, when, writing_bytes = sys.argv[1:6]
+child = subprocess.Popen([program, "--import", csv], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def wal_size():
+    try:
+        return os.stat(wal).st_size
+    except FileNotFoundError:
+        return 0
+deadline = time.monotonic() + (120 if when == "writing" else int(when) / 1000)
+while child.poll() is None and time.monotonic() < deadline:
+    if when == "writing":
+        if wal_size() >= int(writing_bytes):
+            break
+    else:
+        time.sleep(0.001)
+size = wal_size()
+ended = child.poll() is not None
+if not ended:
+    child.send_signal(signal.SIGKILL)
+child.wait()
+print(size, "ended" if ended else "killed")
+PY
+}
+
+# Opening the store writes a few pages to its log; the lists of the file
+# are megabytes.
+writing_bytes=$((256 * 1024))
 completed=0
+mid_write=0
 for ((round = 1; round <= rounds; round++)); do
-  "$BRINDLEMARK" --import "$tmp/big.csv" >/dev/null 2>&1 &
-  child=$!
-  # From a quarter of the way in to half as long again, so that many kills
-  # fall on the reading and many on the writing at its end.
-  delay_ms=$(( whole_ms / 4 + RANDOM % (whole_ms * 5 / 4 + 1) ))
-  sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
-  kill -9 "$child" 2>/dev/null
-  wait "$child" 2>/dev/null
-  [[ $? == 0 ]] && completed=$((completed + 1))
-  child=""
+  # Every round writes the whole file: one that found its tasks already
+  # there would write nothing, and no kill could fall on a write.
+  rm -rf "$XDG_DATA_HOME"
+  # Every other round is killed as soon as the import writes; the others
+  # from a quarter of the way in to half as long again, so that many kills
+  # fall on the reading and some on the writing at its end.
+  if ((round % 2 == 0)); then
+    when=writing
+  else
+    when=$(( whole_ms / 4 + RANDOM % (whole_ms * 5 / 4 + 1) ))
+  fi
+  read -r wal_bytes how < <(kill_import "$when")
+  [[ $how == ended ]] && completed=$((completed + 1))
   left=$(orphans)
-  [[ -z "$left" ]] || fail "round $round (killed after ${delay_ms} ms): task lists without a category: $left"
+  [[ -z "$left" ]] || fail "round $round (killed at $when): task lists without a category: $left"
   count=$(tasks)
   (( count == 0 || count == categories * per_category )) ||
-    fail "round $round (killed after ${delay_ms} ms): $count tasks stored, not 0 or $((categories * per_category))"
+    fail "round $round (killed at $when): $count tasks stored, not 0 or $((categories * per_category))"
+  # Killed with the lists partly in the log and nothing of them stored:
+  # the kill fell on the write itself.
+  [[ $how == killed ]] && ((wal_bytes >= writing_bytes && count == 0)) && mid_write=$((mid_write + 1))
 done
+((mid_write > 0)) || fail "no kill of $rounds landed while the import was writing"
 
 "$BRINDLEMARK" --import "$tmp/big.csv" >"$tmp/out" 2>"$tmp/err" || fail "the last import failed: $(cat "$tmp/err")"
 "$BRINDLEMARK" --import "$tmp/big.csv" >"$tmp/out" 2>"$tmp/err" || fail "the import once more failed: $(cat "$tmp/err")"
@@ -81,4 +123,4 @@ grep -q "^$((categories * per_category)) tasks were already there, not added aga
 [[ -z "$(orphans)" ]] || fail "task lists without a category at the end: $(orphans)"
 
 ((failures == 0)) || exit 1
-echo "killed import: $rounds rounds ($completed ran to their end, a whole import takes ${whole_ms} ms), all checks passed"
+echo "killed import: $rounds rounds, $mid_write killed while writing, $completed ran to their end (a whole import takes ${whole_ms} ms), all checks passed"

@@ -166,7 +166,7 @@ TEST(StoreSession, AListWhoseUidsAnotherProgramChangedIsNotWrittenAndTheLostTask
 
 TEST(StoreSession, AStepIsPutBackWholeOnlyWhileTheStoreHoldsWhatItExpects)
 {
-    for (const bool otherProgramWrote : {false, true}) {
+    for (const bool otherProgramWrote : {false, true}) [&] {
         SCOPED_TRACE(otherProgramWrote ? "another program wrote since" : "nothing else wrote");
         SessionWorld world;
         world.store.SaveSetting(Key, "after");
@@ -190,7 +190,7 @@ TEST(StoreSession, AStepIsPutBackWholeOnlyWhileTheStoreHoldsWhatItExpects)
             EXPECT_EQ(world.stored(Key), "after");
             EXPECT_EQ(world.stored(uidsKey(Key)), "<absent>");
         }
-    }
+    }();
 }
 
 TEST(StoreSession, AChangeMadeHereByAnotherWriterIsReadAfreshAndSaidToAll)

@@ -71,6 +71,16 @@ private:
 using testsupport::LoopWatch;
 using testsupport::workStore;
 
+// The most the event loop's own thread may work between two ticks: a
+// tenth of a second, which a person does not notice. Sanitized code runs
+// two to three times slower, so a sanitized build has three times as long;
+// reading a large answer on this thread still takes far more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 LoopBudgetMs = 300;
+#else
+constexpr qint64 LoopBudgetMs = 100;
+#endif
+
 struct SyncRun {
     std::optional<SyncOutcome> outcome;
     qint64 elapsedMs = 0;
@@ -177,7 +187,7 @@ TEST(SlowServer, ATransferStillTricklingWhenTheTimeIsUpEndsTheSyncOffline)
     EXPECT_EQ(run.outcome->result, SyncOutcome::Result::Offline);
     EXPECT_TRUE(run.outcome->status.contains(QStringLiteral("did not answer in time"))) << run.outcome->status.toStdString();
     EXPECT_LT(run.elapsedMs, 5000);
-    EXPECT_LT(run.largestGapMs, 100);
+    EXPECT_LT(run.largestGapMs, LoopBudgetMs);
 }
 
 TEST(HugeServer, AnAnswerOverTheLimitIsRefusedUnread)
@@ -193,7 +203,7 @@ TEST(HugeServer, AnAnswerOverTheLimitIsRefusedUnread)
     EXPECT_EQ(run.outcome->result, SyncOutcome::Result::Failed);
     EXPECT_TRUE(run.outcome->status.contains(QStringLiteral("20 MB"))) << run.outcome->status.toStdString();
     EXPECT_EQ(run.outcome->received, 0);
-    EXPECT_LT(run.largestGapMs, 100);
+    EXPECT_LT(run.largestGapMs, LoopBudgetMs);
 }
 
 TEST(HugeServer, ALargeListingAndALongTaskAreReadWithoutStallingTheEventLoop)
@@ -205,9 +215,9 @@ TEST(HugeServer, ALargeListingAndALongTaskAreReadWithoutStallingTheEventLoop)
 
     const SyncRun run = sync(store, server.url(), 20s);
 
-    // THEN the task arrives and the event loop never went 100 ms unserved
+    // THEN the task arrives and the event loop never went unserved
     ASSERT_TRUE(run.outcome) << "the sync never ended";
     EXPECT_EQ(run.outcome->result, SyncOutcome::Result::Synced) << run.outcome->status.toStdString();
     EXPECT_EQ(run.outcome->received, 1);
-    EXPECT_LT(run.largestGapMs, 100);
+    EXPECT_LT(run.largestGapMs, LoopBudgetMs);
 }

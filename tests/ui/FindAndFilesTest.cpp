@@ -95,7 +95,7 @@ TEST_F(FindAndFilesTest, ADeletedSubcategoryIsRestoredUnderItsParentOrAtTheTopLe
         {"deleted in an earlier run", nullptr, "Work;1_Root_1;^Home;1_Root_3;^",
             "Work;1_Root_1;^Home;1_Root_3;^Calls again;1_Root_4;^", "1_Root_4"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases) [&] {
         SCOPED_TRACE(c.how);
         // GIVEN Calls, with its tasks and their UIDs, no longer in the tree
         world.store = MemorySettingsStore();
@@ -135,7 +135,7 @@ TEST_F(FindAndFilesTest, ADeletedSubcategoryIsRestoredUnderItsParentOrAtTheTopLe
         EXPECT_EQ(world.store.values(), before);
         EXPECT_FALSE(nodes().join(",").contains("Calls again"));
         form.reset();
-    }
+    }();
 }
 
 // The results are read again after every change to the store, whoever

@@ -284,14 +284,14 @@ TEST_F(FindTest, ADeletedCategoryIsNamedByItsFirstTaskNeverByItsKey)
         {"post", "a deleted category, first task \"Buy stamps\""},
         {"plumber", "a deleted category, first task \"" + longText.left(39) + QChar(0x2026) + "\""},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases) [&] {
         SCOPED_TRACE(c.typed);
         type(c.typed);
         const QStringList rows = listed(w);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].section('|', 0, 0), c.category);
         EXPECT_FALSE(rows[0].contains("_Root_") || rows[0].contains("_Sublist_")) << rows[0].toStdString();
-    }
+    }();
 }
 
 // Before any tree is stored the main window shows Work, Home and Other

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <QUndoStack>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -91,6 +93,20 @@ protected:
             PushButton5(editor)->click();
         });
         PushButton8(f)->click();
+    }
+
+    // The window's one step, walked back, forward and back again: the store
+    // is `before`, `after`, then `before` byte for byte.
+    void expectOneStepWalked(const std::map<std::string, std::string>& before,
+        const std::map<std::string, std::string>& after)
+    {
+        ASSERT_EQ(form->undoStack()->count(), 1);
+        form->undo();
+        EXPECT_EQ(world.store.values(), before);
+        form->redo();
+        EXPECT_EQ(world.store.values(), after);
+        form->undo();
+        EXPECT_EQ(world.store.values(), before);
     }
 
     // How many messages shown held this text.

@@ -1,11 +1,14 @@
 // Undo and redo, and the shortcuts that run the commands.
 #include <QAction>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/TaskListEdit.h"
 #include "core/TaskListFormat.h"
 #include "tests/ui/Form1Fixture.h"
 #include "tests/ui/Widgets.h"
+#include "ui/main/FindWindow.h"
 
 using namespace brindlemark;
 
@@ -19,13 +22,16 @@ const std::string Tree = "Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Deep;3_Subli
 
 class HistoryTest : public Form1Test {
 protected:
-    Form1& startFilled()
+    // The filled store, with `changed` stored over it.
+    Form1& startFilled(const Values& changed = {})
     {
         world.store.SaveSetting("Tree Nodes", Tree);
         world.store.SaveSetting("Task Types", "General;Idea;Personal;Work;");
         world.store.SaveSetting("1_Root_1", storedTasks({"Alpha", "Bravo", "Charlie"}));
         world.store.SaveSetting("2_Sublist_2", storedTasks({"Call Bob"}));
         world.store.SaveSetting("3_Sublist_3", storedTasks({"Deep down"}));
+        for (const auto& [key, value] : changed)
+            world.store.SaveSetting(key, value);
         return start();
     }
 
@@ -53,45 +59,152 @@ protected:
 };
 
 // Every command, undone then redone: the store is exactly as it was before
-// the command, then exactly as the command left it.
-TEST_F(HistoryTest, EveryCommandIsUndoneAndRedoneByteForByte)
+// the command, then exactly as the command left it. Each case reports on
+// its own.
+class HistoryCommandTest : public HistoryTest, public testing::WithParamInterface<const char*> {
+protected:
+    struct Command {
+        const char* name;  // the step's name in the Undo action
+        // Values stored before the window starts, beside the filled store.
+        Values prepared;
+        std::function<void(Form1&)> run;
+    };
+
+    Command command(const std::string& label)
+    {
+        const QByteArray csvHeader = "Category,Task,Priority,Type,Due Date,Notes,Done\r\n";
+        const auto repeat = [](const char* action) {
+            return [action](Form1& f) {
+                ListView1(f)->select(2);
+                f.findChild<QAction*>(action)->trigger();
+            };
+        };
+        const std::map<std::string, Command> commands{
+            {"AddTask", {"Add Task", {}, [this](Form1& f) { answerEditor("Delta"); f.PushButton8_Click(); }}},
+            {"EditTask", {"Edit Task", {}, [this](Form1& f) { ListView1(f)->select(2); answerEditor("Bravo, edited"); f.PushButton1_Click(); }}},
+            {"DeleteTask", {"Delete Task", {}, [](Form1& f) { ListView1(f)->select(2); f.PushButton9_Click(); }}},
+            {"DeleteKey", {"Delete Task", {}, [](Form1& f) { ListView1(f)->select(3); QTest::keyClick(ListView1(f), Qt::Key_Delete); }}},
+            {"MoveUp", {"Move Up", {}, [](Form1& f) { ListView1(f)->select(3); f.PushButton5_Click(); }}},
+            {"MoveDown", {"Move Down", {}, [](Form1& f) { ListView1(f)->select(1); f.PushButton6_Click(); }}},
+            {"ClearAll", {"Clear All Tasks", {}, [](Form1& f) { f.PushButton7_Click(); }}},
+            {"MoveToCategory", {"Move to Category", {{"1_Root_1 UIDs", "ua;ub;uc"}, {"1_Root_1 Repeats", "\nFREQ=DAILY\n"}},
+                [](Form1& f) { ListView1(f)->select(2); f.moveTaskToCategory("1_Root_4"); }}},
+            {"Sort", {"Sort Tasks", {{"1_Root_1", storedTasks({"Charlie", "alpha", "Bravo"})}, {"1_Root_1 Repeats", "FREQ=DAILY\n\n"}},
+                [](Form1& f) { f.sortTaskList(SortKey::Text); }}},
+            {"RepeatWeekly", {"Repeat", {}, repeat("actRepeatWeekly")}},
+            {"RepeatNone", {"Repeat", {{"1_Root_1 Repeats", "\nFREQ=DAILY\n"}}, repeat("actRepeatNone")}},
+            {"AddCategory", {"Add To Do Category", {}, [this](Form1& f) { world.prompts.answerInput("Garden"); f.PushButton2_Click(); }}},
+            {"AddSubcategory", {"Add To Do Subcategory", {}, [this](Form1& f) { world.prompts.answerInput("Roses"); f.PushButton3_Click(); }}},
+            {"DeleteCategory", {"Delete Selected Category (or Sub)", {}, [](Form1& f) { f.PushButton4_Click(); }}},
+            // A deleted subcategory whose parent no run remembers comes back
+            // at the top level, under a new key its tasks move to.
+            {"RestoreCategory", {"Restore Category",
+                {{"2_Sublist_9", storedTasks({"Old task"})}, {"2_Sublist_9 UIDs", "uo"}, {"2_Sublist_9 Repeats", "FREQ=YEARLY"}},
+                [this](Form1& f) {
+                    f.openFind();
+                    world.prompts.answerInput("Old");
+                    emit f.findChild<FindWindow*>()->restoreRequested("2_Sublist_9");
+                }}},
+            // A synced list with rules gains a task, a new category comes,
+            // and the first due date keeps the date format.
+            {"Import", {"Import", {{"1_Root_4", storedTasks({"Walk"})}, {"1_Root_4 UIDs", "uw"}, {"1_Root_4 Repeats", "FREQ=DAILY"}},
+                [this, csvHeader](Form1& f) {
+                    world.prompts.fileAnswers.push_back(fileHolding(folder_, "import.csv",
+                        csvHeader + "Home,Seeds,High,General,2027-01-02,,\r\nGarden,Rake,Low,,,,\r\n"));
+                    f.findChild<QAction*>("actImport")->trigger();
+                }}},
+        };
+        return commands.at(label);
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_P(HistoryCommandTest, IsUndoneAndRedoneByteForByte)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Form1&)> command;
-    };
-    const Case cases[] = {
-        {"Add Task", [this](Form1& f) { answerEditor("Delta"); f.PushButton8_Click(); }},
-        {"Edit Task", [this](Form1& f) { ListView1(f)->select(2); answerEditor("Bravo, edited"); f.PushButton1_Click(); }},
-        {"Delete Task", [](Form1& f) { ListView1(f)->select(2); f.PushButton9_Click(); }},
-        {"Delete Task", [](Form1& f) { ListView1(f)->select(3); QTest::keyClick(ListView1(f), Qt::Key_Delete); }},
-        {"Move Up", [](Form1& f) { ListView1(f)->select(3); f.PushButton5_Click(); }},
-        {"Move Down", [](Form1& f) { ListView1(f)->select(1); f.PushButton6_Click(); }},
-        {"Clear All Tasks", [](Form1& f) { f.PushButton7_Click(); }},
-        {"Add To Do Category", [this](Form1& f) { world.prompts.answerInput("Garden"); f.PushButton2_Click(); }},
-        {"Add To Do Subcategory", [this](Form1& f) { world.prompts.answerInput("Roses"); f.PushButton3_Click(); }},
-        {"Delete Selected Category (or Sub)", [](Form1& f) { f.PushButton4_Click(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const Command c = command(GetParam());
+    Form1& f = startFilled(c.prepared);
+    const Values before = world.store.values();
+    c.run(f);
+    const Values after = world.store.values();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(action("actUndo")->text(), QStringLiteral("Undo ") + c.name);
+
+    world.prompts.messages.clear();
+    expectOneStepWalked(before, after);
+    EXPECT_TRUE(world.prompts.reports.empty());
+    // Nothing else changed the store: no undo or redo met a conflict.
+    EXPECT_EQ(messagesSaying("Another program"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, HistoryCommandTest,
+    testing::Values("AddTask", "EditTask", "DeleteTask", "DeleteKey", "MoveUp", "MoveDown", "ClearAll", "MoveToCategory",
+        "Sort", "RepeatWeekly", "RepeatNone", "AddCategory", "AddSubcategory", "DeleteCategory", "RestoreCategory",
+        "Import"),
+    [](const testing::TestParamInfo<const char*>& command) { return std::string(command.param); });
+
+// A deleted subcategory whose parent no step remembers comes back at the
+// top level under a new key, and its tasks keep their UIDs and rules there.
+TEST_F(HistoryTest, ARestoredCategoryUnderANewKeyKeepsItsTasksUidsAndRules)
+{
+    Form1& f = startFilled(
+        {{"2_Sublist_9", storedTasks({"Old task"})}, {"2_Sublist_9 UIDs", "uo"}, {"2_Sublist_9 Repeats", "FREQ=YEARLY"}});
+    f.openFind();
+    world.prompts.answerInput("Old");
+    emit f.findChild<FindWindow*>()->restoreRequested("2_Sublist_9");
+    const std::string key = TreeView::key(tvFolders(f)->selectedItem()).toStdString();
+    ASSERT_NE(key, "2_Sublist_9");
+    EXPECT_EQ(world.stored(key), storedTasks({"Old task"}));
+    EXPECT_EQ(world.stored(key + " UIDs"), "uo");
+    EXPECT_EQ(world.stored(key + " Repeats"), "FREQ=YEARLY");
+    for (const char* old : {"2_Sublist_9", "2_Sublist_9 UIDs", "2_Sublist_9 Repeats"})
+        EXPECT_EQ(world.stored(old), "<absent>") << old;
+}
+
+// An import, chosen in the menu or handed over by a later start, is the
+// last step: Ctrl+Z takes back the import, not the step before it, and the
+// window never takes its own import for another program's change.
+TEST_F(HistoryTest, AnImportIsOneStepOfItsOwn)
+{
+    QTemporaryDir folder;
+    const QString file = fileHolding(folder, "import.csv", "Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
+        "Work,Echo,High,General,2027-01-02,,\r\nGarden,Rake,Low,,,,\r\n");
+    for (const bool handedOver : {false, true}) [&] {
+        SCOPED_TRACE(handedOver ? "handed over" : "from the menu");
         form.reset();
         world.store = MemorySettingsStore();
-        Form1& f = startFilled();
-        const Values before = world.store.values();
-        c.command(f);
-        const Values after = world.store.values();
-        ASSERT_NE(after, before);
-        ASSERT_EQ(f.undoStack()->count(), 1);
-        EXPECT_EQ(action("actUndo")->text(), QStringLiteral("Undo ") + c.name);
+        world.prompts = FakePrompts();
+        Form1& f = startActive();
+        const Values first = world.store.values();
+        answerEditor("Delta");
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        const Values added = world.store.values();
+        if (handedOver) {
+            f.importFile(file, [](ImportOutcome) {});
+        } else {
+            world.prompts.fileAnswers.push_back(file);
+            action("actImport")->trigger();
+        }
+        const Values imported = world.store.values();
+        ASSERT_NE(imported, added);
+        EXPECT_TRUE(imported.at("1_Root_1").starts_with(storedTasks({"Alpha", "Bravo", "Charlie", "Delta"})));
+        EXPECT_TRUE(imported.count("Date Format"));
+        EXPECT_EQ(action("actUndo")->text(), "Undo Import");
 
-        f.undo();
-        EXPECT_EQ(world.store.values(), before);
-        f.redo();
-        EXPECT_EQ(world.store.values(), after);
-        f.undo();
-        EXPECT_EQ(world.store.values(), before);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(world.store.values(), added);
+        EXPECT_EQ(tvFolders(f)->count(), 4);
+        EXPECT_EQ(ListView1(f)->count(), 4);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(world.store.values(), first);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(world.store.values(), imported);
+        EXPECT_EQ(ListView1(f)->count(), 5);
+        EXPECT_EQ(nodes().last(), "Garden|1_Root_5|");
+        EXPECT_EQ(messagesSaying("Another program"), 0);
         EXPECT_TRUE(world.prompts.reports.empty());
-    }
+    }();
 }
 
 // After an undo or a redo the row it put back or changed is selected, so

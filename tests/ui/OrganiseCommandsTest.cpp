@@ -2,6 +2,7 @@
 // with their UIDs and Repeats in one write and is one step of the history,
 // which puts every key back byte for byte.
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
@@ -52,13 +53,7 @@ protected:
     {
         const Values after = world.store.values();
         ASSERT_NE(after, before);
-        ASSERT_EQ(form->undoStack()->count(), 1);
-        form->undo();
-        EXPECT_EQ(world.store.values(), before);
-        form->redo();
-        EXPECT_EQ(world.store.values(), after);
-        form->undo();
-        EXPECT_EQ(world.store.values(), before);
+        expectOneStepWalked(before, after);
         EXPECT_TRUE(world.prompts.reports.empty());
         EXPECT_TRUE(world.prompts.messages.empty());
     }
@@ -320,6 +315,91 @@ TEST_F(OrganiseTest, SortTasksReordersTheStoredListInOneStep)
     }
 }
 
+// Text and Type go in the order of the user's language: an accented letter
+// beside its plain one, capitals beside small letters, never by their bytes.
+// While done tasks are hidden, a task marked done in Edit Task leaves the
+// view as the editor writes it: every field is still written, the notes
+// last, and nothing is reported.
+TEST_F(OrganiseTest, ATaskMarkedDoneWhileDoneTasksAreHiddenIsWrittenWhole)
+{
+    Form1& f = startWith({{Work, task("Alpha") + task("Bravo")}, {"Hide Done", "1"}});
+    ListView1(f)->select(2);
+    world.prompts.onModal([](QDialog& dialog) {
+        auto& editor = static_cast<Form2&>(dialog);
+        Check3(editor)->setChecked(true);
+        Text2(editor)->setPlainText("finished early");
+        PushButton5(editor)->click();
+    });
+    f.PushButton1_Click();
+    std::string bravo;
+    appendTaskRecord(bravo, {"Bravo", "Medium", "General", "", "finished early", "Done"});
+    EXPECT_EQ(stored(Work), task("Alpha") + bravo);
+    EXPECT_TRUE(world.prompts.reports.empty()) << world.prompts.reports.front().toStdString();
+    EXPECT_EQ(hiddenRows(), std::vector<int>{2});
+}
+
+// The next day a repeating task moves on to is written by the window, in
+// the format in force, which is then kept, as for a date the user enters.
+TEST_F(OrganiseTest, TheNextDayOfARepeatingTaskKeepsTheDateFormat)
+{
+    Form1& f = startWith({{Work, task("Water the plants")}, {Work + " Repeats", "FREQ=DAILY"}});
+    ListView1(f)->select(1);
+    world.prompts.onModal([](QDialog& dialog) {
+        Check3(static_cast<Form2&>(dialog))->setChecked(true);
+        PushButton5(static_cast<Form2&>(dialog))->click();
+    });
+    f.PushButton1_Click();
+    EXPECT_EQ(stored(Work), task("Water the plants", "Medium", "12/11/2026"));
+    EXPECT_EQ(stored("Date Format"), std::optional<std::string>("M/d/yyyy"));
+    EXPECT_TRUE(world.prompts.reports.empty());
+}
+
+TEST_F(OrganiseTest, SortTasksByTextAndTypeFollowTheLanguagesOrder)
+{
+    struct Case {
+        QLocale locale;
+        SortKey key;
+        std::vector<const char*> words;
+        std::vector<const char*> sorted;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const std::vector<const char*> germanWords{"Zebra", "Öl", "ober", "Ähre", "äpfel", "Apfel"};
+    const std::vector<const char*> germanSorted{"Ähre", "Apfel", "äpfel", "ober", "Öl", "Zebra"};
+    const std::vector<const char*> frenchWords{"zèbre", "Écrire", "été", "Eau", "ami", "Ete"};
+    const std::vector<const char*> frenchSorted{"ami", "Eau", "Écrire", "Ete", "été", "zèbre"};
+    const Case cases[] = {
+        {german, SortKey::Text, germanWords, germanSorted},
+        {german, SortKey::Type, germanWords, germanSorted},
+        {french, SortKey::Text, frenchWords, frenchSorted},
+        {french, SortKey::Type, frenchWords, frenchSorted},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + (c.key == SortKey::Text ? " by Text" : " by Type"));
+        QLocale::setDefault(c.locale);
+        // By Text the words are the tasks; by Type they are the types of
+        // tasks whose texts would sort otherwise.
+        const auto record = [&c](const char* word, std::size_t i) {
+            const std::string other = "task " + std::to_string(9 - i);
+            return c.key == SortKey::Text ? TaskRecord{word, "Medium", "General", "", "", ""}
+                                          : TaskRecord{other, "Medium", word, "", "", ""};
+        };
+        std::vector<TaskRecord> records;
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+            records.push_back(record(c.words[i], i));
+        Form1& f = startWith({{Work, joinTaskList(records)}});
+        f.sortTaskList(c.key);
+        std::vector<std::string> sorted;
+        for (const std::string& row : splitTaskRecords(*stored(Work)))
+            if (!row.empty())
+                sorted.push_back(splitTaskFields(row).at(c.key == SortKey::Text ? FieldTask : FieldType));
+        EXPECT_EQ(sorted, std::vector<std::string>(c.sorted.begin(), c.sorted.end()));
+        EXPECT_TRUE(world.prompts.reports.empty());
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(OrganiseTest, RepeatSetsTheRowsRuleAndEveryTaskCommandKeepsTheRulesInStep)
 {
     const std::string abc = storedTasks({"Alpha", "Bravo", "Charlie"});
@@ -409,7 +489,7 @@ TEST_F(OrganiseTest, ARepeatingTaskMarkedDoneMovesToItsNextDayInOneStep)
             "\"Review\" stays done: its due date \"someday\" cannot be read as a date, so the next one cannot be "
             "worked out. The due date is kept as it is; set it in Edit Task to have the task repeat."},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases) [&] {
         SCOPED_TRACE(c.name);
         Form1& f = startWith({{Work, task("Review", "Medium", c.due) + task("Other")}, {Work + " Repeats", std::string(c.rule) + "\n"},
             {"Date Format", "MM/dd/yyyy"}});
@@ -435,7 +515,7 @@ TEST_F(OrganiseTest, ARepeatingTaskMarkedDoneMovesToItsNextDayInOneStep)
         }
         world.prompts.messages.clear();
         expectOneStepBackAndForth(before);
-    }
+    }();
 }
 
 TEST_F(OrganiseTest, TheRepeatMenuShowsTheRuleAndNamesOneSetElsewhere)

@@ -1,12 +1,15 @@
 // Due reminders through the notification-area icon, driven by the clock
 // seam across midnight.
 #include <QCoreApplication>
+#include <QTimer>
+#include <QTreeView>
 
 #include "core/TaskListFormat.h"
 #include "shell/Globals.h"
 #include "tests/ui/Form1Fixture.h"
 #include "tests/ui/RecordingShell.h"
 #include "tests/ui/Widgets.h"
+#include "ui/main/FindWindow.h"
 
 using namespace brindlemark;
 
@@ -94,6 +97,26 @@ TEST_F(ReminderTest, ANewDayRemindsOnceAndTheSameDayNeverAgain)
     EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)", "Due today: Dentist (and 4 more)"}));
 }
 
+// The window looks at the clock every minute: the first look after
+// midnight reminds of the new day's tasks, without anything else happening.
+TEST_F(ReminderTest, TheFirstLookAfterMidnightRemindsOfTheNewDay)
+{
+    world.clock.current = QDateTime(QDate(2026, 12, 10), QTime(23, 59, 30));
+    Form1& f = start();
+    auto* timer = f.findChild<QTimer*>("reminderTimer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->interval(), 60 * 1000);
+
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(shell.balloons.size(), 1u);
+
+    world.clock.current = QDateTime(QDate(2026, 12, 11), QTime(0, 0, 30));
+    QMetaObject::invokeMethod(timer, "timeout");
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(texts(), (std::vector<QString>{"Due today: Pay rent (and 3 more)", "Due today: Dentist (and 4 more)"}));
+}
+
 TEST_F(ReminderTest, TheTextSaysWhatIsDueWhateverTheMix)
 {
     // GIVEN one category holding the tasks, WHEN the window starts on the
@@ -152,7 +175,9 @@ TEST_F(ReminderTest, RemindingWritesNothing)
     EXPECT_EQ(world.stored("Reminders"), "<absent>");
 }
 
-TEST_F(ReminderTest, ClickingTheNotificationBringsTheWindowBack)
+// The message's click brings the window back and lists in Find exactly
+// the tasks it counted: open, due today or overdue, in the tree.
+TEST_F(ReminderTest, ClickingTheNotificationListsTheDueTasksInFind)
 {
     Form1& f = start();
     f.show();
@@ -161,4 +186,13 @@ TEST_F(ReminderTest, ClickingTheNotificationBringsTheWindowBack)
     shell.SendMessageA(cSysTray1(f)->hWnd(), 1125, 0, NIN_BALLOONUSERCLICK);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(Globals::HiddenInTray);
+
+    const auto* find = f.findChild<FindWindow*>();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    const QAbstractItemModel& model = *find->findChild<QTreeView*>("findResults")->model();
+    QStringList listed;
+    for (int r = 0; r < model.rowCount(); ++r)
+        listed << model.index(r, 1).data().toString() + "|" + model.index(r, 2).data().toString();
+    EXPECT_EQ(listed, (QStringList{"Pay rent|12/10/2026", "Late|12/1/2026", "Call Bob|12/10/2026", "Older|11/30/2026"}));
 }

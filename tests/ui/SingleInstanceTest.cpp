@@ -216,8 +216,10 @@ TEST(SingleInstanceTest, OnlyAMessageOfOursIsAnsweredAndActedOn)
         SCOPED_TRACE(c.message.toStdString());
         raised.clear();
         imports.clear();
+        // The sender ends once the holder has answered and closed, which it
+        // does only after acting on the message, or, for a message it leaves
+        // unanswered, after a second without an answer.
         EXPECT_EQ(sendFromElsewhere(first.serverName(), c.message), c.reply);
-        QTest::qWait(20);
         EXPECT_EQ(raised.count(), c.raises);
         EXPECT_EQ(imports, c.imported.isEmpty() ? QStringList() : QStringList{c.imported});
     }
@@ -417,7 +419,10 @@ TEST(SingleInstanceTest, ALockThatNamesNoRunningProcessIsTakenOver)
         if (c.heldOpen) {
             holder.start(QStringLiteral("flock"), {lockPath, QStringLiteral("sleep"), QStringLiteral("60")});
             ASSERT_TRUE(holder.waitForStarted());
-            QTest::qWait(200);
+            // Held once another try to lock it fails at once.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), lockPath, QStringLiteral("true")}) == 1; },
+                10000));
         }
 
         SingleInstance next(location);

@@ -212,7 +212,7 @@ TEST_F(StoringTest, DueDatesKeepTheFormatTheyWereStoredInWhateverTheRegionalSett
 
     // Read under British and German settings: still the 11th of December,
     // not yet due, and Edit Task shows that day.
-    for (const QLocale& later : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& later : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) [&] {
         SCOPED_TRACE(later.name().toStdString());
         LocaleFor locale(later);
         Form1& f = start();
@@ -231,7 +231,7 @@ TEST_F(StoringTest, DueDatesKeepTheFormatTheyWereStoredInWhateverTheRegionalSett
         addTask(f, "Later", QDate(2027, 1, 5));
         EXPECT_TRUE(world.stored("1_Root_1").find("1/5/2027") != std::string::npos);
         closeWindow();
-    }
+    }();
     EXPECT_TRUE(world.prompts.reports.empty());
 }
 
@@ -312,6 +312,37 @@ TEST_F(StoringTest, StoredDatesAreReadInTheFormatThatReadsThemAllWithoutAQuestio
         EXPECT_EQ(model.data(model.index(1, FieldDueDate), Qt::DisplayRole).toString(), RegionalDate::toText(c.secondDay));
         EXPECT_EQ(model.dueDateColor(2), QColor(Qt::red));
         EXPECT_EQ(model.dueDateColor(1), QColor(Qt::black));
+    }
+}
+
+// The format kept at the first due date entered is stored as every other
+// value: never over a format another program kept since the window read
+// the store, and kept waiting, then stored, while the store is busy.
+TEST_F(StoringTest, TheDateFormatIsWrittenOnlyOverWhatTheWindowReadAndWaitsForABusyStore)
+{
+    {
+        SCOPED_TRACE("another program kept a format meanwhile");
+        Form1& f = start();
+        world.store.SaveSetting("Date Format", "dd.MM.yyyy");
+        addTask(f, "Dentist", QDate(2026, 12, 11));
+        EXPECT_EQ(world.stored("Date Format"), "dd.MM.yyyy");
+        EXPECT_TRUE(world.prompts.reports.empty());
+        closeWindow();
+    }
+    {
+        SCOPED_TRACE("a busy store");
+        form.reset();
+        world.store = MemorySettingsStore();
+        Form1& f = start();
+        world.store.busyWrites = true;
+        addTask(f, "Dentist", QDate(2026, 12, 11));
+        EXPECT_EQ(world.stored("Date Format"), "<absent>");
+        EXPECT_TRUE(f.hasPendingChanges());
+        world.store.busyWrites = false;
+        f.retryPending();
+        EXPECT_FALSE(f.hasPendingChanges());
+        EXPECT_EQ(world.stored("Date Format"), "M/d/yyyy");
+        EXPECT_TRUE(world.prompts.reports.empty());
     }
 }
 

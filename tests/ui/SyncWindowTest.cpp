@@ -66,7 +66,9 @@ protected:
 TEST_F(SyncWindowTest, WithoutASyncAddressTheWindowIsAsBeforeAndAsksNothingOfTheNetwork)
 {
     Form1& f = start();
-    QTest::qWait(100);
+    // Once the window is up it starts sync, then makes the day's backup:
+    // with the backup made, sync has had its chance to start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.store.backupsMade.empty(); }, 10000));
 
     EXPECT_EQ(f.windowTitle(), "Brindlemark");
     EXPECT_EQ(trayTip(), "Brindlemark");
@@ -103,6 +105,31 @@ TEST_F(SyncWindowTest, ItSyncsAtStartAndAFewSecondsAfterAChangeAndTheTitleSaysWh
     ASSERT_TRUE(titleIs("Brindlemark — synced 9:32 AM")) << f.windowTitle().toStdString();
     EXPECT_EQ(server.objects.size(), 1u);
     EXPECT_TRUE(server.objects.count("/c/u-call.ics"));
+}
+
+// With nothing changed here, the window still syncs every ten minutes, so
+// another machine's change arrives; the title gives the clock's time of it.
+TEST_F(SyncWindowTest, ItSyncsEveryTenMinutesWithNothingChangedHere)
+{
+    setUpSync(server.url());
+    Form1& f = start();
+    ASSERT_TRUE(titleIs("Brindlemark — synced 9:30 AM")) << f.windowTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.syncControl()->running(); }, 10000));
+    auto* every = f.findChild<QTimer*>("syncEvery");
+    ASSERT_NE(every, nullptr);
+    EXPECT_TRUE(every->isActive());
+    EXPECT_EQ(every->interval(), 10 * 60 * 1000);
+    EXPECT_FALSE(every->isSingleShot());
+
+    for (const char* title : {"Brindlemark — synced 9:40 AM", "Brindlemark — synced 9:50 AM"}) {
+        SCOPED_TRACE(title);
+        const std::size_t requestsBefore = server.requests.size();
+        world.clock.current = world.clock.current.addSecs(10 * 60);
+        QMetaObject::invokeMethod(every, "timeout");
+        EXPECT_TRUE(titleIs(title)) << f.windowTitle().toStdString();
+        EXPECT_GT(server.requests.size(), requestsBefore);
+    }
+    EXPECT_TRUE(world.prompts.reports.empty());
 }
 
 TEST_F(SyncWindowTest, UidsTheFirstSyncGivesAListAreKeptByTheWindowsNextCommand)
@@ -196,10 +223,12 @@ TEST_F(SyncWindowTest, WhatTheServerChangedIsShownAndAConflictIsToldOnce)
     ASSERT_EQ(world.prompts.messages.size(), 1u);
     EXPECT_TRUE(world.prompts.messages[0].text.contains("both versions are kept"));
 
-    // AND the next sync tells nothing more
+    // AND the next sync tells nothing more, once the window has heard how
+    // it ended
+    int ended = 0;
+    QObject::connect(f.syncControl(), &SyncControl::finished, &f, [&ended] { ++ended; });
     f.syncNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.syncControl()->running(); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 10000));
     EXPECT_EQ(world.prompts.messages.size(), 1u);
 }
 

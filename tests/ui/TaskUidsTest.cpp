@@ -137,7 +137,7 @@ TEST_F(TaskUidsTest, EveryTaskCommandKeepsUidsInStepAndUndoAndRedoPutBothKeysBac
         {"an empty UID", "ua;;uc", false},
     };
     for (const auto& s : starts) {
-        for (const Command& c : taskCommands()) {
+        for (const Command& c : taskCommands()) [&] {
             SCOPED_TRACE(std::string(s.name) + ", " + c.name);
             restart(s.uids);
             Form1& f = *form;
@@ -148,16 +148,10 @@ TEST_F(TaskUidsTest, EveryTaskCommandKeepsUidsInStepAndUndoAndRedoPutBothKeysBac
             const Values after = world.store.values();
             EXPECT_NE(after.at("1_Root_1"), before.at("1_Root_1"));
             EXPECT_EQ(uids(), s.inStep ? std::optional(c.uidsAfter) : s.uids);
-            ASSERT_EQ(f.undoStack()->count(), 1);
-            f.undo();
-            EXPECT_EQ(world.store.values(), before);
-            f.redo();
-            EXPECT_EQ(world.store.values(), after);
-            f.undo();
-            EXPECT_EQ(world.store.values(), before);
+            expectOneStepWalked(before, after);
             EXPECT_TRUE(world.prompts.reports.empty());
             EXPECT_TRUE(world.prompts.messages.empty());
-        }
+        }();
     }
 }
 

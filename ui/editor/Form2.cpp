@@ -296,8 +296,15 @@ void Form2::PushButton5_Click()
         t.step(104, [&] { row = rows_.append(Text1->text()); });
         writeRow(t, [&] { return row; }, 106);
     } else if (t.test(130, [&] { return caption == tr(EditCaption); })) {
-        t.step(132, [&] { rows_.setText(selectedRow_(), Text1->text()); });
-        writeRow(t, selectedRow_, 134);
+        // The row is taken once: marked done while done tasks are hidden,
+        // it leaves the view and the selection before its last field is
+        // written.
+        int row = 0;
+        t.step(132, [&] {
+            row = selectedRow_();
+            rows_.setText(row, Text1->text());
+        });
+        writeRow(t, [&] { return row; }, 134);
     }
     // The dialog never changes the selection: a task added to a list without
     // a selected row leaves the scratch pad as it was.

@@ -287,7 +287,9 @@ void Form1::readDateFormat()
 {
     std::optional<std::string> kept;
     try {
-        kept = ctx_.store.read(DateFormatKey);
+        // Through the session: the format kept later is written only over
+        // the one read here.
+        kept = session_->read(DateFormatKey);
     } catch (const AppError&) {
         // Read as the regional settings say, as before any format was kept.
     }

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "core/AppError.h"
+#include "core/TaskRepeats.h"
 #include "core/TaskUids.h"
 #include "core/TreeNodesFormat.h"
 #include "exchange/Exchange.h"
@@ -93,17 +94,19 @@ void Form1::restoreCategory(const QString& categoryKey)
     }
     std::vector<std::string> keys{TreeNodesKey};
     if (key != oldKey)
-        keys = {TreeNodesKey, key, uidsKey(key), oldKey, uidsKey(oldKey)};
+        keys = {TreeNodesKey, key, uidsKey(key), repeatsKey(key), oldKey, uidsKey(oldKey), repeatsKey(oldKey)};
     History::Recorder step(*history_, tr("Restore Category"), keys);
     ErrorTrap t = trap("RestoreCategory");
     if (key != oldKey) {
-        // The tasks and their identities move together, so sync sees the
-        // same tasks in a new category, never tasks without their UIDs.
+        // The tasks move with their identities and rules, so sync sees the
+        // same tasks in a new category, never tasks without their UIDs, and
+        // a repeating task still repeats.
         bool moved = false;
         t.step(100, [&] {
             const StoreSession::Outcome outcome = session_->store({{key, session_->intendedValue(oldKey)},
-                {uidsKey(key), session_->intendedValue(uidsKey(oldKey))}, {oldKey, std::nullopt},
-                {uidsKey(oldKey), std::nullopt}});
+                {uidsKey(key), session_->intendedValue(uidsKey(oldKey))},
+                {repeatsKey(key), session_->intendedValue(repeatsKey(oldKey))}, {oldKey, std::nullopt},
+                {uidsKey(oldKey), std::nullopt}, {repeatsKey(oldKey), std::nullopt}});
             // A busy store keeps the move pending and takes it later; only
             // another program's change to these keys stops the restore.
             moved = outcome != StoreSession::Outcome::Conflict;
@@ -184,6 +187,7 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
     // One byte past the limit is enough for the import to refuse the file.
     const QByteArray bytes = file.read(static_cast<qint64>(MaxImportBytes) + 1);
     const std::string contents(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string selected = selectedCategoryKey();
     try {
         ImportResult result =
             brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), false, ctx_.uidRandom);
@@ -205,6 +209,15 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
             }
             result = brindlemark::importFile(ctx_.store, contents, dateFormat_.toStdString(), true, ctx_.uidRandom);
         }
+        // The import is this window's own change, one step of its history:
+        // the window goes on from the values it wrote.
+        StoreSession::Keys keys;
+        for (const SettingChange& change : result.written)
+            keys.push_back(change.key);
+        history_->recordWritten(tr("Import"), result.written, selected);
+        session_->wroteHere(result.written);
+        if (!keys.empty())
+            showStoreAsItIsNow(keys, selected);
         told(result.problems.empty() ? ImportOutcome::Imported : ImportOutcome::SomeLeftOut);
         QString summary = tr("Imported %1 tasks and %2 categories.").arg(result.tasksAdded).arg(result.categoriesAdded);
         if (result.tasksAlreadyThere > 0)
@@ -215,9 +228,9 @@ void Form1::importFile(const QString& path, const std::function<void(ImportOutco
     } catch (const AppError& e) {
         told(ImportOutcome::Failed);
         reportStoreFailure(ctx_.prompts, tr("The file could not be imported; nothing of it was stored."), e);
+        // Nothing was written, but another program may have changed what
+        // the import read: the window shows, and guards, the store as it is.
+        session_->changedElsewhere({});
+        showStoreAsItIsNow({}, selected);
     }
-    // What the import wrote is shown, and guarded, from the store as it is now.
-    const std::string selected = selectedCategoryKey();
-    session_->changedElsewhere({});
-    showStoreAsItIsNow({}, selected);
 }

@@ -215,6 +215,10 @@ std::optional<QString> Form1::advanceRepeatingTask(int row, bool wasDone)
         return std::nullopt;
     const QDate date(next->year, next->month, next->day);
     t.step(100, [&] { rows.setSubItem(row, FieldDueDate, RegionalDate::toTextIn(date, dateFormat_)); });
+    // A date this window writes is written in the format in force, which
+    // is kept as for a date the user enters: a later start with other
+    // regional settings reads the same day, and never has to ask.
+    keepDateFormat();
     t.step(102, [&] { rows.setDueDateColor(row, date < today ? Qt::red : Qt::black); });
     t.step(104, [&] { rows.setSubItem(row, FieldDone, QString()); });
     return tr("Next due %1").arg(QLocale().toString(date, tr("d MMM yyyy", "the next due day: d day, MMM month, yyyy year")));

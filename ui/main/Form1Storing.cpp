@@ -112,15 +112,13 @@ void Form1::keepDateFormat()
     // Called only for a date the user entered: it is written in the format
     // in force now. Dates that were only read and written back say nothing
     // of the format they were written in.
-    if (dateFormatKept_)
+    if (dateFormatKept_ || session_->readOnly())
         return;
-    try {
-        ctx_.store.SaveSetting(DateFormatKey, dateFormat_.toStdString());
+    // Written only over the format the window read (none), and waiting
+    // with every other change while the store refuses it. Another
+    // program's format, kept meanwhile, is met as a conflict and read.
+    if (session_->store({{DateFormatKey, dateFormat_.toStdString()}}) != StoreSession::Outcome::Conflict)
         dateFormatKept_ = true;
-    } catch (const AppError&) {
-        // Tried again with the next date entered; until then the dates
-        // read as they were written.
-    }
 }
 
 void Form1::storeValue(const std::string& key, const std::string& value)
@@ -154,6 +152,12 @@ void Form1::showConflict(const std::vector<std::string>& keys, const QString& lo
     // it was read. Nothing was overwritten: the window shows what is stored
     // now, and what the user changed goes to the scratch pad so it can be
     // made again.
+    if (keys.front() == DateFormatKey) {
+        // Another program kept a format first: dates are read in that one,
+        // and the rows on show stay as they are until they are stored.
+        readDateFormat();
+        return;
+    }
     const bool tree = keys.front() == TreeNodesKey;
     showStoreAsItIsNow(keys, selectedCategoryKey());
     if (!lost.isEmpty())

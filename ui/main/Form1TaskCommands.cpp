@@ -84,13 +84,20 @@ void Form1::PushButton8_Click()
     History::Recorder step(*history_, tr("Add Task"), History::taskListKeys(shownKey()));
     ErrorTrap t = trap("PushButton8_Click");
     Editor editor;
+    const int rowsBefore = ListView1->count();
     t.step(100, [&] {
         editor = loadEditor();
         runEditor(*editor);
     });
     if (editor && editor->enteredDueDate())
         keepDateFormat();
-    t.step(102, [&] { updateRegistry(); });
+    // An editor closed without a task added stores nothing: a category
+    // never stored would otherwise be written empty, an undo step of
+    // nothing the user did.
+    t.step(102, [&] {
+        if (ListView1->count() != rowsBefore)
+            updateRegistry();
+    });
 }
 
 void Form1::PushButton1_Click()

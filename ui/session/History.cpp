@@ -1,6 +1,7 @@
 #include "ui/session/History.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <QUndoStack>
 
 #include "core/AppError.h"
@@ -169,6 +170,21 @@ History::Recorder::~Recorder()
     for (std::size_t i = 0; i < keys_.size(); ++i)
         values.push_back({keys_[i], std::move(before_[i]), afterHashes[i]});
     history_.stack_->push(new Step(history_, text_, std::move(values), {selectBefore_, rowBefore_}, history_.selectedPlace()));
+}
+
+void History::recordWritten(const QString& text, const std::vector<SettingChange>& written,
+    const std::string& selectBefore)
+{
+    if (written.empty())
+        return;
+    std::vector<StoreSession::StepValue> values;
+    for (const SettingChange& change : written)
+        values.push_back({change.key, change.expected, StoreSession::hashOf(change.value)});
+    // A step that holds the tree has it first: it then shows the category
+    // that was selected, and tells where the nodes it held sat.
+    std::stable_partition(values.begin(), values.end(),
+        [](const StoreSession::StepValue& v) { return v.key == TreeNodesKey; });
+    stack_->push(new Step(*this, text, std::move(values), {selectBefore, selectedRow_ ? selectedRow_() : 0}, selectedPlace()));
 }
 
 std::optional<NodeRecord> History::nodeOf(const std::string& key) const

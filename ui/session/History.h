@@ -34,6 +34,12 @@ public:
     // The keys a task command changes: the list, its UIDs and its Repeats.
     static std::vector<std::string> taskListKeys(const std::string& key);
 
+    // Records a step the window wrote around the session (an import):
+    // `written` holds each key's value before and after. Call it before the
+    // session is told of the write, while `written` still holds both.
+    void recordWritten(const QString& text, const std::vector<brindlemark::SettingChange>& written,
+        const std::string& selectBefore);
+
     // A node as a tree this run's history holds it (its text, and its
     // parent's key, empty at the top level); nothing when no step knew it.
     std::optional<brindlemark::NodeRecord> nodeOf(const std::string& key) const;

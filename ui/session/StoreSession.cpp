@@ -419,6 +419,18 @@ void StoreSession::changedElsewhere(const Keys& keys)
     emit changed(keys);
 }
 
+void StoreSession::wroteHere(std::vector<SettingChange>& written)
+{
+    Keys keys;
+    for (SettingChange& change : written) {
+        known_[change.key] = std::move(change.value);
+        // Shown from what was just written, without reading it back.
+        freshKeys_.insert(change.key);
+        keys.push_back(change.key);
+    }
+    emit changed(keys);
+}
+
 void StoreSession::forgetStoredGroups()
 {
     std::erase_if(pendingTogether_, [this](const Keys& keys) {

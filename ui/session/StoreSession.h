@@ -100,6 +100,10 @@ public:
     // Another writer here (sync, an import) changed these keys, every key
     // when the list is empty: they are read afresh.
     void changedElsewhere(const Keys& keys);
+    // This window wrote these values around the session, guarded by what it
+    // read itself (an import): they are what the window knows from now on.
+    // The values are moved out of `written`.
+    void wroteHere(std::vector<brindlemark::SettingChange>& written);
 
     // How many times another program's change was met; a command during
     // which this moved has nothing of its own to record.

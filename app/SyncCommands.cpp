@@ -146,7 +146,7 @@ int syncSetup(brindlemark::SettingsStore& store, SecretStore& secrets, const QSt
             network, brindlemark::SyncAccount{QUrl(url), user, *password}, &checking, std::move(done));
     });
     if (!problem.isEmpty()) {
-        say(stderr, QStringLiteral("Sync with %1 was not set up; nothing was changed. %2").arg(url, problem));
+        say(stderr, CommandLine::tr("Sync with %1 was not set up; nothing was changed. %2").arg(url, problem));
         return ExitFailed;
     }
     try {

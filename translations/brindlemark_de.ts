@@ -183,6 +183,10 @@
         <source>Brindlemark is running; it imports %1 in its window.</source>
         <translation>Brindlemark läuft; es importiert %1 in seinem Fenster.</translation>
     </message>
+    <message>
+        <source>Sync with %1 was not set up; nothing was changed. %2</source>
+        <translation>Die Synchronisierung mit %1 wurde nicht eingerichtet; nichts wurde geändert. %2</translation>
+    </message>
 </context>
 <context>
     <name>DueReminders</name>

@@ -183,6 +183,10 @@
         <source>Brindlemark is running; it imports %1 in its window.</source>
         <translation>Brindlemark est lancé ; il importe %1 dans sa fenêtre.</translation>
     </message>
+    <message>
+        <source>Sync with %1 was not set up; nothing was changed. %2</source>
+        <translation>La synchronisation avec %1 n’a pas été configurée ; rien n’a été modifié. %2</translation>
+    </message>
 </context>
 <context>
     <name>DueReminders</name>

@@ -402,8 +402,18 @@ std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const 
     std::vector<std::pair<std::string, UidCase>> cases;
     std::vector<IncomingPath> landing;
     for (const std::string& uid : uids) {
-        const auto entry = known.find(uid);
         const auto s = server.find(uid);
+        // An unsure UID is as if never synced: the server's object comes
+        // back as a row rather than being deleted; one not read this time
+        // comes at the next sync, which lists the whole collection.
+        const bool unsure = local.unsure.count(uid) > 0;
+        if (unsure) {
+            plan.state.entries.erase(uid);
+            plan.state.token.clear();
+            if (s == server.end() || s->second.side != ServerSide::Changed)
+                continue;
+        }
+        const auto entry = unsure ? known.end() : known.find(uid);
         UidCase c;
         c.localHash = local.hashOf(uid);
         if (entry != known.end())

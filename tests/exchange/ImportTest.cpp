@@ -605,7 +605,8 @@ TEST(Import, ANewRowOfASyncedListKeepsTheFilesUidUnlessAListUsesItAlready)
     const Case cases[] = {
         {"free", "from-the-file", "kept-uid;from-the-file"},
         {"used by another list", "home-uid", "kept-uid;" + fresh},
-        {"holds the UIDs' separator", "a;b", "kept-uid;" + fresh},
+        // Stored exactly, as sync stores a server's UID.
+        {"holds the UIDs' separator", "a;b", ";kept-uid;a%3Bb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

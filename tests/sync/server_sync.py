@@ -213,8 +213,7 @@ class Store:
             paths[key] = paths.get(parent, []) + [(key, text)] if parent else [(key, text)]
         for key, path in paths.items():
             records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
-            uids = values.get(key + " UIDs", "")
-            uids = uids.split(";") if uids else []
+            uids = uids_of(values.get(key + " UIDs", ""))
             if len(uids) != len(records):
                 fail(f"{key} has {len(records)} tasks and {len(uids)} UIDs")
             for uid, fields in zip(uids, records):
@@ -227,8 +226,8 @@ class Store:
         """The rule kept for the task with this UID, or None."""
         values = self.values()
         for key, value in values.items():
-            if key.endswith(" UIDs") and uid in value.split(";"):
-                at = value.split(";").index(uid)
+            if key.endswith(" UIDs") and uid in uids_of(value):
+                at = uids_of(value).index(uid)
                 repeats = values.get(key[:-len(" UIDs")] + " Repeats")
                 return repeats.split("\n")[at] if repeats is not None else None
         return None
@@ -240,15 +239,28 @@ class Store:
         return [k for k in keys if values.get(k)]
 
     def first_uid(self, key):
-        return self.values()[key + " UIDs"].split(";")[0]
+        return uids_of(self.values()[key + " UIDs"])[0]
 
     def edit(self, key, change):
         """Changes the tasks of one category in place, keeping their UIDs in step."""
         values = self.values()
-        uids = values.get(key + " UIDs", "").split(";")
+        uids = uids_of(values.get(key + " UIDs", ""))
         records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
         records, uids = change(records, uids)
-        self.save({key: "".join(FIELD.join(r) + RECORD for r in records), key + " UIDs": ";".join(uids)})
+        self.save({key: "".join(FIELD.join(r) + RECORD for r in records), key + " UIDs": join_uids(uids)})
+
+
+def uids_of(value):
+    """A stored UIDs value: plain, joined by ";", or, led by ";", each UID percent-encoded."""
+    if value.startswith(";"):
+        return [urllib.parse.unquote(p) for p in value[1:].split(";")]
+    return value.split(";") if value else []
+
+
+def join_uids(uids):
+    if not any(";" in u or any(ord(c) < 32 or ord(c) == 127 for c in u) for u in uids):
+        return ";".join(uids)
+    return "".join(";" + urllib.parse.quote(u, safe="") for u in uids)
 
 
 def unescape(text):
@@ -549,10 +561,11 @@ def main(server):
     source, target = keys[16], keys[17]
     values = a.values()
     rows = [r for r in values[source].split(RECORD) if r]
-    uids = values[source + " UIDs"].split(";")
+    uids = uids_of(values[source + " UIDs"])
     moved = uids[0]
-    a.save({source: "".join(r + RECORD for r in rows[1:]), source + " UIDs": ";".join(uids[1:]),
-            target: values[target] + rows[0] + RECORD, target + " UIDs": values[target + " UIDs"] + ";" + moved})
+    a.save({source: "".join(r + RECORD for r in rows[1:]), source + " UIDs": join_uids(uids[1:]),
+            target: values[target] + rows[0] + RECORD,
+            target + " UIDs": join_uids(uids_of(values[target + " UIDs"]) + [moved])})
     # A weekly task, then marked done here as Edit Task does it: the same
     # task, due a week later and not done.
     weekly_key = keys[18]
@@ -632,6 +645,33 @@ def main(server):
     tls_status(c)
     if a.values() != stored:
         fail("a failed sync changed the store")
+
+    step("UIDs that hold a separator, and the next edit here")
+    odd_uids = ["abc;def", "50%25 off,\\x", "grüße-" + "u" * 300]
+    for uid in odd_uids:
+        escaped = uid.replace("\\", "\\\\").replace(";", "\\;").replace(",", "\\,")
+        calendar.save_todo(todo(escaped, "Odd " + uid[:3]))
+    calendar.save_todo(todo("second-uid", "Second", "LOCATION:Office 12\r\nPRIORITY:9\r\n"))
+    a.sync()
+    here, there = agree(a, calendar, "UIDs with separators", left_out=["odd-1"])
+    for uid in odd_uids + ["second-uid"]:
+        if uid not in here or uid not in there:
+            fail(f"the UID {uid!r} is not the same here and there")
+    inbox = here["second-uid"][0][-1][0]
+    before = {uid: calendar.todo_by_uid(uid).url for uid in odd_uids + ["second-uid"]}
+    a.edit(inbox, lambda r, u: ([f if u[i] not in odd_uids + ["second-uid"] else [f[0] + " edited"] + f[1:]
+                                 for i, f in enumerate(r)], u))
+    out, _ = a.sync()
+    if " 0 deleted on the server" not in out or f"{len(before)} sent" not in out:
+        fail("an edit here of tasks with odd UIDs did not go to their own objects: " + out)
+    here, there = agree(a, calendar, "odd UIDs edited here", left_out=["odd-1"])
+    for uid, url in before.items():
+        theirs = calendar.todo_by_uid(uid)
+        if theirs.url != url or not properties(theirs.data)["SUMMARY"].endswith(" edited"):
+            fail(f"the object of {uid!r} was not changed in place")
+    second = properties(calendar.todo_by_uid("second-uid").data)
+    if second.get("LOCATION") != "Office 12":
+        fail("another program's LOCATION was lost: " + str(second))
 
     step("the second Brindlemark catches up with everything")
     b.sync()

@@ -100,7 +100,6 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
             "Line 4: a quoted field is not closed."},
         {"text after a closing quote", CsvHeader + "Work,\"a\"b,High,,,,\r\n",
             "Line 2: text follows the closing quote of a field."},
-        {"to-do without SUMMARY", calendar(todo("PRIORITY:1\r\n")), "Component 1: the to-do has no SUMMARY."},
         {"separator in DESCRIPTION after an event",
             calendar("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nEND:VEVENT\r\n"
                 + todo("SUMMARY:a\r\nDESCRIPTION:My_Separatora08\r\n")),

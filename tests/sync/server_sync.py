@@ -467,7 +467,7 @@ def main(server):
     calendar.save_todo(todo("phone-1", "From the phone"))
     calendar.save_todo(todo("sep-1", "a My_Separatora12 b"))
     calendar.save_todo(todo("high-1", "High as another client writes it", "PRIORITY:4\r\n"))
-    calendar.save_todo(todo("odd-1", "No summary", "").replace("SUMMARY:No summary\r\n", ""))
+    calendar.save_todo(todo("odd-1", "Unreadable category", "X-BRINDLEMARK-CATEGORY:1_Root_1\r\n"))
     out, err = a.sync()
     here, there = agree(a, calendar, "other clients", left_out=["odd-1"])
     if "odd-1" in here or [name for _, name in here.get("phone-1", ([], []))[0]] != ["Inbox"]:
@@ -497,7 +497,8 @@ def main(server):
     step("a synced task another client made unreadable, then renamed here")
     uid = a.first_uid(keys[15])
     theirs = calendar.todo_by_uid(uid)
-    theirs.data = re.sub(r"\r?\nSUMMARY[^\r\n]*(\r?\n[ \t][^\r\n]*)*", "", theirs.data)
+    theirs.data = re.sub(r"\r?\nX-BRINDLEMARK-CATEGORY[^\r\n]*(\r?\n[ \t][^\r\n]*)*",
+                         "\r\nX-BRINDLEMARK-CATEGORY:1_Root_1", theirs.data)
     theirs.save()
     a.sync()
     a.edit(keys[15], lambda r, u: ([["Renamed here, unreadable there"] + r[0][1:]] + r[1:], u))
@@ -648,28 +649,38 @@ def main(server):
 
     step("UIDs that hold a separator, and the next edit here")
     odd_uids = ["abc;def", "50%25 off,\\x", "grüße-" + "u" * 300]
-    for uid in odd_uids:
+    for n, uid in enumerate(odd_uids):
         escaped = uid.replace("\\", "\\\\").replace(";", "\\;").replace(",", "\\,")
-        calendar.save_todo(todo(escaped, "Odd " + uid[:3]))
+        client.put(str(calendar.url.join(f"odd-uid-{n}.ics")), todo(escaped, "Odd " + uid[:3]),
+                   {"Content-Type": "text/calendar; charset=utf-8"})
     calendar.save_todo(todo("second-uid", "Second", "LOCATION:Office 12\r\nPRIORITY:9\r\n"))
+    # SUMMARY is optional: a to-do without one is a task with empty text.
+    calendar.save_todo(todo("no-summary", "x").replace("SUMMARY:x\r\n", "DESCRIPTION:Only notes\r\n"))
     a.sync()
     here, there = agree(a, calendar, "UIDs with separators", left_out=["odd-1"])
     for uid in odd_uids + ["second-uid"]:
         if uid not in here or uid not in there:
             fail(f"the UID {uid!r} is not the same here and there")
     inbox = here["second-uid"][0][-1][0]
-    before = {uid: calendar.todo_by_uid(uid).url for uid in odd_uids + ["second-uid"]}
+    def objects():
+        found = {}
+        for t in calendar.todos(include_completed=True):
+            found[properties(t.data)["UID"]] = (str(t.url), properties(t.data))
+        return found
+    before = {uid: url for uid, (url, _) in objects().items() if uid in odd_uids + ["second-uid"]}
     a.edit(inbox, lambda r, u: ([f if u[i] not in odd_uids + ["second-uid"] else [f[0] + " edited"] + f[1:]
                                  for i, f in enumerate(r)], u))
     out, _ = a.sync()
     if " 0 deleted on the server" not in out or f"{len(before)} sent" not in out:
         fail("an edit here of tasks with odd UIDs did not go to their own objects: " + out)
     here, there = agree(a, calendar, "odd UIDs edited here", left_out=["odd-1"])
+    after = objects()
     for uid, url in before.items():
-        theirs = calendar.todo_by_uid(uid)
-        if theirs.url != url or not properties(theirs.data)["SUMMARY"].endswith(" edited"):
+        if uid not in after or after[uid][0] != url or not after[uid][1].get("SUMMARY", "").endswith(" edited"):
             fail(f"the object of {uid!r} was not changed in place")
-    second = properties(calendar.todo_by_uid("second-uid").data)
+    if here.get("no-summary", ([], ["?"]))[1][0] != "" or there.get("no-summary", {}).get("SUMMARY", "") != "":
+        fail(f"a to-do without SUMMARY is not an empty task on both sides: {here.get('no-summary')}")
+    second = after.get("second-uid", ("", {}))[1]
     if second.get("LOCATION") != "Office 12":
         fail("another program's LOCATION was lost: " + str(second))
 

@@ -16,7 +16,8 @@ for lang in en de fr; do
     fr) repeat='Répéter' ;;
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"
-  e2e_store 'Tree Nodes' 'Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^'
+  # Calls is stored after Home and shows under Work, in the tree and in the menu.
+  e2e_store 'Tree Nodes' 'Work;1_Root_1;^Home;1_Root_3;^Calls;2_Sublist_2;1_Root_1^'
   e2e_store '1_Root_1' "Alpha${sep}High${sep}General${sep}${sep}${sep}${end}Bravo${sep}Low${sep}General${sep}${sep}${sep}Done${end}"
   e2e_store '1_Root_1 Repeats' $'FREQ=WEEKLY\n'
   e2e_store 'Hide Done' '1'

@@ -120,6 +120,7 @@ void SyncEngine::inspectCollection()
         const DavEntry& collection = answer->entries.front();
         if (const auto problem = collectionProblem(collection, account_.url))
             return fail(SyncOutcome::Result::Failed, *problem);
+        declaresComponents_ = collection.components.has_value();
         if (collection.syncToken)
             listBySyncToken({});
         else
@@ -200,7 +201,9 @@ void SyncEngine::decide()
         QTimer::singleShot(WaitForWindow, this, &SyncEngine::decide);
         return;
     }
-    if (firstSync_ && round_.number == 1) {
+    // Only a collection that does not say what it takes is judged by what
+    // it holds: one that declares VTODO may hold nothing but events so far.
+    if (firstSync_ && !declaresComponents_ && round_.number == 1) {
         bool tasks = false;
         bool others = false;
         for (const auto& [path, item] : round_.fetched) {

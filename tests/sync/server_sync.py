@@ -90,6 +90,7 @@ class Radicale(Server):
     """A Radicale of our own."""
 
     checks_password = True
+    declares_every_component = False
 
     def __init__(self):
         self.port = free_port()
@@ -130,6 +131,7 @@ class Xandikos(Server):
     """A Xandikos of our own. It asks for no password: any is taken."""
 
     checks_password = False
+    declares_every_component = True
 
     def __init__(self):
         self.port = free_port()
@@ -371,6 +373,11 @@ def todo(uid, summary, extra=""):
             f"DTSTAMP:20260101T000000Z\r\nSUMMARY:{summary}\r\n{extra}END:VTODO\r\nEND:VCALENDAR\r\n")
 
 
+EVENT = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VEVENT\r\n"
+         "UID:event-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270101T100000Z\r\nSUMMARY:Meeting\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n")
+
+
 def main(server):
     server.start()
     client = caldav.DAVClient(f"http://127.0.0.1:{server.port}/{USER}/", username=USER, password=PASSWORD)
@@ -379,9 +386,7 @@ def main(server):
     events = principal.make_calendar(name="Events", cal_id="events", supported_calendar_component_set=["VEVENT"])
     # Xandikos takes every kind of component in any collection: an event
     # in it is what says it holds events.
-    events.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VEVENT\r\n"
-                      "UID:event-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270101T100000Z\r\nSUMMARY:Meeting\r\n"
-                      "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    events.save_event(EVENT)
     url = str(calendar.url)
 
     a = Store("a")
@@ -640,9 +645,19 @@ def main(server):
             fail("no clear status for a wrong password: " + err)
     c = Store("c")
     c.setup(str(events.url))
-    _, err = c.sync(expect=1)
-    if "holds events only" not in err:
-        fail("no clear status for a collection of events: " + err)
+    # Xandikos declares that every collection takes tasks, and one that
+    # declares VTODO is taken whatever it holds so far.
+    if server.declares_every_component:
+        c.sync()
+    else:
+        _, err = c.sync(expect=1)
+        if "holds events only" not in err:
+            fail("no clear status for a collection of events: " + err)
+    mixed = principal.make_calendar(name="Mixed", cal_id="mixed", supported_calendar_component_set=["VEVENT", "VTODO"])
+    mixed.save_event(EVENT.replace("event-1", "event-2"))
+    d = Store("d")
+    d.setup(str(mixed.url))
+    d.sync()
     tls_status(c)
     if a.values() != stored:
         fail("a failed sync changed the store")

@@ -20,28 +20,126 @@ std::optional<std::string> categoryKeyOfUids(std::string_view key)
     return categoryKeyOfSideKey(key, UidsKeySuffix);
 }
 
+namespace {
+
+bool needsEncoding(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return c == UidSeparator || byte < 0x20 || byte == 0x7F;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> decodedUid(std::string_view piece)
+{
+    std::string uid;
+    uid.reserve(piece.size());
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] != '%') {
+            uid += piece[i];
+            continue;
+        }
+        const int h = i + 1 < piece.size() ? hexValue(piece[i + 1]) : -1;
+        const int l = i + 2 < piece.size() ? hexValue(piece[i + 2]) : -1;
+        if (h < 0 || l < 0)
+            return std::nullopt;
+        uid += static_cast<char>(h * 16 + l);
+        i += 2;
+    }
+    return uid;
+}
+
+bool encoded(std::string_view value)
+{
+    return !value.empty() && value.front() == UidSeparator;
+}
+
+// The pieces of a value, each still in its stored form.
+std::vector<std::string_view> piecesOf(std::string_view value)
+{
+    if (encoded(value))
+        value.remove_prefix(1);
+    return splitViews(value, std::string_view(&UidSeparator, 1));
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::size_t rowCount)
 {
     if (value.empty() || rowCount == 0)
         return value.empty() && rowCount == 0 ? std::optional(std::vector<std::string>()) : std::nullopt;
     // A quick refusal before any copy: a value for another number of rows
     // has another number of separators.
-    if (static_cast<std::size_t>(std::count(value.begin(), value.end(), UidSeparator)) != rowCount - 1)
+    const auto separators = static_cast<std::size_t>(std::count(value.begin(), value.end(), UidSeparator));
+    if (separators != rowCount - (encoded(value) ? 0 : 1))
         return std::nullopt;
-    const std::vector<std::string_view> views = splitViews(value, std::string_view(&UidSeparator, 1));
+    std::vector<std::string> uids;
+    uids.reserve(rowCount);
+    for (const std::string_view piece : piecesOf(value)) {
+        if (!encoded(value)) {
+            uids.emplace_back(piece);
+        } else if (auto uid = decodedUid(piece)) {
+            uids.push_back(std::move(*uid));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (uids.size() != rowCount)
+        return std::nullopt;
     // Hashed rather than sorted: a full category is read in a few
     // milliseconds less.
     std::unordered_set<std::string_view> seen;
-    seen.reserve(views.size());
-    for (const std::string_view uid : views)
+    seen.reserve(uids.size());
+    for (const std::string& uid : uids)
         if (uid.empty() || !seen.insert(uid).second)
             return std::nullopt;
-    return std::vector<std::string>(views.begin(), views.end());
+    return uids;
 }
 
 std::string joinUids(const std::vector<std::string>& uids)
 {
-    return joinAll(uids, std::string_view(&UidSeparator, 1));
+    const bool plain = std::none_of(uids.begin(), uids.end(),
+        [](const std::string& uid) { return std::any_of(uid.begin(), uid.end(), needsEncoding); });
+    if (plain)
+        return joinAll(uids, std::string_view(&UidSeparator, 1));
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string value;
+    for (const std::string& uid : uids) {
+        value += UidSeparator;
+        for (const char c : uid) {
+            if (c == '%' || needsEncoding(c)) {
+                const auto byte = static_cast<unsigned char>(c);
+                value += '%';
+                value += Digits[byte >> 4];
+                value += Digits[byte & 0xF];
+            } else {
+                value += c;
+            }
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> uidsOf(std::string_view value)
+{
+    std::vector<std::string> uids;
+    if (value.empty())
+        return uids;
+    for (const std::string_view piece : piecesOf(value)) {
+        std::optional<std::string> uid = encoded(value) ? decodedUid(piece) : std::optional(std::string(piece));
+        if (uid && !uid->empty())
+            uids.push_back(std::move(*uid));
+    }
+    return uids;
 }
 
 UidRandom systemUidRandom()

@@ -13,6 +13,12 @@ namespace brindlemark {
 // A task row has no identity in its six-field record. Once a category's
 // list is synced, the identity of each row (a UID) is kept beside the list
 // under "<CategoryKey> UIDs": the UIDs in row order, joined by ";".
+//
+// A server may send any text as a UID, ";" included. When some UID holds
+// ";" or a control character, the value starts with ";" and each UID in it
+// is percent-encoded ("%" as "%25", ";" as "%3B"). Every other value keeps
+// the plain form, so values stored before read as they always did, and a
+// plain value never starts with ";" (its first UID would be empty).
 inline constexpr std::string_view UidsKeySuffix = " UIDs";
 inline constexpr char UidSeparator = ';';
 
@@ -27,8 +33,13 @@ std::optional<std::string> categoryKeyOfUids(std::string_view key);
 // if the key were absent. No rows are in step with the empty value.
 std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::size_t rowCount);
 
-// The stored value of UIDs in row order. A UID never holds the separator.
+// The stored value of UIDs in row order; any non-empty UID reads back.
 std::string joinUids(const std::vector<std::string>& uids);
+
+// Every UID a value names, whatever the rows: what a value that is out of
+// step still says about which UIDs the list held. A piece that cannot be
+// decoded is left out.
+std::vector<std::string> uidsOf(std::string_view value);
 
 // Where fresh UIDs draw their random bits: the program uses the system's
 // random source, tests a sequence they choose.

@@ -8,17 +8,22 @@
 
 #include "core/StringSplit.h"
 #include "core/DateText.h"
+#include "core/TaskRepeats.h"
 #include "exchange/StoredTasks.h"
 
 namespace brindlemark {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> Header{"Category", "Task", "Priority", "Type", "Due Date", "Notes", "Done"};
+// The last column, a task's repeat rule as RRULE text, is optional: a file
+// written before it existed reads as it always did.
+constexpr std::array<std::string_view, 8> Header{
+    "Category", "Task", "Priority", "Type", "Due Date", "Notes", "Done", "Repeat"};
+constexpr std::size_t ColumnsWithoutRule = Header.size() - 1;
 constexpr std::string_view PathSeparator = " \u203A ";  // " › "
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-enum Column { ColumnCategory = 0, ColumnTask, ColumnPriority, ColumnType, ColumnDueDate, ColumnNotes, ColumnDone };
+enum Column { ColumnCategory = 0, ColumnTask, ColumnPriority, ColumnType, ColumnDueDate, ColumnNotes, ColumnDone, ColumnRule };
 
 // A spreadsheet runs a cell that begins with one of these as a formula,
 // which a task's text from a shared calendar could smuggle in.
@@ -119,9 +124,9 @@ std::string trimmed(std::string_view text)
 
 bool isHeader(const CsvRow& row)
 {
-    if (row.problem || row.fields.size() != Header.size())
+    if (row.problem || (row.fields.size() != Header.size() && row.fields.size() != ColumnsWithoutRule))
         return false;
-    for (std::size_t i = 0; i < Header.size(); ++i) {
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
         const std::string name = trimmed(row.fields[i]);
         if (!std::equal(name.begin(), name.end(), Header[i].begin(), Header[i].end(),
                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
@@ -131,12 +136,13 @@ bool isHeader(const CsvRow& row)
 }
 
 // The task of one row, or the problem that leaves it out.
-std::variant<IncomingTask, Said> readTask(CsvRow& row, const std::string& dateFormat)
+// `columns` is the header's count.
+std::variant<IncomingTask, Said> readTask(CsvRow& row, const std::string& dateFormat, std::size_t columns)
 {
     if (row.problem)
         return *row.problem;
-    if (row.fields.size() != Header.size())
-        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the row has %1 fields, not %2"), {std::to_string(row.fields.size()), std::to_string(Header.size())}};
+    if (row.fields.size() != columns)
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the row has %1 fields, not %2"), {std::to_string(row.fields.size()), std::to_string(columns)}};
     for (std::string& field : row.fields)
         if (const std::string_view cell = unmarkedCell(field); cell.size() != field.size())
             field.erase(0, 1);
@@ -176,6 +182,12 @@ std::variant<IncomingTask, Said> readTask(CsvRow& row, const std::string& dateFo
     if (!f[ColumnDone].empty() && f[ColumnDone] != DoneMark)
         return Said{QT_TRANSLATE_NOOP("ImportProblem", "Done is \"%1\", not \"Done\" or empty"), {f[ColumnDone]}};
     record[FieldDone] = f[ColumnDone];
+
+    if (columns > ColumnRule) {
+        if (!f[ColumnRule].empty() && !storableRule(f[ColumnRule]))
+            return Said{QT_TRANSLATE_NOOP("ImportProblem", "the repeat rule \"%1\" cannot be kept"), {f[ColumnRule]}};
+        task.task.rule = f[ColumnRule];
+    }
     return task;
 }
 
@@ -246,7 +258,8 @@ std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
             const TaskRecord& r = task.record;
             const auto due = readDueDate(r[FieldDueDate], dateFormat);
             appendRow(text, {path, r[FieldTask], r[FieldPriority], r[FieldType], due ? isoDate(*due) : r[FieldDueDate],
-                                r[FieldNotes], r[FieldDone] == DoneMark ? std::string(DoneMark) : std::string()});
+                                r[FieldNotes], r[FieldDone] == DoneMark ? std::string(DoneMark) : std::string(),
+                                task.rule.value_or(std::string())});
         }
     }
     return text;
@@ -255,14 +268,16 @@ std::string exportCsv(const SettingsStore& store, const std::string& dateFormat)
 void readCsv(std::string_view contents, const std::string& dateFormat, ImportSink& sink)
 {
     // The first row is the header, as detectFormat found.
-    bool header = true;
+    std::size_t columns = 0;
     forEachCsvRow(contents, [&](CsvRow& row) {
-        if (std::exchange(header, false))
+        if (columns == 0) {
+            columns = row.fields.size();
             return true;
-        auto task = readTask(row, dateFormat);
+        }
+        auto task = readTask(row, dateFormat, columns);
         if (auto* problem = std::get_if<Said>(&task)) {
             // The row's task, where it has one, names it.
-            std::string text = row.fields.size() == Header.size() ? row.fields[ColumnTask] : std::string();
+            std::string text = row.fields.size() == columns ? row.fields[ColumnTask] : std::string();
             sink.problem({row.line, std::move(*problem), std::move(text)});
             return true;
         }

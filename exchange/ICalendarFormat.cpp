@@ -376,6 +376,16 @@ std::vector<std::string> categoryNames(icalcomponent* todo)
     return names;
 }
 
+// The names a type is made of, from every category CATEGORIES lists.
+std::vector<std::string> typesOf(const std::vector<std::string>& categories)
+{
+    std::vector<std::string> names;
+    for (const std::string& category : categories)
+        for (std::string& name : typeNames(category))
+            names.push_back(std::move(name));
+    return names;
+}
+
 // What the standard properties of a VTODO say.
 struct StandardFields {
     bool hasSummary = false;
@@ -399,11 +409,7 @@ constexpr std::array<std::pair<TaskField, Agrees>, TaskFieldCount> RecordFields{
                                          : s.priority && priorityName(*s.priority) == kept;
      }},
     {FieldType, [](const std::string& kept, const StandardFields& s, const std::string&) {
-         std::vector<std::string> listed;
-         for (const std::string& name : s.categories)
-             for (std::string& part : typeNames(name))
-                 listed.push_back(std::move(part));
-         return typeNames(kept) == listed;
+         return typeNames(kept) == typesOf(s.categories);
      }},
     {FieldDueDate, [](const std::string& kept, const StandardFields& s, const std::string& dateFormat) {
          return s.due.has_value() || !readDueDate(kept, dateFormat);
@@ -453,7 +459,7 @@ std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, con
     // done for good once marked done; it stays where it is, untouched.
     const std::optional<std::string> rule = ruleOf(todo);
     if (const auto why = rule ? unfollowedRule(*rule) : std::nullopt)
-        return "its RRULE " + *rule + " is not followed here: " + *why;
+        return Said{QT_TRANSLATE_NOOP("ImportProblem", "its RRULE %1 is not followed here: %2"), {*rule, *why}};
     // Without one the path stays empty: the reader decides where it goes.
     if (const char* value = xValue(todo, CategoryProperty)) {
         auto path = decodeCategory(value);
@@ -489,8 +495,6 @@ std::variant<IncomingTask, Said> readTodo(icalcomponent* todo, int position, con
         }
     }
 
-    if (!s.hasSummary)
-        return Said{QT_TRANSLATE_NOOP("ImportProblem", "the to-do has no SUMMARY")};
     TaskRecord& record = task.task.record;
     record[FieldTask] = s.summary;
     const auto priority = priorityName(s.priority.value_or(0));
@@ -564,6 +568,12 @@ void mergeInto(icalcomponent* old, icalcomponent* fresh, const std::optional<std
         removeAll(fresh, ICAL_PRIORITY_PROPERTY);
     else
         removeAll(old, ICAL_PRIORITY_PROPERTY);
+    // The other program's categories stay as it wrote them (a list, one
+    // property each) while they read as the task's type.
+    if (typesOf(categoryNames(old)) == typesOf(categoryNames(fresh)))
+        removeAll(fresh, ICAL_CATEGORIES_PROPERTY);
+    else
+        removeAll(old, ICAL_CATEGORIES_PROPERTY);
     icalproperty* oldStatus = icalcomponent_get_first_property(old, ICAL_STATUS_PROPERTY);
     const bool done = icalcomponent_get_first_property(fresh, ICAL_STATUS_PROPERTY) != nullptr;
     if (done || (oldStatus && icalproperty_get_status(oldStatus) == ICAL_STATUS_COMPLETED))
@@ -574,7 +584,7 @@ void mergeInto(icalcomponent* old, icalcomponent* fresh, const std::optional<std
         removeAll(old, ICAL_PERCENTCOMPLETE_PROPERTY);
     }
     for (const icalproperty_kind kind :
-        {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
+        {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_DESCRIPTION_PROPERTY})
         removeAll(old, kind);
     for (const char* name : {CategoryProperty, RecordProperty})
         removeAll(old, ICAL_X_PROPERTY, name);

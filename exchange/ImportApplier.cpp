@@ -143,11 +143,11 @@ std::string ImportApplier::uidFor(Additions& into, const IncomingTask& task)
         for (const std::string& key : store_.keys())
             if (categoryKeyOfUids(key))
                 if (const auto value = store_.read(key))
-                    for (const std::string_view uid : splitViews(*value, std::string_view(&UidSeparator, 1)))
-                        storeUids_->emplace(uid);
+                    for (std::string& uid : uidsOf(*value))
+                        storeUids_->insert(std::move(uid));
     }
     std::string uid = task.uid;
-    if (uid.empty() || uid.find(UidSeparator) != std::string::npos || into.uids.count(uid) || storeUids_->count(uid))
+    if (uid.empty() || into.uids.count(uid) || storeUids_->count(uid))
         uid = freshUid(random_);
     storeUids_->insert(uid);
     into.uids.insert(uid);
@@ -191,9 +191,11 @@ ImportResult ImportApplier::finish(bool applyDespiteProblems)
         const std::string uids = uidsKey(category.key);
         const std::optional<std::string> storedUids = category.stored ? into.storedUids : store_.read(uids);
         std::optional<std::string> newUids = storedUids;
-        if (into.uidsInStep)
-            for (const std::string& uid : into.addedUids)
-                *newUids += (newUids->empty() ? "" : std::string(1, UidSeparator)) + uid;
+        if (into.uidsInStep) {
+            std::vector<std::string> all = uidsInStep(storedUids.value_or(""), into.have).value_or(std::vector<std::string>());
+            all.insert(all.end(), into.addedUids.begin(), into.addedUids.end());
+            newUids = joinUids(all);
+        }
         changes.push_back({uids, storedUids, std::move(newUids)});
         // The rules of the new rows follow the list's own, as the UIDs do.
         const std::string repeats = repeatsKey(category.key);

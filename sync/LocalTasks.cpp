@@ -51,6 +51,35 @@ std::optional<std::string> repeatsValueOf(const std::vector<StoredTask>& tasks, 
     return any || (stored && all) ? std::optional(joinRepeats(rules)) : stored;
 }
 
+// The UIDs among `candidates` that a stored UIDs value names, in its
+// order. A plain value is searched as text too: a UID holding ";" was
+// stored unencoded once.
+std::vector<std::pair<std::size_t, std::string>> namedOrphans(std::string_view value,
+    const std::set<std::string>& candidates)
+{
+    std::vector<std::pair<std::size_t, std::string>> named;
+    if (value.empty() || candidates.empty())
+        return named;
+    const std::vector<std::string> pieces = uidsOf(value);
+    const bool plain = value.front() != UidSeparator;
+    for (const std::string& uid : candidates) {
+        std::size_t at = std::string::npos;
+        if (plain) {
+            for (std::size_t p = value.find(uid); p != std::string::npos && at == std::string::npos; p = value.find(uid, p + 1)) {
+                const std::size_t end = p + uid.size();
+                if ((p == 0 || value[p - 1] == UidSeparator) && (end == value.size() || value[end] == UidSeparator))
+                    at = p;
+            }
+        } else if (const auto found = std::find(pieces.begin(), pieces.end(), uid); found != pieces.end()) {
+            at = static_cast<std::size_t>(found - pieces.begin());
+        }
+        if (at != std::string::npos)
+            named.emplace_back(at, uid);
+    }
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
 }  // namespace
 
 std::string taskHash(const std::vector<NodeRecord>& path, const StoredTask& task)
@@ -114,8 +143,8 @@ LocalTasks readLocalTasks(const SettingsStore& store, const SyncState& state,
         category.uids = uids.value_or(std::vector<std::string>(category.tasks.size()));
         category.uidsMade = !uids;
         for (std::string& uid : category.uids) {
-            // An empty, doubled or unstorable UID names no row for sure.
-            if (uid.empty() || uid.find_first_of(";\t\n") != std::string::npos || !seen.insert(uid).second) {
+            // An empty or doubled UID names no row for sure.
+            if (uid.empty() || !seen.insert(uid).second) {
                 uid.clear();
                 category.uidsMade = true;
             }
@@ -124,29 +153,52 @@ LocalTasks readLocalTasks(const SettingsStore& store, const SyncState& state,
     // By the hash last agreed on and by the one being sent, whichever the
     // row holds.
     std::multimap<std::string, std::string> orphans;
+    std::set<std::string> free;
     for (const auto& [uid, entry] : state.entries) {
         if (seen.count(uid))
             continue;
+        free.insert(uid);
         orphans.emplace(entry.hash, uid);
         if (entry.pending)
             orphans.emplace(*entry.pending, uid);
     }
+    const auto claim = [&](std::string& slot, const std::string& uid) {
+        slot = uid;
+        free.erase(uid);
+        std::erase_if(orphans, [&](const auto& o) { return o.second == slot; });
+    };
+    bool unidentified = false;
     for (std::size_t c = 0; c < local.categories.size(); ++c) {
         LocalCategory& category = local.categories[c];
+        std::vector<std::size_t> left;
         for (std::size_t r = 0; r < category.uids.size(); ++r) {
-            std::string& uid = category.uids[r];
-            if (uid.empty()) {
-                const auto orphan = orphans.find(taskHash(category.path, category.tasks[r]));
-                if (orphan != orphans.end()) {
-                    uid = orphan->second;
-                    std::erase_if(orphans, [&](const auto& o) { return o.second == uid; });
-                } else {
-                    uid = newUid();
-                }
-            }
-            local.byUid[uid] = {c, r};
+            if (!category.uids[r].empty())
+                continue;
+            const auto orphan = orphans.find(taskHash(category.path, category.tasks[r]));
+            if (orphan != orphans.end())
+                claim(category.uids[r], orphan->second);
+            else
+                left.push_back(r);
         }
+        // A value out of step still names the UIDs its list held; a row
+        // edited here keeps its own when as many are named as rows are left.
+        const auto named = left.empty() ? std::vector<std::pair<std::size_t, std::string>>()
+                                        : namedOrphans(category.uidsValue.value_or(""), free);
+        if (!left.empty() && named.size() == left.size()) {
+            for (std::size_t i = 0; i < left.size(); ++i)
+                claim(category.uids[left[i]], named[i].second);
+            left.clear();
+        }
+        for (const std::size_t r : left)
+            category.uids[r] = newUid();
+        unidentified = unidentified || !left.empty();
+        for (std::size_t r = 0; r < category.uids.size(); ++r)
+            local.byUid[category.uids[r]] = {c, r};
     }
+    // A row that got a fresh UID may be one of these, changed here: none of
+    // them counts as deleted here, so none is deleted on the server.
+    if (unidentified)
+        local.unsure = std::move(free);
     return local;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -47,6 +48,10 @@ struct LocalTasks {
     // Records of the stored tree that cannot be read. Their tasks would
     // look deleted here, so nothing is synced while there are any.
     std::vector<std::string> treeProblems;
+    // UIDs the last sync knew that no row holds now, while some row's UID
+    // could not be told from a stored UIDs value out of step: any of them
+    // may be that row, so none is taken for deleted here.
+    std::set<std::string> unsure;
 
     std::optional<std::string> hashOf(const std::string& uid) const;
 };

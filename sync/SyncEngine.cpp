@@ -139,6 +139,7 @@ void SyncEngine::inspectCollection()
         const DavEntry& collection = answer->entries.front();
         if (const auto problem = collectionProblem(collection, account_.url))
             return fail(SyncOutcome::Result::Failed, *problem);
+        declaresComponents_ = collection.components.has_value();
         if (collection.syncToken)
             listBySyncToken({});
         else
@@ -251,7 +252,9 @@ void SyncEngine::planOnWorker(int attempt)
 SyncEngine::Planned SyncEngine::plan(const SettingsStore& here)
 {
     Planned planned;
-    if (firstSync_ && round_.number == 1) {
+    // Only a collection that does not say what it takes is judged by what
+    // it holds: one that declares VTODO may hold nothing but events so far.
+    if (firstSync_ && !declaresComponents_ && round_.number == 1) {
         bool tasks = false;
         bool others = false;
         for (const auto& [path, item] : round_.fetched) {
@@ -478,8 +481,18 @@ std::vector<std::string> SyncEngine::decideSteps(const LocalTasks& local, const 
     std::vector<std::pair<std::string, UidCase>> cases;
     std::vector<IncomingPath> landing;
     for (const std::string& uid : uids) {
-        const auto entry = known.find(uid);
         const auto s = server.find(uid);
+        // An unsure UID is as if never synced: the server's object comes
+        // back as a row rather than being deleted; one not read this time
+        // comes at the next sync, which lists the whole collection.
+        const bool unsure = local.unsure.count(uid) > 0;
+        if (unsure) {
+            plan.state.entries.erase(uid);
+            plan.state.token.clear();
+            if (s == server.end() || s->second.side != ServerSide::Changed)
+                continue;
+        }
+        const auto entry = unsure ? known.end() : known.find(uid);
         UidCase c;
         c.localHash = local.hashOf(uid);
         if (entry != known.end())

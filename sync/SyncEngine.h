@@ -194,6 +194,7 @@ private:
     SyncState state_;
     std::optional<std::string> stateValue_;  // as stored, what every write of it expects
     bool firstSync_ = false;
+    bool declaresComponents_ = false;  // the collection names the components it takes
     bool resynced_ = false;
     // Paths whose change was refused, fetched by the next round whether
     // listed or not.

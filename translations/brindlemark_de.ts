@@ -1054,10 +1054,6 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
         <translation>das DUE-Datum kann nicht gelesen werden</translation>
     </message>
     <message>
-        <source>the to-do has no SUMMARY</source>
-        <translation>die Aufgabe hat kein SUMMARY</translation>
-    </message>
-    <message>
         <source>PRIORITY %1 is outside 0 to 9 and was read as %2</source>
         <translation>PRIORITY %1 liegt außerhalb von 0 bis 9 und wurde als %2 gelesen</translation>
     </message>
@@ -1132,6 +1128,14 @@ Drücken Sie erneut „Neue Art“ und geben Sie die Art ohne „;“ ein.</tran
     <message>
         <source>a field after the sixth holds &quot;%1&quot;, which the stored task list uses</source>
         <translation>ein Feld nach dem sechsten enthält „%1“, das die gespeicherte Aufgabenliste verwendet</translation>
+    </message>
+    <message>
+        <source>the repeat rule &quot;%1&quot; cannot be kept</source>
+        <translation>die Wiederholungsregel „%1“ kann nicht übernommen werden</translation>
+    </message>
+    <message>
+        <source>its RRULE %1 is not followed here: %2</source>
+        <translation>ihre RRULE %1 wird hier nicht befolgt: %2</translation>
     </message>
 </context>
 <context>

@@ -1054,10 +1054,6 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
         <translation>la date DUE ne peut pas être lue</translation>
     </message>
     <message>
-        <source>the to-do has no SUMMARY</source>
-        <translation>la tâche n’a pas de SUMMARY</translation>
-    </message>
-    <message>
         <source>PRIORITY %1 is outside 0 to 9 and was read as %2</source>
         <translation>PRIORITY %1 est hors de 0 à 9 et a été lue comme %2</translation>
     </message>
@@ -1132,6 +1128,14 @@ Appuyez de nouveau sur « Ajouter » et saisissez le type sans « ; ».</transla
     <message>
         <source>a field after the sixth holds &quot;%1&quot;, which the stored task list uses</source>
         <translation>un champ après le sixième contient « %1 », que la liste de tâches enregistrée utilise</translation>
+    </message>
+    <message>
+        <source>the repeat rule &quot;%1&quot; cannot be kept</source>
+        <translation>la règle de répétition « %1 » ne peut pas être conservée</translation>
+    </message>
+    <message>
+        <source>its RRULE %1 is not followed here: %2</source>
+        <translation>sa RRULE %1 n’est pas suivie ici : %2</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,17 @@ TEST(TaskUids, OnlyAValueWithOneDistinctUidPerRowIsInStep)
         // Two rows must never share an identity.
         {"a;b;a", 3, std::nullopt},
         {"x;x", 2, std::nullopt},
+        // The encoded form, for UIDs a plain value cannot hold.
+        {";abc%3Bdef;second", 2, std::vector<std::string>{"abc;def", "second"}},
+        {";50%25", 1, std::vector<std::string>{"50%"}},
+        {";abc%3Bdef;second", 3, std::nullopt},
+        {";a;;c", 3, std::nullopt},
+        {";a%3;b", 2, std::nullopt},
+        {";a%zz;b", 2, std::nullopt},
+        {";a;a", 2, std::nullopt},
+        {";", 1, std::nullopt},
+        // A plain value is read as it always was, "%" and all.
+        {"50%3B;x", 2, std::vector<std::string>{"50%3B", "x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.value + "\" for " + std::to_string(c.rows) + " rows");
@@ -47,11 +58,36 @@ TEST(TaskUids, OnlyAValueWithOneDistinctUidPerRowIsInStep)
 
 TEST(TaskUids, JoinedUidsReadBackInStep)
 {
-    const std::vector<std::string> uids{"4f1c", "b-2", "c"};
-    EXPECT_EQ(joinUids(uids), "4f1c;b-2;c");
-    EXPECT_EQ(uidsInStep(joinUids(uids), 3), uids);
-    EXPECT_EQ(joinUids({}), "");
-    EXPECT_EQ(uidsInStep(joinUids({}), 0), std::vector<std::string>{});
+    struct Case {
+        std::vector<std::string> uids;
+        const char* stored;
+    };
+    const Case cases[] = {
+        // UIDs a plain value holds keep today's form.
+        {{"4f1c", "b-2", "c"}, "4f1c;b-2;c"},
+        {{"50%", "a\\b", "a,b", "Grüße-\xE2\x9C\x93"}, "50%;a\\b;a,b;Grüße-\xE2\x9C\x93"},
+        {{}, ""},
+        // Any other UID a server may send.
+        {{"abc;def", "second-uid"}, ";abc%3Bdef;second-uid"},
+        {{";", "%3B", "x"}, ";%3B;%253B;x"},
+        {{"line\nbreak", "tab\there"}, ";line%0Abreak;tab%09here"},
+        {{std::string(5000, ';') + "z"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string stored = joinUids(c.uids);
+        if (c.stored) {
+            EXPECT_EQ(stored, c.stored);
+        }
+        EXPECT_EQ(uidsInStep(stored, c.uids.size()), c.uids) << stored.substr(0, 80);
+        EXPECT_EQ(uidsOf(stored), c.uids) << stored.substr(0, 80);
+    }
+}
+
+TEST(TaskUids, AValueOutOfStepStillNamesItsUids)
+{
+    EXPECT_EQ(uidsOf("abc;def;second-uid"), (std::vector<std::string>{"abc", "def", "second-uid"}));
+    EXPECT_EQ(uidsOf(";abc%3Bdef;bad%G0;x"), (std::vector<std::string>{"abc;def", "x"}));
+    EXPECT_EQ(uidsOf("a;;b"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(TaskUids, AFreshUidIsAVersion4UuidMadeOfTheDrawnBits)

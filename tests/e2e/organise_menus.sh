@@ -17,7 +17,9 @@ for lang in en de fr; do
     fr) repeat='Répéter' ;;
   esac
   rm -rf "$XDG_DATA_HOME/Tallowick"
-  e2e_store 'Tree Nodes' 'Work;1_Root_1;^Calls;2_Sublist_2;1_Root_1^Home;1_Root_3;^'
+  # Calls is stored after Home and shows under Work, in the tree and in the
+  # chooser, where Down from Work lands on it.
+  e2e_store 'Tree Nodes' 'Work;1_Root_1;^Home;1_Root_3;^Calls;2_Sublist_2;1_Root_1^'
   # Zulu, done, is hidden; Alpha, which repeats weekly, is the one shown.
   list="Zulu${sep}High${sep}General${sep}${sep}${sep}Done${end}Alpha${sep}Low${sep}General${sep}${sep}${sep}${end}"
   repeats=$'\nFREQ=WEEKLY'

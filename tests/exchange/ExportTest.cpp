@@ -15,12 +15,13 @@ TEST(ExportCsv, QuotesWhatNeedsItAndWritesIsoDatesWithCrlfLineEnds)
         taskList({{{"Say \"hi\"", "High", "a,b", "1/5/2027", "one\r\ntwo", "Done"}, {}},
             {{"plain", "Low", "", "never", "x\ny", "x"}, {}}}));
     store.SaveSetting("2_Sublist_2", taskList({{{"größer", "Lowest", "Typ", "", "", ""}, {}}}));
+    store.SaveSetting("1_Root_1 Repeats", "FREQ=WEEKLY;BYDAY=MO,TH\n");
 
     EXPECT_EQ(exportCsv(store, "M/d/yyyy"),
-        "Category,Task,Priority,Type,Due Date,Notes,Done\r\n"
-        "\"Work, \"\"Main\"\"\",\"Say \"\"hi\"\"\",High,\"a,b\",2027-01-05,\"one\r\ntwo\",Done\r\n"
-        "\"Work, \"\"Main\"\"\",plain,Low,,never,\"x\ny\",\r\n"
-        "\"Work, \"\"Main\"\" › Ünï\",größer,Lowest,Typ,,,\r\n");
+        "Category,Task,Priority,Type,Due Date,Notes,Done,Repeat\r\n"
+        "\"Work, \"\"Main\"\"\",\"Say \"\"hi\"\"\",High,\"a,b\",2027-01-05,\"one\r\ntwo\",Done,\"FREQ=WEEKLY;BYDAY=MO,TH\"\r\n"
+        "\"Work, \"\"Main\"\"\",plain,Low,,never,\"x\ny\",,\r\n"
+        "\"Work, \"\"Main\"\" › Ünï\",größer,Lowest,Typ,,,,\r\n");
 }
 
 TEST(Export, ListsTheDefaultCategoriesWhileNoTreeIsStoredAndNotTheTasksOfDeletedOnes)
@@ -30,7 +31,7 @@ TEST(Export, ListsTheDefaultCategoriesWhileNoTreeIsStoredAndNotTheTasksOfDeleted
     store.SaveSetting("1_Root_9", taskList({{{"of a deleted category", "Medium", "", "", "", ""}, {}}}));
 
     EXPECT_EQ(exportCsv(store, "M/d/yyyy"),
-        "Category,Task,Priority,Type,Due Date,Notes,Done\r\nHome,at home,Medium,,,,\r\n");
+        "Category,Task,Priority,Type,Due Date,Notes,Done,Repeat\r\nHome,at home,Medium,,,,,\r\n");
     const std::string calendar = exportICalendar(store, "M/d/yyyy");
     EXPECT_NE(calendar.find("X-BRINDLEMARK-NODE:1_Root_1;Work\r\n"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("X-BRINDLEMARK-NODE:1_Root_3;Other\r\n"), std::string::npos) << calendar;

@@ -100,7 +100,6 @@ TEST(Import, EachFaultyItemIsNamedWhereItIsAndNothingIsStoredUntilTheCallerAgree
             "Line 4: a quoted field is not closed."},
         {"text after a closing quote", CsvHeader + "Work,\"a\"b,High,,,,\r\n",
             "Line 2: text follows the closing quote of a field."},
-        {"to-do without SUMMARY", calendar(todo("PRIORITY:1\r\n")), "Component 1: the to-do has no SUMMARY."},
         {"separator in DESCRIPTION after an event",
             calendar("BEGIN:VEVENT\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nEND:VEVENT\r\n"
                 + todo("SUMMARY:a\r\nDESCRIPTION:My_Separatora08\r\n")),
@@ -609,7 +608,8 @@ TEST(Import, ANewRowOfASyncedListKeepsTheFilesUidUnlessAListUsesItAlready)
     const Case cases[] = {
         {"free", "from-the-file", "kept-uid;from-the-file"},
         {"used by another list", "home-uid", "kept-uid;" + fresh},
-        {"holds the UIDs' separator", "a;b", "kept-uid;" + fresh},
+        // Stored exactly, as sync stores a server's UID.
+        {"holds the UIDs' separator", "a;b", ";kept-uid;a%3Bb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,6 +69,25 @@ TEST(RoundTrip, ACsvExportGivesBackTheTasksAndTheTreeByPathWithFreshKeys)
     EXPECT_EQ(copy.GetSetting(DateFormatKey, ""), "dd.MM.yyyy");
 }
 
+TEST(RoundTrip, ACsvExportCarriesRepeatRulesAndAFileWithoutThemImportsNone)
+{
+    MemorySettingsStore original;
+    original.SaveSetting(TreeNodesKey, "Work;1_Root_1;^");
+    original.SaveSetting("1_Root_1",
+        taskList({{{"Weekly", "High", "", "1/5/2027", "", ""}, {}}, {{"Once", "Low", "", "", "", ""}, {}}}));
+    original.SaveSetting("1_Root_1 Repeats", "FREQ=WEEKLY;BYDAY=MO,TH\n");
+
+    MemorySettingsStore copy;
+    importInto(copy, exportCsv(original, "M/d/yyyy"), "M/d/yyyy");
+    EXPECT_EQ(copy.read("1_Root_1 Repeats"), std::optional<std::string>("FREQ=WEEKLY;BYDAY=MO,TH\n"));
+
+    MemorySettingsStore before;
+    const ImportResult result = importInto(before,
+        "Category,Task,Priority,Type,Due Date,Notes,Done\r\nWork,Weekly,High,,2027-01-05,,\r\n", "M/d/yyyy");
+    EXPECT_EQ(result.tasksAdded, 1);
+    EXPECT_EQ(before.read("1_Root_1 Repeats"), std::nullopt);
+}
+
 TEST(RoundTrip, ACsvExportCarriesOnlyWhatCsvCan)
 {
     const MemorySettingsStore original = everyOddityStore();

@@ -59,6 +59,23 @@ TEST(TodoObject, AnotherClientsTaskHasNoCategoryAndIsReadByItsStandardProperties
     EXPECT_EQ(back.task.task.record, (TaskRecord{"From the phone", "Highest", "", "05.01.2027", "", "Done"}));
 }
 
+// SUMMARY is optional: an empty task goes out without one, and comes back
+// empty however another client changed the rest.
+TEST(TodoObject, AToDoWithoutSummaryIsATaskWithEmptyText)
+{
+    const StoredTask empty{{"", "High", "", "", "notes", ""}, {}};
+    const std::string ours = writeTodoObject({{"Inbox", "1_Root_4", ""}}, empty, "e", "M/d/yyyy", 1767225600);
+    std::string changed = ours;
+    changed.replace(changed.find("DESCRIPTION:notes"), 17, "DESCRIPTION:changed there");
+    for (const std::string& text : {ours, changed,
+             object("BEGIN:VTODO\r\nUID:e\r\nDTSTAMP:20260101T000000Z\r\nPRIORITY:3\r\nEND:VTODO\r\n")}) {
+        const TodoObject back = readTodoObject(text, "M/d/yyyy");
+        ASSERT_EQ(back.kind, TodoObject::Kind::Task) << back.problem << "\n" << text;
+        EXPECT_EQ(back.task.task.record[FieldTask], "") << text;
+        EXPECT_EQ(back.task.task.record[FieldPriority], "High") << text;
+    }
+}
+
 TEST(TodoObject, ObjectsWithoutATaskOrThatCannotBeTakenSayWhich)
 {
     const struct {
@@ -300,6 +317,25 @@ TEST(TodoObject, ACategoryWithACommaIsWrittenEscapedAndStaysOneCategory)
             EXPECT_NE(text.find("\r\nCATEGORIES:Home\\, Garden\\;x\r\nCATEGORIES:Other\r\n"), std::string::npos) << text;
         }
     }
+}
+
+TEST(TodoObject, AnotherProgramsListOfCategoriesStaysAListUntilTheTypeChangesHere)
+{
+    const std::string theirs = object("BEGIN:VTODO\r\nUID:c\r\nSUMMARY:Call\r\nCATEGORIES:Work,Home\r\nEND:VTODO\r\n");
+    StoredTask task = readTodoObject(theirs, "M/d/yyyy").task.task;
+    ASSERT_EQ(task.record[FieldType], "Work, Home");
+
+    task.record[FieldNotes] = "edited here";
+    const std::string edited = writeTodoObject({{"Inbox", "1_Root_4", ""}}, task, "c", "M/d/yyyy", 1767225600, theirs);
+    EXPECT_EQ(edited.find("Work\\,"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("CATEGORIES:Work"), std::string::npos) << edited;
+    EXPECT_NE(edited.find("CATEGORIES:Home"), std::string::npos) << edited;
+    EXPECT_EQ(readTodoObject(edited, "M/d/yyyy").task.task, task) << edited;
+
+    task.record[FieldType] = "Garden";
+    const std::string retyped = writeTodoObject({{"Inbox", "1_Root_4", ""}}, task, "c", "M/d/yyyy", 1767225600, edited);
+    EXPECT_EQ(retyped.find("Work"), std::string::npos) << retyped;
+    EXPECT_NE(retyped.find("\r\nCATEGORIES:Garden\r\n"), std::string::npos) << retyped;
 }
 
 // A task's rule goes out as RRULE. Another program's rule that this program

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/MemorySettingsStore.h"
 #include "core/TaskListFormat.h"
 #include "core/TreeNodesFormat.h"
@@ -78,6 +80,43 @@ TEST(LocalTasks, ARowThatLostItsUidTakesBackTheOneTheLastSyncKnewForTheSameTask)
     EXPECT_EQ(local.categories[0].uids, (std::vector<std::string>{"fresh-1", "fresh-2"}));
     // Both of Work's rows are new to the state, u-gone is deleted here.
     EXPECT_EQ(changesWaiting(local, state), 3);
+}
+
+TEST(LocalTasks, AUidsValueOutOfStepNeverMakesAnEditedRowLookDeleted)
+{
+    // GIVEN Inbox's UIDs were stored when a UID holding ";" shifted them,
+    // and the last sync knew both tasks as they were
+    const std::vector<NodeRecord> inbox{{"Inbox", "1_Root_1", ""}};
+    SyncState state;
+    state.entries["abc;def"] = {"/c/a.ics", "\"1\"", taskHash(inbox, task("Odd")), std::nullopt};
+    state.entries["second-uid"] = {"/c/s.ics", "\"2\"", taskHash(inbox, task("Second")), std::nullopt};
+    struct Case {
+        const char* name;
+        std::vector<StoredTask> rows;
+        std::vector<std::string> uids;  // what the rows read as
+        std::set<std::string> unsure;
+    };
+    const Case cases[] = {
+        {"unchanged", {task("Odd"), task("Second")}, {"abc;def", "second-uid"}, {}},
+        // Named in the value, in its order: each keeps its own object.
+        {"both edited here", {task("Odd!"), task("Second!")}, {"abc;def", "second-uid"}, {}},
+        {"one edited here", {task("Odd"), task("Second!")}, {"abc;def", "second-uid"}, {}},
+        // A row removed by another program: which is left cannot be told,
+        // so neither object counts as deleted here.
+        {"a row fewer", {task("Odd!")}, {"fresh-1"}, {"abc;def", "second-uid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsStore store;
+        store.SaveSetting(TreeNodesKey, "Inbox;1_Root_1;^");
+        store.SaveSetting("1_Root_1", listOf(c.rows));
+        store.SaveSetting("1_Root_1 UIDs", "abc;def;second-uid");
+
+        const LocalTasks local = readLocalTasks(store, state, counter());
+
+        EXPECT_EQ(local.categories[0].uids, c.uids);
+        EXPECT_EQ(local.unsure, c.unsure);
+    }
 }
 
 TEST(LocalTasks, TheServersTasksLandInPlaceInTheirCategoryOrInANewOne)

@@ -211,7 +211,7 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
     server.put("/c/phone.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-1\r\n"
                                "SUMMARY:Buy milk\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     server.put("/c/odd.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:odd-1\r\n"
-                             "DESCRIPTION:no summary\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+                             "SUMMARY:x\r\nX-BRINDLEMARK-CATEGORY:1_Root_1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     server.put("/c/eleven.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:eleven-1\r\n"
                                 "SUMMARY:Eleven\r\nPRIORITY:11\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     server.put("/c/meeting.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:e-1\r\n"
@@ -234,6 +234,20 @@ TEST(SyncEngine, AnotherClientsTasksGoToTheInboxAndAnObjectThatCannotBeReadIsNam
     // Their objects stay as they are on the server; ours join them.
     EXPECT_EQ(server.objects.size(), 7u);
     EXPECT_TRUE(server.objects.at("/c/phone.ics").body.contains("SUMMARY:Buy milk\r\nEND:VTODO"));
+}
+
+TEST(SyncEngine, ACollectionThatDeclaresTasksIsTakenWhileItHoldsOnlyEvents)
+{
+    FakeCalDav server;
+    server.components = "<C:comp name=\"VEVENT\"/><C:comp name=\"VTODO\"/>";
+    server.put("/c/meeting.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:e-1\r\n"
+                                 "DTSTART:20260101T100000Z\r\nSUMMARY:Meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    MemorySettingsStore store = workStore();
+
+    const SyncOutcome outcome = sync(store, server.url());
+
+    EXPECT_EQ(outcome.result, SyncOutcome::Result::Synced) << outcome.status.toStdString();
+    EXPECT_EQ(server.objects.size(), 3u);
 }
 
 TEST(SyncEngine, ARedirectWithinTheServerIsFollowedWithTheCredentials)

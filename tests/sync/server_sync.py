@@ -217,8 +217,7 @@ class Store:
             paths[key] = paths.get(parent, []) + [(key, text)] if parent else [(key, text)]
         for key, path in paths.items():
             records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
-            uids = values.get(key + " UIDs", "")
-            uids = uids.split(";") if uids else []
+            uids = uids_of(values.get(key + " UIDs", ""))
             if len(uids) != len(records):
                 fail(f"{key} has {len(records)} tasks and {len(uids)} UIDs")
             for uid, fields in zip(uids, records):
@@ -231,8 +230,8 @@ class Store:
         """The rule kept for the task with this UID, or None."""
         values = self.values()
         for key, value in values.items():
-            if key.endswith(" UIDs") and uid in value.split(";"):
-                at = value.split(";").index(uid)
+            if key.endswith(" UIDs") and uid in uids_of(value):
+                at = uids_of(value).index(uid)
                 repeats = values.get(key[:-len(" UIDs")] + " Repeats")
                 return repeats.split("\n")[at] if repeats is not None else None
         return None
@@ -244,15 +243,28 @@ class Store:
         return [k for k in keys if values.get(k)]
 
     def first_uid(self, key):
-        return self.values()[key + " UIDs"].split(";")[0]
+        return uids_of(self.values()[key + " UIDs"])[0]
 
     def edit(self, key, change):
         """Changes the tasks of one category in place, keeping their UIDs in step."""
         values = self.values()
-        uids = values.get(key + " UIDs", "").split(";")
+        uids = uids_of(values.get(key + " UIDs", ""))
         records = [r.split(FIELD) for r in values.get(key, "").split(RECORD) if r]
         records, uids = change(records, uids)
-        self.save({key: "".join(FIELD.join(r) + RECORD for r in records), key + " UIDs": ";".join(uids)})
+        self.save({key: "".join(FIELD.join(r) + RECORD for r in records), key + " UIDs": join_uids(uids)})
+
+
+def uids_of(value):
+    """A stored UIDs value: plain, joined by ";", or, led by ";", each UID percent-encoded."""
+    if value.startswith(";"):
+        return [urllib.parse.unquote(p) for p in value[1:].split(";")]
+    return value.split(";") if value else []
+
+
+def join_uids(uids):
+    if not any(";" in u or any(ord(c) < 32 or ord(c) == 127 for c in u) for u in uids):
+        return ";".join(uids)
+    return "".join(";" + urllib.parse.quote(u, safe="") for u in uids)
 
 
 def unescape(text):
@@ -363,6 +375,11 @@ def todo(uid, summary, extra=""):
             f"DTSTAMP:20260101T000000Z\r\nSUMMARY:{summary}\r\n{extra}END:VTODO\r\nEND:VCALENDAR\r\n")
 
 
+EVENT = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VEVENT\r\n"
+         "UID:event-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270101T100000Z\r\nSUMMARY:Meeting\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n")
+
+
 def main(server):
     server.start()
     client = caldav.DAVClient(f"http://127.0.0.1:{server.port}/{USER}/", username=USER, password=PASSWORD)
@@ -371,9 +388,7 @@ def main(server):
     events = principal.make_calendar(name="Events", cal_id="events", supported_calendar_component_set=["VEVENT"])
     # Xandikos takes every kind of component in any collection: an event
     # in it is what says it holds events.
-    events.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Second client//EN\r\nBEGIN:VEVENT\r\n"
-                      "UID:event-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270101T100000Z\r\nSUMMARY:Meeting\r\n"
-                      "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    events.save_event(EVENT)
     url = str(calendar.url)
 
     a = Store("a")
@@ -459,7 +474,7 @@ def main(server):
     calendar.save_todo(todo("phone-1", "From the phone"))
     calendar.save_todo(todo("sep-1", "a My_Separatora12 b"))
     calendar.save_todo(todo("high-1", "High as another client writes it", "PRIORITY:4\r\n"))
-    calendar.save_todo(todo("odd-1", "No summary", "").replace("SUMMARY:No summary\r\n", ""))
+    calendar.save_todo(todo("odd-1", "Unreadable category", "X-BRINDLEMARK-CATEGORY:1_Root_1\r\n"))
     out, err = a.sync()
     here, there = agree(a, calendar, "other clients", left_out=["odd-1"])
     if "odd-1" in here or [name for _, name in here.get("phone-1", ([], []))[0]] != ["Inbox"]:
@@ -489,7 +504,8 @@ def main(server):
     step("a synced task another client made unreadable, then renamed here")
     uid = a.first_uid(keys[15])
     theirs = calendar.todo_by_uid(uid)
-    theirs.data = re.sub(r"\r?\nSUMMARY[^\r\n]*(\r?\n[ \t][^\r\n]*)*", "", theirs.data)
+    theirs.data = re.sub(r"\r?\nX-BRINDLEMARK-CATEGORY[^\r\n]*(\r?\n[ \t][^\r\n]*)*",
+                         "\r\nX-BRINDLEMARK-CATEGORY:1_Root_1", theirs.data)
     theirs.save()
     a.sync()
     a.edit(keys[15], lambda r, u: ([["Renamed here, unreadable there"] + r[0][1:]] + r[1:], u))
@@ -565,10 +581,11 @@ def main(server):
     source, target = keys[16], keys[17]
     values = a.values()
     rows = [r for r in values[source].split(RECORD) if r]
-    uids = values[source + " UIDs"].split(";")
+    uids = uids_of(values[source + " UIDs"])
     moved = uids[0]
-    a.save({source: "".join(r + RECORD for r in rows[1:]), source + " UIDs": ";".join(uids[1:]),
-            target: values[target] + rows[0] + RECORD, target + " UIDs": values[target + " UIDs"] + ";" + moved})
+    a.save({source: "".join(r + RECORD for r in rows[1:]), source + " UIDs": join_uids(uids[1:]),
+            target: values[target] + rows[0] + RECORD,
+            target + " UIDs": join_uids(uids_of(values[target + " UIDs"]) + [moved])})
     # A weekly task, then marked done here as Edit Task does it: the same
     # task, due a week later and not done.
     weekly_key = keys[18]
@@ -650,15 +667,59 @@ def main(server):
         # A collection set up for tasks that holds events since.
         c.setup(str(calendar.url))
         c.save({"Sync URL": str(events.url)})
+        _, err = c.sync(expect=1)
+        if "holds events only" not in err:
+            fail("no clear status for a collection of events: " + err)
     else:
-        # Only the events in it tell, at the first sync.
+        # Xandikos declares that every collection takes tasks, and one that
+        # declares VTODO is taken whatever it holds so far.
         c.setup(str(events.url))
-    _, err = c.sync(expect=1)
-    if "holds events only" not in err:
-        fail("no clear status for a collection of events: " + err)
+        c.sync()
+    mixed = principal.make_calendar(name="Mixed", cal_id="mixed", supported_calendar_component_set=["VEVENT", "VTODO"])
+    mixed.save_event(EVENT.replace("event-1", "event-2"))
+    d = Store("d")
+    d.setup(str(mixed.url))
+    d.sync()
     tls_status(c)
     if a.values() != stored:
         fail("a failed sync changed the store")
+
+    step("UIDs that hold a separator, and the next edit here")
+    odd_uids = ["abc;def", "50%25 off,\\x", "grüße-" + "u" * 300]
+    for n, uid in enumerate(odd_uids):
+        escaped = uid.replace("\\", "\\\\").replace(";", "\\;").replace(",", "\\,")
+        client.put(str(calendar.url.join(f"odd-uid-{n}.ics")), todo(escaped, "Odd " + uid[:3]),
+                   {"Content-Type": "text/calendar; charset=utf-8"})
+    calendar.save_todo(todo("second-uid", "Second", "LOCATION:Office 12\r\nPRIORITY:9\r\n"))
+    # SUMMARY is optional: a to-do without one is a task with empty text.
+    calendar.save_todo(todo("no-summary", "x").replace("SUMMARY:x\r\n", "DESCRIPTION:Only notes\r\n"))
+    a.sync()
+    here, there = agree(a, calendar, "UIDs with separators", left_out=["odd-1"])
+    for uid in odd_uids + ["second-uid"]:
+        if uid not in here or uid not in there:
+            fail(f"the UID {uid!r} is not the same here and there")
+    inbox = here["second-uid"][0][-1][0]
+    def objects():
+        found = {}
+        for t in calendar.todos(include_completed=True):
+            found[properties(t.data)["UID"]] = (str(t.url), properties(t.data))
+        return found
+    before = {uid: url for uid, (url, _) in objects().items() if uid in odd_uids + ["second-uid"]}
+    a.edit(inbox, lambda r, u: ([f if u[i] not in odd_uids + ["second-uid"] else [f[0] + " edited"] + f[1:]
+                                 for i, f in enumerate(r)], u))
+    out, _ = a.sync()
+    if " 0 deleted on the server" not in out or f"{len(before)} sent" not in out:
+        fail("an edit here of tasks with odd UIDs did not go to their own objects: " + out)
+    here, there = agree(a, calendar, "odd UIDs edited here", left_out=["odd-1"])
+    after = objects()
+    for uid, url in before.items():
+        if uid not in after or after[uid][0] != url or not after[uid][1].get("SUMMARY", "").endswith(" edited"):
+            fail(f"the object of {uid!r} was not changed in place")
+    if here.get("no-summary", ([], ["?"]))[1][0] != "" or there.get("no-summary", {}).get("SUMMARY", "") != "":
+        fail(f"a to-do without SUMMARY is not an empty task on both sides: {here.get('no-summary')}")
+    second = after.get("second-uid", ("", {}))[1]
+    if second.get("LOCATION") != "Office 12":
+        fail("another program's LOCATION was lost: " + str(second))
 
     step("the second Brindlemark catches up with everything")
     b.sync()

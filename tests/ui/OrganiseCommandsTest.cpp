@@ -138,6 +138,20 @@ TEST_F(OrganiseTest, ADropOnAnotherCategoryMovesTheDraggedRowAndOneOnTheShownCat
     EXPECT_EQ(stored(Home), storedTasks({"Alpha", "Bravo"}));
 }
 
+TEST_F(OrganiseTest, TheMenuListsTheCategoriesAsTheTreeShowsThemAndNotAsTheyAreStored)
+{
+    // A subcategory stored after a category that is not its parent.
+    Form1& f = startWith({{"Tree Nodes", "Work;1_Root_1;^Home;1_Root_2;^Projects;2_Sublist_3;1_Root_1^"},
+    });
+    auto* menu = f.findChild<QMenu*>("moveToCategoryMenu");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Work", "    Projects", "Home"}));
+}
+
 TEST_F(OrganiseTest, AMoveOverAnotherProgramsChangeWritesNeitherList)
 {
     Form1& f = startWith({{Work, storedTasks({"Alpha", "Bravo"})}, {Home, storedTasks({"Xray"})}});

@@ -90,6 +90,23 @@ TreeView::Node* TreeView::item(int index) const
     return nodes_[static_cast<std::size_t>(index - 1)];
 }
 
+std::vector<std::pair<TreeView::Node*, int>> TreeView::shownOrder() const
+{
+    std::vector<std::pair<Node*, int>> order;
+    order.reserve(nodes_.size());
+    std::vector<std::pair<Node*, int>> pending;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        pending.emplace_back(topLevelItem(i), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        order.emplace_back(node, depth);
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.emplace_back(node->child(i), depth + 1);
+    }
+    return order;
+}
+
 int TreeView::indexOf(const Node* node) const
 {
     const auto it = std::find(nodes_.begin(), nodes_.end(), node);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QTreeWidget>
+#include <utility>
 #include <vector>
 
 // The category tree. Besides what is on screen it keeps the node
@@ -28,6 +29,11 @@ public:
     void remove(int index);
     // Removes every node, before the tree is built again from the store.
     void removeAll();
+
+    // Every node as the tree shows it, each parent followed by its
+    // children, with its depth (0 for a top-level node). The positions of
+    // item() follow the order the nodes were added in instead.
+    std::vector<std::pair<Node*, int>> shownOrder() const;
 
     static QString key(const Node* node);
     static QString text(const Node* node) { return node->text(0); }

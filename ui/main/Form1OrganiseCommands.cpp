@@ -49,11 +49,7 @@ void Form1::createOrganiseCommands()
     connect(moveMenu_, &QMenu::aboutToShow, this, [this] {
         moveMenu_->clear();
         const QString shown = qs(listedKey_);
-        for (int i = 1; i <= tvFolders->count(); ++i) {
-            const TreeView::Node* node = tvFolders->item(i);
-            int depth = 0;
-            for (const TreeView::Node* up = node->parent(); up; up = up->parent())
-                ++depth;
+        for (const auto& [node, depth] : tvFolders->shownOrder()) {
             const QString key = TreeView::key(node);
             QAction* choice = moveMenu_->addAction(QString(depth * 4, QLatin1Char(' ')) + menuText(TreeView::text(node)));
             choice->setEnabled(key != shown);

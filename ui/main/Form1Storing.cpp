@@ -131,16 +131,15 @@ void Form1::storeTaskList(const std::string& key, std::string value)
     std::optional<std::string> uids;
     if (listUids_) {
         TaskListModel& rows = ListView1->rows();
-        uids.emplace();
+        std::vector<std::string> rowUids;
         for (int i = 1; i <= rows.count(); ++i) {
             // A row added since the list was read gets its identity now and
             // keeps it for every later store.
             if (rows.uid(i).empty())
                 rows.setUid(i, freshUid(ctx_.uidRandom));
-            if (i > 1)
-                *uids += UidSeparator;
-            *uids += rows.uid(i);
+            rowUids.push_back(rows.uid(i));
         }
+        uids = joinUids(rowUids);
     }
     std::optional<std::string> repeats = shownRepeats(key);
     session_->storeTaskList(key, std::move(value), std::move(uids), std::move(repeats));

@@ -60,7 +60,7 @@ expect "--help" 0 "$(cat "$(dirname "$0")/help.txt")" ""
 # An import with a problem takes the rest, as the user asked for it.
 run a --import "$tmp/tasks.csv"
 expect "import with a problem" 1 "Imported 2 tasks and 2 categories." \
-  "tasks\\.csv: Line 4: the priority \"Urgent\" is none of"
+  "tasks\\.csv: \"Unknown\": the priority \"Urgent\" is none of"
 [[ -n "$(stored a)" ]] || fail "the import stored nothing"
 
 # An export is made whole and quietly, and read back it gives a new store

@@ -25,7 +25,8 @@ for lang in en de fr; do
   # "Sync..." is the last entry of the task list's menu.
   xdotool mousemove --window "$E2E_WINDOW" 500 150 click 3
   e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: the task list's menu did not open"
-  xdotool key Up Return
+  # Sync... is the entry above About, the last one.
+  xdotool key Up Up Return
   e2e_wait_for "xdotool search --onlyvisible --name '^$dialog\$'" 50 || e2e_fail "$lang: Sync... opened no dialog"
   xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$dialog\$" | head -n 1)" 2>/dev/null || true
   xdotool key ctrl+a; xdotool type --delay 10 "http://127.0.0.1:$port/c/"

@@ -79,7 +79,8 @@ boxes() { xdotool search --onlyvisible --name '^Brindlemark$' 2>/dev/null | whil
 # "Sync..." is the last entry of the task list's menu.
 xdotool mousemove --window "$E2E_WINDOW" 500 150 click 3
 e2e_wait_for e2e_popup_menu 50 || e2e_fail "the task list's menu did not open"
-xdotool key Up Return
+# Sync... is the entry above About, the last one.
+xdotool key Up Up Return
 e2e_wait_for '[[ -n "$(sync_dialog)" ]]' 50 || e2e_fail "Sync... opened no dialog"
 
 # How many requests the server has answered.

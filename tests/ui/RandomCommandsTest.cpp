@@ -273,7 +273,7 @@ private:
             const bool deletes = !hidden || c.answer == Answer::Button;
             if (hidden) {
                 asked = true;
-                world.prompts.askAnswers.push_back(deletes);
+                world.prompts.askAnswers.push_back(!deletes);  // the first answer is Cancel
             }
             f.PushButton7_Click();
             if (deletes)

@@ -31,27 +31,34 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brindlemark-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# Runs the built $1 on a copy of its corpus $2 for $seconds, each input
+# allowed $3 seconds; a finding is kept in the build folder and named.
+run_target() {
+  local target=$1 corpus=$2 limit=$3 started=$SECONDS
+  cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
+  mkdir -p "$build/artifacts/$target"
+  echo "== $target: fuzzing for ${seconds}s"
+  if "$build/$target" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=4096 -print_final_stats=1 \
+      -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
+      "$work/$corpus" >"$work/$target.log" 2>&1; then
+    grep -a -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
+    slowest=$(grep -a -E 'slowest so far' "$work/$target.log" | tail -n 1 || true)
+    [ -z "$slowest" ] || echo "== $slowest"
+    echo "== $target: no findings in $((SECONDS - started))s, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
+  else
+    tail -n 60 "$work/$target.log"
+    echo "FAILED: $target; the input is in $build/artifacts/$target/" >&2
+    status=1
+  fi
+}
+
 status=0
 for pair in TreeNodesFuzz:tree TaskListFuzz:tasklist RecurrenceFuzz:rule; do
   target=${pair%%:*} corpus=${pair##*:}
   echo "== $target: building"
   # shellcheck disable=SC2086  # the lists are split on purpose
   clang++ "${flags[@]}" -o "$build/$target" "$root/tests/fuzz/$target.cpp" ${sources[$target]} ${libraries[$target]:-}
-  cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
-  mkdir -p "$build/artifacts/$target"
-  echo "== $target: fuzzing for ${seconds}s"
-  if "$build/$target" -max_total_time="$seconds" -timeout="${timeouts[$target]}" -print_final_stats=1 \
-      -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
-      "$work/$corpus" >"$work/$target.log" 2>&1; then
-    grep -a -E '^#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
-    slowest=$(grep -a -E 'slowest so far' "$work/$target.log" | tail -n 1 || true)
-    [ -z "$slowest" ] || echo "== $slowest"
-    echo "== $target: no findings, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
-  else
-    tail -n 60 "$work/$target.log"
-    echo "FAILED: $target; the input is in $build/artifacts/$target/" >&2
-    status=1
-  fi
+  run_target "$target" "$corpus" "${timeouts[$target]}"
 done
 
 # The readers of what comes from outside, which nobody here controls: the
@@ -76,19 +83,6 @@ for spec in ICalendarImportFuzz:icalendar:import CsvImportFuzz:csv:import DavXml
   else
     clang++ "${flags[@]}" -fPIC -o "$build/$target" "$root/tests/fuzz/$target.cpp" "$root/sync/DavXml.cpp" "${qtcore[@]}"
   fi
-  cp -r "$root/tests/fuzz/corpus/$corpus" "$work/$corpus"
-  mkdir -p "$build/artifacts/$target"
-  echo "== $target: fuzzing for ${seconds}s"
-  started=$SECONDS
-  if "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-      -dict="$root/tests/fuzz/$corpus.dict" -artifact_prefix="$build/artifacts/$target/" \
-      "$work/$corpus" >"$work/$target.log" 2>&1; then
-    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$work/$target.log" || true
-    echo "== $target: no findings in $((SECONDS - started))s, corpus grew to $(ls "$work/$corpus" | wc -l) inputs"
-  else
-    tail -n 60 "$work/$target.log"
-    echo "FAILED: $target; the input is in $build/artifacts/$target/" >&2
-    status=1
-  fi
+  run_target "$target" "$corpus" 10
 done
 exit $status

@@ -23,7 +23,9 @@ BUILD_DIR=$build BUILD_TYPE=${BUILD_TYPE:-Debug} "$root/scripts/build.sh" -DBRIN
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
 # The Debian package: a release build, its files and Debian's own checks.
 "$root/tests/package/check-package.sh"
-"$root/scripts/fuzz.sh"
+# Six fuzzers at half a minute each keep the whole run within its 20
+# minutes; ./scripts/fuzz.sh alone runs each for a minute.
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} "$root/scripts/fuzz.sh"
 # The Qt-free libraries again, cross-built for Windows and run under wine
 # against the real registry functions.
 "$root/scripts/test-windows.sh"

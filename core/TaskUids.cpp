@@ -5,6 +5,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "core/PercentEncoding.h"
 #include "core/SideKeys.h"
 #include "core/StringSplit.h"
 
@@ -26,36 +27,6 @@ bool needsEncoding(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return c == UidSeparator || byte < 0x20 || byte == 0x7F;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> decodedUid(std::string_view piece)
-{
-    std::string uid;
-    uid.reserve(piece.size());
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (piece[i] != '%') {
-            uid += piece[i];
-            continue;
-        }
-        const int h = i + 1 < piece.size() ? hexValue(piece[i + 1]) : -1;
-        const int l = i + 2 < piece.size() ? hexValue(piece[i + 2]) : -1;
-        if (h < 0 || l < 0)
-            return std::nullopt;
-        uid += static_cast<char>(h * 16 + l);
-        i += 2;
-    }
-    return uid;
 }
 
 bool encoded(std::string_view value)
@@ -87,7 +58,7 @@ std::optional<std::vector<std::string>> uidsInStep(std::string_view value, std::
     for (const std::string_view piece : piecesOf(value)) {
         if (!encoded(value)) {
             uids.emplace_back(piece);
-        } else if (auto uid = decodedUid(piece)) {
+        } else if (auto uid = percentDecoded(piece)) {
             uids.push_back(std::move(*uid));
         } else {
             return std::nullopt;
@@ -111,20 +82,10 @@ std::string joinUids(const std::vector<std::string>& uids)
         [](const std::string& uid) { return std::any_of(uid.begin(), uid.end(), needsEncoding); });
     if (plain)
         return joinAll(uids, std::string_view(&UidSeparator, 1));
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string value;
     for (const std::string& uid : uids) {
         value += UidSeparator;
-        for (const char c : uid) {
-            if (c == '%' || needsEncoding(c)) {
-                const auto byte = static_cast<unsigned char>(c);
-                value += '%';
-                value += Digits[byte >> 4];
-                value += Digits[byte & 0xF];
-            } else {
-                value += c;
-            }
-        }
+        value += percentEncoded(uid, [](std::string_view text, std::size_t i) { return needsEncoding(text[i]); });
     }
     return value;
 }
@@ -135,7 +96,7 @@ std::vector<std::string> uidsOf(std::string_view value)
     if (value.empty())
         return uids;
     for (const std::string_view piece : piecesOf(value)) {
-        std::optional<std::string> uid = encoded(value) ? decodedUid(piece) : std::optional(std::string(piece));
+        std::optional<std::string> uid = encoded(value) ? percentDecoded(piece) : std::optional(std::string(piece));
         if (uid && !uid->empty())
             uids.push_back(std::move(*uid));
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <variant>
 
+#include "core/PercentEncoding.h"
 #include "core/StringSplit.h"
 #include "core/DateText.h"
 #include "core/TaskRepeats.h"
@@ -695,51 +696,18 @@ using namespace ical;
 
 std::string encodePiece(std::string_view text)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    return percentEncoded(text, [](std::string_view t, std::size_t i) {
+        const char c = t[i];
         const auto byte = static_cast<unsigned char>(c);
         // libical drops the blanks that begin a value.
-        const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == text.size());
-        if (byte < 0x20 || byte == 0x7F || c == '%' || c == ';' || c == ',' || c == '\\' || edgeBlank) {
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+        const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == t.size());
+        return byte < 0x20 || byte == 0x7F || c == ';' || c == ',' || c == '\\' || edgeBlank;
+    });
 }
 
 std::optional<std::string> decodePiece(std::string_view text)
 {
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
+    return percentDecoded(text);
 }
 
 std::string writeTodoObject(const std::vector<NodeRecord>& path, const StoredTask& task, const std::string& uid,

@@ -8,6 +8,16 @@ source "$(dirname "$0")/lib.sh"
 
 sep=My_Separatora12
 end=My_Separatora08
+# The list's menu, by a right click on the task shown. A click that comes
+# while a loaded machine still maps the window is given a second chance.
+list_menu() {
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
+    e2e_wait_for e2e_popup_menu 50 && return
+  done
+  e2e_fail "$lang: no list menu after three right clicks"
+}
 e2e_start_display
 for lang in en de fr; do
   e2e_language "$lang"
@@ -42,9 +52,10 @@ for lang in en de fr; do
     IFS='|' read -r entry keys key value <<<"$use"
     value=$(printf '%b' "$value")
     before=$(e2e_stored "$key")
-    xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
-    e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"
-    for ((i = 0; i < entry; i++)); do xdotool key Down; done
+    list_menu
+    # A menu just mapped may still miss keys sent at once.
+    sleep 0.3
+    for ((i = 0; i < entry; i++)); do xdotool key --delay 60 Down; done
     if ((entry == 6)); then
       # The chooser replaces the list's menu.
       xdotool key Return
@@ -69,8 +80,7 @@ for lang in en de fr; do
   e2e_expect_eq "$(e2e_stored '1_Root_1 Repeats')" "$repeats" "$lang: the rules after every command was undone"
   # Repeat, Every...: the sixth entry of its submenu opens a small dialog,
   # whose title bar holds the close button alone.
-  xdotool mousemove --window "$E2E_WINDOW" 330 56 click 3
-  e2e_wait_for e2e_popup_menu 50 || e2e_fail "$lang: no list menu"
+  list_menu
   xdotool key Down Down Down Down Down Down Down Down Right Down Down Down Down Down Return
   e2e_wait_for "xdotool search --onlyvisible --name '^$repeat\$'" 50 || e2e_fail "$lang: Every... opened no dialog"
   every=$(xdotool search --onlyvisible --name "^$repeat\$" | head -n 1)

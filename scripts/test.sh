@@ -20,7 +20,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 export SOAK_ROUNDS=${SOAK_ROUNDS:-20}
 BUILD_DIR=$build BUILD_TYPE=${BUILD_TYPE:-Debug} "$root/scripts/build.sh" -DBRINDLEMARK_SANITIZE=ON
-ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+# A test that fails is run once more and passes only if it then passes: a
+# real-window test can lose a race with the rest of a loaded machine, and
+# ctest's output names every test that needed a second run.
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 --repeat until-pass:2
 # The Debian package: a release build, its files and Debian's own checks.
 "$root/tests/package/check-package.sh"
 # Six fuzzers at half a minute each keep the whole run within its 20

@@ -44,6 +44,18 @@ e2e_fail() {
   exit 1
 }
 
+# xdotool's windowactivate --sync waits for ever for a window that never
+# becomes active (on a loaded machine, or one already gone), which would end
+# the test by ctest's timeout with no word of why; five seconds are plenty
+# for a window that will.
+xdotool() {
+  if [[ "${1:-}" == windowactivate && "${2:-}" == --sync ]]; then
+    timeout 5 "$(type -P xdotool)" "$@"
+  else
+    command xdotool "$@"
+  fi
+}
+
 # A test that cannot run here ends with 77, which its ctest entry
 # (SKIP_RETURN_CODE 77) shows as skipped. CI runs as root with every tool
 # installed: there a skip is a failure.

@@ -85,11 +85,13 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& title, const Q
     showOnlyCloseButton(box);
     box.setWindowTitle(title);
     auto* label = new QLabel(prompt, &box);
+    label->setObjectName(QStringLiteral("inputPrompt"));
     auto* text = new QLineEdit(defaultText, &box);
     text->setObjectName(QStringLiteral("inputText"));
     text->selectAll();
     label->setBuddy(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->setObjectName(QStringLiteral("inputButtons"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     auto* layout = new QVBoxLayout(&box);
